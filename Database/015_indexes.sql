@@ -1,0 +1,15 @@
+-- Indexes for the access paths of the import and the views (figures: bench/README.md).
+-- Nodes of a file or truckload row by name, values of a node by name: the protocol lists pick single
+-- values with correlated sub-selects on exactly these pairs.
+CREATE INDEX NODE_FF_NAME ON NODE(N_FF_ID, N_NAME);
+CREATE INDEX NODEDATA_N_NAME ON NODEDATA(ND_N_ID, ND_NAME);
+-- The duplicate check of the import looks up stored truckload numbers; a partial index keeps it small.
+CREATE INDEX NODEDATA_FUHR_ID ON NODEDATA(ND_VALUE) WHERE ND_NAME = 'FUHR_ID';
+-- File rows of a run, truckload rows of a file.
+CREATE INDEX WZXFILE_FC ON WZXFILE(FF_FC_ID);
+CREATE INDEX WZXFILE_FF ON WZXFILE(FF_FF_ID);
+-- Measurement rows by truckload (also serves the cascading delete).
+CREATE INDEX XMLVERMESSSAGE_FF ON XMLVERMESSSAGE(XVS_FF_ID);
+CREATE INDEX XMLVERMESSIND_FF ON XMLVERMESSIND(XVI_FF_ID);
+-- Explanations by name.
+CREATE INDEX ERKLARUNG_NAME ON ERKLARUNG(EK_NAME);

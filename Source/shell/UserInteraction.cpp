@@ -1,0 +1,39 @@
+#include "shell/UserInteraction.h"
+
+#include <cstdio>
+
+namespace wzx {
+
+void ConsoleInteraction::showErrorMessage(const QString &text)
+{
+    std::fprintf(stderr, "Fehler: %s\n", qUtf8Printable(text));
+}
+
+bool ConsoleInteraction::askQuestion(const QString &text)
+{
+    std::fprintf(stderr, "Frage: %s -> Nein\n", qUtf8Printable(text));
+    return false;
+}
+
+void ConsoleInteraction::showInformation(const QString &text)
+{
+    std::fprintf(stderr, "Information: %s\n", qUtf8Printable(text));
+}
+
+namespace {
+UserInteraction *&current()
+{
+    static UserInteraction *instance = nullptr;
+    return instance;
+}
+} // namespace
+
+UserInteraction &userInteraction()
+{
+    static ConsoleInteraction console;
+    return current() ? *current() : console;
+}
+
+void setUserInteraction(UserInteraction *interaction) { current() = interaction; }
+
+} // namespace wzx

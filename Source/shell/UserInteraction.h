@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+
+namespace wzx {
+
+// What the core needs of the user: the three message dialogs ("Fehler", "Frage", "Information")
+// and the hourglass. The window application implements it with dialogs, the command line on the
+// terminal, tests with scripted answers. The core never opens a window itself.
+class UserInteraction
+{
+public:
+    virtual ~UserInteraction() = default;
+    virtual void showErrorMessage(const QString &text) = 0;
+    // true for "Ja", false for "Nein"
+    virtual bool askQuestion(const QString &text) = 0;
+    virtual void showInformation(const QString &text) = 0;
+    // Long steps show the hourglass; calls nest.
+    virtual void beginBusy() {}
+    virtual void endBusy() {}
+};
+
+// Writes messages to stderr and answers every question with "Nein". The default until the
+// application, the command line or a test installs its own.
+class ConsoleInteraction : public UserInteraction
+{
+public:
+    void showErrorMessage(const QString &text) override;
+    bool askQuestion(const QString &text) override;
+    void showInformation(const QString &text) override;
+};
+
+// The process-wide instance; never null. setUserInteraction(nullptr) restores the console one.
+UserInteraction &userInteraction();
+void setUserInteraction(UserInteraction *interaction);
+
+inline void ShowErrorMessage(const QString &text) { userInteraction().showErrorMessage(text); }
+inline bool AskQuestion(const QString &text) { return userInteraction().askQuestion(text); }
+inline void ShowInformation(const QString &text) { userInteraction().showInformation(text); }
+
+// Shows the hourglass for the lifetime of the object.
+class BusyScope
+{
+public:
+    BusyScope() { userInteraction().beginBusy(); }
+    ~BusyScope() { userInteraction().endBusy(); }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+};
+
+} // namespace wzx

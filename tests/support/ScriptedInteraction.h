@@ -1,0 +1,35 @@
+#pragma once
+#include "shell/UserInteraction.h"
+
+#include <QQueue>
+#include <QStringList>
+
+namespace wzx::test {
+
+// Records every message and answers questions from a queue ("Nein" when it runs dry).
+// Installs itself as the process-wide interaction while it lives.
+class ScriptedInteraction : public UserInteraction
+{
+public:
+    ScriptedInteraction() { setUserInteraction(this); }
+    ~ScriptedInteraction() override { setUserInteraction(nullptr); }
+
+    void showErrorMessage(const QString &text) override { errors << text; }
+    bool askQuestion(const QString &text) override
+    {
+        questions << text;
+        return answers.isEmpty() ? false : answers.dequeue();
+    }
+    void showInformation(const QString &text) override { informations << text; }
+    void beginBusy() override { ++busyDepth; ++busyCount; }
+    void endBusy() override { --busyDepth; }
+
+    QQueue<bool> answers;
+    QStringList errors;
+    QStringList questions;
+    QStringList informations;
+    int busyDepth = 0;
+    int busyCount = 0;
+};
+
+} // namespace wzx::test
