@@ -3,27 +3,42 @@
 #include "data/ProgramPaths.h"
 
 #include <QCommandLineParser>
-#include <QTextStream>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace wzx::cli {
 
 namespace {
-const char *const kUsage =
-    "Befehle:\n"
-    "  sql STATEMENT      fuehrt eine Abfrage aus und gibt die Zeilen mit ';' getrennt aus\n"
-    "  empty --yes        leert die Datenbank (Importdaten) und komprimiert sie\n";
+std::vector<Command> &registry()
+{
+    static std::vector<Command> commands;
+    return commands;
+}
+
+QString commandList()
+{
+    auto commands = registry();
+    std::sort(commands.begin(), commands.end(), [](const Command &a, const Command &b) { return a.name < b.name; });
+    QString text = QStringLiteral("Befehle:\n");
+    for (const Command &c : commands)
+        text += QStringLiteral("  %1\n      %2\n").arg(c.synopsis, c.summary);
+    return text;
+}
 } // namespace
+
+CommandRegistration::CommandRegistration(Command command) { registry().push_back(std::move(command)); }
 
 int run(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("WZX-Revizi auf der Kommandozeile.\n\n") + QString::fromUtf8(kUsage));
+    parser.setApplicationDescription(QStringLiteral("WZX-Revizi auf der Kommandozeile.\n\n") + commandList());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("home"), QStringLiteral("Programmordner DIR statt des Ordners des Programms."),
                       QStringLiteral("DIR")});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Befehl und seine Argumente."));
+    // Everything after the command belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(parser.errorText()));
@@ -38,6 +53,10 @@ int run(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("home")))
         ProgramPaths::setProgramFolder(parser.value(QStringLiteral("home")));
     const QStringList positional = parser.positionalArguments();
+    for (const Command &c : registry()) {
+        if (c.name == positional.first())
+            return c.run(positional.mid(1));
+    }
     std::fprintf(stderr, "Unbekannter Befehl: %s\n", qUtf8Printable(positional.first()));
     return 2;
 }

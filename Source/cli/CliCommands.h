@@ -1,7 +1,23 @@
 #pragma once
 #include <QStringList>
+#include <functional>
 
 namespace wzx::cli {
+
+// One command of wzx-revizi-cli. Each command lives in its own file in Source/cli/ and registers
+// itself with a static CommandRegistration; the program folder (--home) is already set when it runs.
+struct Command
+{
+    QString name;       // "sql", "import", ...
+    QString synopsis;   // one line for the help text, e.g. "sql STATEMENT"
+    QString summary;    // what it does, German, one line
+    std::function<int(const QStringList &args)> run;   // args after the command name; exit code
+};
+
+struct CommandRegistration
+{
+    explicit CommandRegistration(Command command);
+};
 
 // Parses the command line ("--home DIR COMMAND ARGS...") and runs the command; returns the exit code.
 int run(const QStringList &arguments);

@@ -1,0 +1,20 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace wzx {
+
+// The CSV rules of every export (grid export, the command line's "sql"): values separated by ";";
+// every double quote doubled; a value holding ";" or a double quote enclosed in double quotes.
+QString csvField(const QString &value);
+QString csvLine(const QStringList &values);   // without line end
+
+// Lines end with CR LF in exported files.
+inline constexpr const char *kCsvLineEnd = "\r\n";
+
+// Windows-1252, the code page a German spreadsheet expects; characters it lacks become '?'.
+QByteArray toWindows1252(const QString &text);
+QString fromWindows1252(const QByteArray &bytes);
+
+} // namespace wzx
