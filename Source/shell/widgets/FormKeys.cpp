@@ -105,20 +105,14 @@ FormKeyPreview::~FormKeyPreview()
 
 bool FormKeyPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        m_lastPress = nullptr;
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !m_window || !m_window->isWindow())
         return false;
-    }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !m_window)
-        return false;
+    // A key the focused control ignores travels on to its parents; only its first receiver, the
+    // focused control (or the window itself when nothing has the focus), is previewed.
     auto *target = static_cast<QWidget *>(watched);
-    if (target->window() != m_window || !m_window->isWindow())
+    QWidget *focused = m_window->focusWidget();
+    if (target != (focused ? focused : m_window.data()) || target->window() != m_window)
         return false;
-    // A key the focused control ignores travels on to its parents; it is previewed once.
-    if (event == m_lastPress)
-        return false;
-    m_lastPress = event;
-    QTimer::singleShot(0, this, [this] { m_lastPress = nullptr; });
     auto *key = static_cast<QKeyEvent *>(event);
     if (m_handler)
         return m_handler(key);

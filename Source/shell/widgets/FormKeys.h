@@ -33,7 +33,6 @@ protected:
 private:
     QPointer<QWidget> m_window;
     Handler m_handler;
-    const QEvent *m_lastPress = nullptr; // the press being propagated to parent controls
 };
 
 // Installs the common key handling on a window (owned by the window).
