@@ -8,6 +8,8 @@
 #include "shell/widgets/StartUp.h"
 #include "shell/widgets/WzxApplication.h"
 
+#include <QTimer>
+
 int main(int argc, char **argv)
 {
     wzx::WzxApplication app(argc, argv);
@@ -29,6 +31,14 @@ int main(int argc, char **argv)
         wzx::TMain_Form mainForm;
         splash.reset();
         mainForm.show();
+        // --screenshot FILE: the picture of the main window for the documentation, then end.
+        const qsizetype shot = arguments.indexOf(QStringLiteral("--screenshot"));
+        if (shot > 0 && shot + 1 < arguments.size()) {
+            QTimer::singleShot(1500, &mainForm, [&mainForm, file = arguments.at(shot + 1)] {
+                mainForm.grab().save(file);
+                mainForm.close();
+            });
+        }
         result = app.exec();
     }
     // The data module goes last, after the main window and its docked view.

@@ -236,7 +236,11 @@ void TMain_Form::buildTree()
     m_tree->setColumnCount(1);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setMouseTracking(true); // hot tracking
-    m_tree->setIndentation(16);
+    m_tree->setIndentation(14);
+    // Long names scroll sideways instead of being cut short.
+    m_tree->setTextElideMode(Qt::ElideNone);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
     // The selection stays visible when the tree loses the focus.
     QPalette palette = m_tree->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
