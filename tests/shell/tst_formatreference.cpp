@@ -1,0 +1,62 @@
+// The format reference page: every node and field of both families, and the built page.
+#include "import/FieldTables.h"
+#include "shell/FormatReference.h"
+#include "shell/widgets/DockedView.h"
+#include "shell/widgets/MainForm.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestProgramFolder.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace wzx;
+
+class TestFormatReference : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyFieldWithItsRule()
+    {
+        const QString html = BuildFormatReferenceHtml(
+            [](const QString &name) { return name == QLatin1String("MESS_DAT") ? QStringLiteral("Messdatum <Tag>") : QString(); });
+        for (FormatFamily family : {FormatFamily::Sawmill, FormatFamily::IndustrialWood}) {
+            for (NodeKind kind : allNodeKinds()) {
+                if (!nodeUsedBy(kind, family))
+                    continue;
+                const QString id = familyName(family) + QLatin1Char('-') + QLatin1String(nodeName(kind));
+                const qsizetype section = html.indexOf(QStringLiteral("id=\"%1\"").arg(id));
+                QVERIFY2(section >= 0, qPrintable(id));
+                for (const FieldRule &rule : FieldTableFor(kind, family))
+                    QVERIFY2(html.indexOf(QStringLiteral(">%1<").arg(QLatin1String(rule.name)), section) > section,
+                             rule.name);
+            }
+        }
+        // Explanations are escaped; dates have their exact length; the file name its family's length.
+        QVERIFY(html.contains(QStringLiteral("Messdatum &lt;Tag&gt;")));
+        QVERIFY(html.contains(QStringLiteral("<td class=\"field\">MESS_DAT</td><td>ja</td><td>Datum</td><td class=\"num\">genau 8</td>")));
+        QVERIFY(html.contains(QStringLiteral("DATEINAME</td><td>ja</td><td>Text</td><td class=\"num\">bis 32</td>")));
+        QVERIFY(html.contains(QStringLiteral("DATEINAME</td><td>ja</td><td>Text</td><td class=\"num\">bis 34</td>")));
+    }
+
+    void builtPageLiesInProgramFolder()
+    {
+        QFile page(test::TestProgramFolder::builtProgramFolder() + QStringLiteral("/WZXDAT-Format.html"));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("<h2 id=\"WZXDAT-IND\">")));
+        QVERIFY(html.contains(QStringLiteral("Dokument (Wurzelelement)"))); // from the delivered explanations
+    }
+
+    void missingPageIsRunTimeError()
+    {
+        test::TestProgramFolder folder; // a program folder without the page
+        test::ScriptedInteraction answers;
+        unregisterViewFactory(ViewKind::Sawmill);
+        TMain_Form form;
+        form.OpenUserManual();
+        QCOMPARE(answers.errors, QStringList{QStringLiteral("Laufenzeitfehler!")});
+    }
+};
+
+QTEST_MAIN(TestFormatReference)
+#include "tst_formatreference.moc"
