@@ -1,0 +1,112 @@
+#include "masterdata/widgets/FirmeneinstellungenForm.h"
+
+#include "data/dataset/TDataSource.h"
+#include "masterdata/MasterDataQueries.h"
+#include "masterdata/widgets/DataBoundEdits.h"
+#include "shell/widgets/ErrorDisplay.h"
+#include "shell/widgets/FormKeys.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wzx {
+
+namespace {
+struct FieldSpec
+{
+    const char *label;
+    const char *field;
+    int length;
+    int row;
+    int column; // 0 or 2: left or right half
+    int span;   // columns of the edit
+};
+
+// The address form: label, field, text length and place.
+constexpr FieldSpec kFields[] = {
+    {"Firma", "ES_NAME", 100, 0, 0, 3},   {"Land", "ES_LAND", 3, 1, 0, 1},
+    {"PLZ", "ES_PLZ", 10, 2, 0, 1},       {"Ort", "ES_ORT", 50, 2, 2, 1},
+    {"Strasse", "ES_STRASSE", 50, 3, 0, 1}, {"Nr.", "ES_HAUSNR", 20, 3, 2, 1},
+    {"Telefon", "ES_TELEFON", 50, 4, 0, 1}, {"Fax", "ES_FAX", 50, 4, 2, 1},
+    {"Email", "ES_EMAIL", 50, 5, 0, 3},
+};
+} // namespace
+
+TFirmeneinstellungen_Form::TFirmeneinstellungen_Form(QWidget *parent)
+    : QDialog(parent)
+    , m_ds(&EINSTELLUNGEN_DS())
+{
+    setObjectName(QStringLiteral("Firmeneinstellungen_Form"));
+    setWindowTitle(QStringLiteral("Firmeneinstellungen"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto makeButton = [bar](const char *name, const QString &text) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(text);
+        button->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(button);
+        return button;
+    };
+    m_save = makeButton("Speichern_Btn", QStringLiteral("Speichern"));
+    m_cancel = makeButton("Abbruch_Btn", QStringLiteral("Abbruch"));
+    connect(m_save, &QToolButton::clicked, this, &TFirmeneinstellungen_Form::Speichern);
+    connect(m_cancel, &QToolButton::clicked, this, &TFirmeneinstellungen_Form::Abbruch);
+    layout->addWidget(bar);
+
+    auto *form = new QWidget(this);
+    auto *grid = new QGridLayout(form);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(8);
+    grid->setColumnMinimumWidth(1, 180);
+    grid->setColumnMinimumWidth(3, 180);
+    for (const FieldSpec &spec : kFields) {
+        auto *label = new QLabel(QString::fromUtf8(spec.label), form);
+        auto *edit = new TDBEdit(QString::fromLatin1(spec.field), form);
+        edit->setDefaultMaxLength(spec.length);
+        edit->setDataSource(m_ds);
+        label->setBuddy(edit);
+        grid->addWidget(label, spec.row, spec.column);
+        grid->addWidget(edit, spec.row, spec.column + 1, 1, spec.span);
+    }
+    grid->setRowStretch(6, 1);
+    layout->addWidget(form, 1);
+    layout->addStretch(1);
+
+    connect(m_ds, &TDataSource::stateChanged, this, &TFirmeneinstellungen_Form::stateChanged);
+    installFormKeys(this);
+    stateChanged();
+}
+
+TFirmeneinstellungen_Form::~TFirmeneinstellungen_Form() = default;
+
+void TFirmeneinstellungen_Form::stateChanged()
+{
+    m_save->setEnabled(m_ds->dataSet() && m_ds->dataSet()->isEditing());
+}
+
+void TFirmeneinstellungen_Form::Speichern()
+{
+    if (TQuery *q = m_ds->dataSet(); q && q->isEditing())
+        RunShowingErrors([q] { q->post(); });
+}
+
+void TFirmeneinstellungen_Form::Abbruch()
+{
+    if (TQuery *q = m_ds->dataSet(); q && q->isEditing())
+        q->cancel();
+}
+
+void TFirmeneinstellungen_Form::reject()
+{
+    if (isWindow())
+        QDialog::reject();
+}
+
+} // namespace wzx

@@ -1,0 +1,53 @@
+#include "masterdata/widgets/QualitatForm.h"
+
+#include "data/MainDataModule.h"
+#include "data/dataset/TQuery.h"
+#include "grid/widgets/TCCDBGrid.h"
+#include "masterdata/MasterDataSql.h"
+
+namespace wzx {
+
+namespace {
+TQuery *openQualitatQuery()
+{
+    auto *query = new TQuery(MainDataModule()->database());
+    query->setObjectName(QStringLiteral("QUALITAT_Query"));
+    query->setSql({MasterDataSql::qualitat()});
+    query->open();
+    return query;
+}
+} // namespace
+
+TQualitat_Form::TQualitat_Form(QWidget *parent)
+    : TMasterListForm(QStringLiteral("Qualitat_Form"), QStringLiteral("Qualitäten"), openQualitatQuery(),
+                      NewRow::AppendAtEnd, parent)
+    , m_qualitat(query())
+{
+    m_qualitat->setParent(this);
+    grid()->setObjectName(QStringLiteral("QUALITAT_Grid"));
+    grid()->setVersion(3);
+    grid()->setColumns({TColumn::make(QStringLiteral("Q_ID")).hidden().unsortable(),
+                        TColumn::make(QStringLiteral("Q_KURZEL"), QStringLiteral("Kürzel")).unsortable(),
+                        TColumn::make(QStringLiteral("Q_BEZ"), QStringLiteral("Bezeichnung"), 294).unsortable()});
+    grid()->SetCanSortingModify(false);
+}
+
+TQualitat_Form::~TQualitat_Form()
+{
+    // Validation checks quality codes against the list as it is now.
+    if (TMainDataModule *dm = MainDataModule())
+        dm->reloadQualityCodes();
+}
+
+TRecordEditDialog *TQualitat_Form::createEditDialog() { return new TQualitatBearb_Form(this); }
+
+TQualitatBearb_Form::TQualitatBearb_Form(QWidget *parent)
+    : TRecordEditDialog(QStringLiteral("QualitatBearb_Form"), QStringLiteral("Qualität"),
+                        OtherClose::RefusedWhileEditing, parent)
+{
+    addEdit(QStringLiteral("Kürzel"), QStringLiteral("Q_KURZEL"))->setDefaultMaxLength(5);
+    addEdit(QStringLiteral("Bezichnung"), QStringLiteral("Q_BEZ"))->setDefaultMaxLength(50);
+    finishLayout();
+}
+
+} // namespace wzx

@@ -1,0 +1,31 @@
+#pragma once
+#include "masterdata/widgets/MasterListForm.h"
+#include "masterdata/widgets/RecordEditDialog.h"
+
+namespace wzx {
+
+// The qualities (QUALITAT): the valid quality codes. A new quality comes at the end; title clicks do
+// not sort. When the window goes away the validation's quality codes are read anew.
+class TQualitat_Form : public TMasterListForm
+{
+    Q_OBJECT
+public:
+    explicit TQualitat_Form(QWidget *parent = nullptr);
+    ~TQualitat_Form() override;
+
+protected:
+    TRecordEditDialog *createEditDialog() override;
+
+private:
+    TQuery *m_qualitat;
+};
+
+// "Qualität": the edit dialog of one quality.
+class TQualitatBearb_Form : public TRecordEditDialog
+{
+    Q_OBJECT
+public:
+    explicit TQualitatBearb_Form(QWidget *parent = nullptr);
+};
+
+} // namespace wzx

@@ -1,0 +1,128 @@
+#include "masterdata/widgets/RecordEditDialog.h"
+
+#include "data/dataset/TDataSource.h"
+#include "masterdata/widgets/DataBoundEdits.h"
+#include "shell/widgets/ErrorDisplay.h"
+#include "shell/widgets/FormKeys.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wzx {
+
+TRecordEditDialog::TRecordEditDialog(const QString &name, const QString &caption, OtherClose otherClose,
+                                     QWidget *parent)
+    : QDialog(parent)
+    , m_otherClose(otherClose)
+    , m_ds(new TDataSource(nullptr, this))
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    m_ds->setObjectName(QStringLiteral("DS"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto makeButton = [bar](const char *objectName, const QString &text) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(objectName));
+        button->setText(text);
+        button->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(button);
+        return button;
+    };
+    m_save = makeButton("Speichern_Btn", QStringLiteral("Speichern"));
+    m_cancel = makeButton("Abbruch_Btn", QStringLiteral("Abbruch"));
+    connect(m_save, &QToolButton::clicked, this, &TRecordEditDialog::Speichern);
+    connect(m_cancel, &QToolButton::clicked, this, &TRecordEditDialog::Abbruch);
+    layout->addWidget(bar);
+
+    auto *fieldsBox = new QWidget(this);
+    m_fields = new QFormLayout(fieldsBox);
+    m_fields->setContentsMargins(12, 8, 12, 0);
+    layout->addWidget(fieldsBox, 1);
+
+    connect(m_ds, &TDataSource::stateChanged, this, &TRecordEditDialog::stateChanged);
+    connect(m_ds, &TDataSource::dataSetChanged, this, &TRecordEditDialog::stateChanged);
+    installFormKeys(this);
+    stateChanged();
+}
+
+int TRecordEditDialog::EditRecord(TQuery *query)
+{
+    m_ds->setDataSet(query);
+    return exec();
+}
+
+void TRecordEditDialog::setSaveAlwaysEnabled(bool on)
+{
+    m_saveAlwaysEnabled = on;
+    stateChanged();
+}
+
+bool TRecordEditDialog::editing() const { return m_ds->dataSet() && m_ds->dataSet()->isEditing(); }
+
+void TRecordEditDialog::stateChanged() { m_save->setEnabled(m_saveAlwaysEnabled || editing()); }
+
+void TRecordEditDialog::Speichern()
+{
+    // A refused row keeps the dialog open in editing state with the user's input.
+    if (editing() && !RunShowingErrors([this] { m_ds->dataSet()->post(); }))
+        return;
+    m_closingByButton = true;
+    accept();
+    m_closingByButton = false;
+}
+
+void TRecordEditDialog::Abbruch()
+{
+    if (editing())
+        m_ds->dataSet()->cancel();
+    m_closingByButton = true;
+    accept();
+    m_closingByButton = false;
+}
+
+void TRecordEditDialog::reject()
+{
+    // The window's close box, Alt+F4 and Escape.
+    if (!m_closingByButton && editing()) {
+        if (m_otherClose == OtherClose::RefusedWhileEditing)
+            return;
+        if (!RunShowingErrors([this] { m_ds->dataSet()->post(); }))
+            return;
+    }
+    QDialog::reject();
+}
+
+TDBEdit *TRecordEditDialog::addEdit(const QString &label, const QString &fieldName)
+{
+    auto *edit = new TDBEdit(fieldName, this);
+    edit->setDataSource(m_ds);
+    m_fields->addRow(label, edit);
+    return edit;
+}
+
+TDBMemo *TRecordEditDialog::addMemo(const QString &label, const QString &fieldName, bool readOnly)
+{
+    auto *memo = new TDBMemo(fieldName, this);
+    memo->setReadOnly(readOnly);
+    memo->setDataSource(m_ds);
+    m_fields->addRow(label, memo);
+    return memo;
+}
+
+void TRecordEditDialog::finishLayout()
+{
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+    if (parentWidget())
+        move(parentWidget()->window()->geometry().center() - rect().center());
+}
+
+} // namespace wzx

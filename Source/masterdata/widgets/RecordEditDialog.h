@@ -1,0 +1,58 @@
+#pragma once
+#include <QDialog>
+
+class QFormLayout;
+class QToolButton;
+
+namespace wzx {
+
+class TDataSource;
+class TDBEdit;
+class TDBMemo;
+class TQuery;
+
+// The edit dialog of one row of a list: data-bound fields under a tool bar with "Speichern" and
+// "Abbruch". "Speichern" posts a pending change and closes, "Abbruch" cancels it and closes. Any
+// other way of closing either is refused while the row has unsaved changes or posts them.
+class TRecordEditDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class OtherClose { RefusedWhileEditing, PostsPendingEdit };
+
+    TRecordEditDialog(const QString &name, const QString &caption, OtherClose otherClose, QWidget *parent);
+
+    // Binds the dialog's data source to the query and shows the dialog modally.
+    int EditRecord(TQuery *query);
+    TDataSource *DS() const { return m_ds; }
+    QToolButton *saveButton() const { return m_save; }
+    QToolButton *cancelButton() const { return m_cancel; }
+
+    void Speichern();
+    void Abbruch();
+    // "Speichern" stays enabled whatever the state of the row.
+    void setSaveAlwaysEnabled(bool on);
+
+public slots:
+    void reject() override;
+
+protected:
+    TDBEdit *addEdit(const QString &label, const QString &fieldName);
+    TDBMemo *addMemo(const QString &label, const QString &fieldName, bool readOnly);
+    // Once all fields are added: fixed size, centred on the owner.
+    void finishLayout();
+
+private:
+    void stateChanged();
+    bool editing() const;
+
+    OtherClose m_otherClose;
+    TDataSource *m_ds;
+    QFormLayout *m_fields;
+    QToolButton *m_save;
+    QToolButton *m_cancel;
+    bool m_saveAlwaysEnabled = false;
+    bool m_closingByButton = false;
+};
+
+} // namespace wzx

@@ -1,0 +1,20 @@
+#include "shell/widgets/ErrorDisplay.h"
+
+#include "shell/UserInteraction.h"
+
+#include <exception>
+
+namespace wzx {
+
+bool RunShowingErrors(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+} // namespace wzx

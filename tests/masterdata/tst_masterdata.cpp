@@ -1,0 +1,223 @@
+// The master-data editors: company settings, qualities, mill lengths and error texts.
+#include "ModalAnswer.h"
+#include "data/MainDataModule.h"
+#include "data/dataset/TQuery.h"
+#include "import/FieldValidation.h"
+#include "masterdata/MasterDataQueries.h"
+#include "masterdata/widgets/DataBoundEdits.h"
+#include "masterdata/widgets/FehlermeldungenForm.h"
+#include "masterdata/widgets/FirmeneinstellungenForm.h"
+#include "masterdata/widgets/QualitatForm.h"
+#include "masterdata/widgets/WerkslangeForm.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestProgramFolder.h"
+
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace wzx;
+using namespace wzx::test;
+
+namespace {
+QStringList column(TMainDataModule *dm, const QString &sql)
+{
+    QStringList values;
+    QSqlQuery q(dm->database());
+    if (!q.exec(sql))
+        return {QStringLiteral("error: ") + sql};
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
+TDBEdit *edit(QWidget *window, const char *field) { return window->findChild<TDBEdit *>(QString::fromLatin1(field)); }
+
+// Types into a field of the dialog and saves.
+void typeAndSave(TRecordEditDialog *dialog, const char *field, const QString &text, bool *saveWasEnabled = nullptr)
+{
+    if (saveWasEnabled)
+        *saveWasEnabled = dialog->saveButton()->isEnabled();
+    TDBEdit *e = edit(dialog, field);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    dialog->saveButton()->click();
+}
+} // namespace
+
+class TestMasterData : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestProgramFolder> m_folder;
+    TMainDataModule *m_dm = nullptr;
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        m_dm = m_folder->openDataModule();
+        QVERIFY(m_dm);
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void newQualityComesAtTheEnd()
+    {
+        const QStringList before = column(m_dm, QStringLiteral("select Q_KURZEL from QUALITAT order by Q_ID"));
+        bool saveEnabled = false;
+        {
+            TQualitat_Form list;
+            list.query()->first(); // another row is current
+            whenModalShows<TRecordEditDialog>([&](TRecordEditDialog *d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("Qualität"));
+                typeAndSave(d, "Q_KURZEL", QStringLiteral("ZZ9"), &saveEnabled);
+            });
+            QTest::keyClick(list.grid(), Qt::Key_F4); // the key of "Neu - F4"
+            QCOMPARE(list.query()->currentRow(), list.query()->fetchedCount() - 1);
+            QCOMPARE(list.query()->value(QStringLiteral("Q_KURZEL")).toString(), QStringLiteral("ZZ9"));
+            // Validation still has the old codes while the list is open.
+            QVERIFY(!m_dm->QualityCodeList.contains(QStringLiteral("zz9")));
+        }
+        QVERIFY(saveEnabled); // a dialog for a new row starts with "Speichern" enabled
+        QCOMPARE(column(m_dm, QStringLiteral("select Q_KURZEL from QUALITAT order by Q_ID")),
+                 before + QStringList{QStringLiteral("ZZ9")});
+        // Closing the list gives the next validation the changed codes.
+        QVERIFY(m_dm->QualityCodeList.contains(QStringLiteral("zz9")));
+        QVERIFY(CodeLists::from(*m_dm).quality.count("zz9"));
+    }
+
+    void newMillLengthBeforeCurrentRow()
+    {
+        TWerkslange_Form list;
+        list.query()->setCurrentRow(2);
+        const QString third = list.query()->value(QStringLiteral("WL_NAME")).toString();
+        whenModalShows<TRecordEditDialog>([](TRecordEditDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Werkslänge"));
+            typeAndSave(d, "WL_NAME", QStringLiteral("Neu"));
+        });
+        list.NewRecord();
+        QCOMPARE(list.query()->currentRow(), 2);
+        QCOMPARE(list.query()->value(QStringLiteral("WL_NAME")).toString(), QStringLiteral("Neu"));
+        list.query()->setCurrentRow(3);
+        QCOMPARE(list.query()->value(QStringLiteral("WL_NAME")).toString(), third);
+        QCOMPARE(column(m_dm, QStringLiteral("select count(*) from WERKSLAENGE where WL_NAME='Neu'")),
+                 QStringList{QStringLiteral("1")});
+    }
+
+    void editDialogRefusesOtherCloseWhileEditing()
+    {
+        TQualitat_Form list;
+        list.query()->first();
+        const QString code = list.query()->value(QStringLiteral("Q_KURZEL")).toString();
+        bool enabledAtStart = true, enabledAfterTyping = false, visibleAfterClose = false;
+        whenModalShows<TRecordEditDialog>([&](TRecordEditDialog *d) {
+            enabledAtStart = d->saveButton()->isEnabled();
+            QTest::keyClicks(edit(d, "Q_KURZEL"), QStringLiteral("X"));
+            enabledAfterTyping = d->saveButton()->isEnabled();
+            d->close();
+            QTest::keyClick(edit(d, "Q_KURZEL"), Qt::Key_Escape);
+            visibleAfterClose = d->isVisible();
+            d->cancelButton()->click();
+        });
+        list.EditRecord(); // a double click on the grid
+        QVERIFY(!enabledAtStart);
+        QVERIFY(enabledAfterTyping);
+        QVERIFY(visibleAfterClose);
+        QVERIFY(!list.query()->isEditing());
+        QCOMPARE(column(m_dm, QStringLiteral("select Q_KURZEL from QUALITAT order by Q_ID limit 1")),
+                 QStringList{code});
+    }
+
+    void deleteAsksFirst()
+    {
+        ScriptedInteraction answers;
+        TWerkslange_Form list;
+        const int rows = list.query()->recordCount();
+        answers.answers << false << true;
+        QTest::keyClick(list.grid(), Qt::Key_F8);
+        QCOMPARE(list.query()->recordCount(), rows);
+        list.DeleteRecord();
+        QCOMPARE(answers.questions, (QStringList{QStringLiteral("Sind Sie sicher?"), QStringLiteral("Sind Sie sicher?")}));
+        QCOMPARE(column(m_dm, QStringLiteral("select count(*) from WERKSLAENGE")), QStringList{QString::number(rows - 1)});
+
+        // An empty list asks nothing.
+        QSqlQuery(m_dm->database()).exec(QStringLiteral("delete from QUALITAT"));
+        TQualitat_Form empty;
+        answers.questions.clear();
+        empty.DeleteRecord();
+        QVERIFY(answers.questions.isEmpty());
+    }
+
+    void errorTextSavedByCloseBoxAndTakesEffect()
+    {
+        TFehlermeldungen_Form list;
+        list.query()->setCurrentRow(3);
+        whenModalShows<TRecordEditDialog>([](TRecordEditDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Fehlermeldung"));
+            QVERIFY(d->saveButton()->isEnabled()); // never disabled
+            auto *text = d->findChild<TDBMemo *>(QStringLiteral("E_ERRORSTR"));
+            QVERIFY(text && !text->isReadOnly());
+            QVERIFY(d->findChild<TDBMemo *>(QStringLiteral("E_INTERN"))->isReadOnly());
+            text->setPlainText(QStringLiteral("Geänderter Text %s1"));
+            d->close(); // the close box saves
+        });
+        list.EditRecord();
+        QVERIFY(!list.query()->isEditing());
+        QCOMPARE(m_dm->ErrorTextList.at(3), QStringLiteral("Geänderter Text %s1"));
+        QCOMPARE(column(m_dm, QStringLiteral("select E_ERRORSTR from ERROR order by E_ID limit 1 offset 3")),
+                 QStringList{QStringLiteral("Geänderter Text %s1")});
+    }
+
+    void errorTextsNeverGetANewRow()
+    {
+        const int rows = m_dm->ErrorTextList.size();
+        TFehlermeldungen_Form list;
+        QVERIFY(!list.findChild<QPushButton *>(QStringLiteral("Ins")));
+        list.NewRecord();
+        ERROR_Query().append();
+        ERROR_Query().insert();
+        QVERIFY(!ERROR_Query().isEditing());
+        QCOMPARE(column(m_dm, QStringLiteral("select count(*) from ERROR")), QStringList{QString::number(rows)});
+    }
+
+    void companySettings()
+    {
+        QString pending;
+        {
+            TFirmeneinstellungen_Form form;
+            QCOMPARE(form.windowTitle(), QStringLiteral("Firmeneinstellungen"));
+            QVERIFY(!form.saveButton()->isEnabled());
+            TDBEdit *name = edit(&form, "ES_NAME");
+            QCOMPARE(name->maxLength(), 100);
+            QCOMPARE(edit(&form, "ES_LAND")->maxLength(), 3);
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("X"));
+            QVERIFY(form.saveButton()->isEnabled());
+            form.Abbruch();
+            QVERIFY(!form.saveButton()->isEnabled());
+            QTest::keyClicks(name, QStringLiteral("Y"));
+            pending = name->text();
+            form.Speichern();
+            QVERIFY(!form.saveButton()->isEnabled());
+            QTest::keyClicks(edit(&form, "ES_ORT"), QStringLiteral("Z"));
+        }
+        QCOMPARE(column(m_dm, QStringLiteral("select ES_NAME from EINSTELLUNGEN")), QStringList{pending});
+        // A change neither saved nor cancelled is still pending in a new window.
+        TFirmeneinstellungen_Form again;
+        QVERIFY(again.saveButton()->isEnabled());
+        QVERIFY(edit(&again, "ES_ORT")->text().endsWith(QLatin1Char('Z')));
+    }
+
+    void emptySettingsTableStartsANewRow()
+    {
+        QSqlQuery(m_dm->database()).exec(QStringLiteral("delete from EINSTELLUNGEN"));
+        TFirmeneinstellungen_Form form;
+        QTest::keyClicks(edit(&form, "ES_NAME"), QStringLiteral("Holz AG"));
+        QVERIFY(form.saveButton()->isEnabled());
+        form.Speichern();
+        QCOMPARE(column(m_dm, QStringLiteral("select ES_NAME from EINSTELLUNGEN")), QStringList{QStringLiteral("Holz AG")});
+    }
+};
+
+QTEST_MAIN(TestMasterData)
+#include "tst_masterdata.moc"
