@@ -205,6 +205,22 @@ void TQuery::addCalcField(const QString &name, TField::Kind kind, int size)
         m_calcNames << name;
 }
 
+int TQuery::resultPosition(const QString &name) const
+{
+    if (isActive()) {
+        const TField *f = findField(name);
+        return f ? f->sqlPosition() : 0;
+    }
+    try {
+        SqliteStatement statement(database(), sqlText());
+        for (int c = 0; c < statement.columnCount(); ++c)
+            if (statement.columnName(c).compare(name, Qt::CaseInsensitive) == 0)
+                return c + 1;
+    } catch (const SqlError &) {
+    }
+    return 0;
+}
+
 void TQuery::buildFields(SqliteStatement &statement)
 {
     m_fields.clear();
@@ -572,15 +588,10 @@ int TQuery::rowOfKey(qint64 key)
     while (!m_allFetched) {
         const int from = int(m_rows.size());
         fetchMore();
-        for (int r = from; r < m_rows.size(); ++r) {
-            const qint64 k = m_rows.at(r).value(0).toLongLong();
-            m_keyIndex.insert(k, r);
-            if (k == key) {
-                m_keyIndexValid = true;
-                return r;
-            }
-        }
-        m_keyIndexValid = true;
+        for (int r = from; r < m_rows.size(); ++r)
+            m_keyIndex.insert(m_rows.at(r).value(0).toLongLong(), r);
+        if (auto it = m_keyIndex.constFind(key); it != m_keyIndex.cend())
+            return it.value();
     }
     return -1;
 }

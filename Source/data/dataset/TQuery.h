@@ -104,6 +104,9 @@ public:
     // The properties of a field by name, kept across re-opening; usable before the first open.
     TField &defineField(const QString &name);
     void addCalcField(const QString &name, TField::Kind kind, int size = 0);
+    // The 1-based position of a result column of the statement, also while the query is closed
+    // (the statement is then prepared, not run); 0 when the statement lacks it.
+    int resultPosition(const QString &name) const;
 
     // Rows
     int fetchedCount() const { return int(m_rows.size()); }
