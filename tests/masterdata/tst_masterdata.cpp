@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
+#include "grid/widgets/TCCDBGrid.h"
 #include "import/FieldValidation.h"
 #include "masterdata/MasterDataQueries.h"
 #include "masterdata/widgets/DataBoundEdits.h"
@@ -12,7 +13,9 @@
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
 
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -43,6 +46,14 @@ void typeAndSave(TRecordEditDialog *dialog, const char *field, const QString &te
     QTest::keyClicks(e, text);
     dialog->saveButton()->click();
 }
+// A key pressed in the list's grid.
+void pressKey(TMasterListForm &list, Qt::Key key)
+{
+    list.show();
+    QApplication::setActiveWindow(&list);
+    list.grid()->view()->setFocus();
+    QTest::keyClick(list.grid()->view(), key);
+}
 } // namespace
 
 class TestMasterData : public QObject
@@ -72,7 +83,7 @@ private slots:
                 QCOMPARE(d->windowTitle(), QStringLiteral("Qualität"));
                 typeAndSave(d, "Q_KURZEL", QStringLiteral("ZZ9"), &saveEnabled);
             });
-            QTest::keyClick(list.grid(), Qt::Key_F4); // the key of "Neu - F4"
+            pressKey(list, Qt::Key_F4); // the key of "Neu - F4"
             QCOMPARE(list.query()->currentRow(), list.query()->fetchedCount() - 1);
             QCOMPARE(list.query()->value(QStringLiteral("Q_KURZEL")).toString(), QStringLiteral("ZZ9"));
             // Validation still has the old codes while the list is open.
@@ -134,7 +145,7 @@ private slots:
         TWerkslange_Form list;
         const int rows = list.query()->recordCount();
         answers.answers << false << true;
-        QTest::keyClick(list.grid(), Qt::Key_F8);
+        pressKey(list, Qt::Key_F8);
         QCOMPARE(list.query()->recordCount(), rows);
         list.DeleteRecord();
         QCOMPARE(answers.questions, (QStringList{QStringLiteral("Sind Sie sicher?"), QStringLiteral("Sind Sie sicher?")}));

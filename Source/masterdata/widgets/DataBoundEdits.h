@@ -1,12 +1,11 @@
 #pragma once
+#include "data/dataset/TDataSource.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 
 namespace wzx {
-
-class TDataSource;
-class TQuery;
 
 // Keeps one control in step with one field of the current row of a data source: the control shows
 // the value whenever the row or its values change, and the first keystroke puts the query into edit

@@ -4,6 +4,7 @@
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/MasterDataSql.h"
+#include "masterdata/widgets/DataBoundEdits.h"
 
 namespace wzx {
 

@@ -105,14 +105,23 @@ FormKeyPreview::~FormKeyPreview()
 
 bool FormKeyPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !m_window || !m_window->isWindow())
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !watched->isWidgetType()
+        || !m_window || !m_window->isWindow())
         return false;
-    // A key the focused control ignores travels on to its parents; only its first receiver, the
-    // focused control (or the window itself when nothing has the focus), is previewed.
     auto *target = static_cast<QWidget *>(watched);
-    QWidget *focused = m_window->focusWidget();
-    if (target != (focused ? focused : m_window.data()) || target->window() != m_window)
+    if (target->window() != m_window)
         return false;
+    if (event->type() == QEvent::KeyRelease) {
+        m_lastPress = {};
+        return false;
+    }
+    // A key the focused control ignores travels on to its parents, and a control may see it twice:
+    // one press is previewed once. (A later press may reuse the address of an earlier one.)
+    auto *press = static_cast<QKeyEvent *>(event);
+    const PressId id{event, press->key(), int(press->modifiers()), press->timestamp()};
+    if (id == m_lastPress)
+        return false;
+    m_lastPress = id;
     auto *key = static_cast<QKeyEvent *>(event);
     if (m_handler)
         return m_handler(key);

@@ -33,6 +33,15 @@ protected:
 private:
     QPointer<QWidget> m_window;
     Handler m_handler;
+    struct PressId
+    {
+        const QEvent *event = nullptr;
+        int key = 0;
+        int modifiers = 0;
+        quint64 timestamp = 0;
+        bool operator==(const PressId &) const = default;
+    };
+    PressId m_lastPress; // the press last previewed
 };
 
 // Installs the common key handling on a window (owned by the window).
