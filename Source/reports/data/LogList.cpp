@@ -30,7 +30,7 @@ QString AbwKZ(const QVariant &abholz, const QVariant &dim, const QVariant &kruem
 
 std::unique_ptr<ReportQuery> makeLogListQuery(const QSqlDatabase &db, const QStringList &sql)
 {
-    auto query = std::make_unique<ReportQuery>(QStringLiteral("FPLIST1_Query"), db, sql);
+    auto query = std::make_unique<ReportQuery>(QStringLiteral("FPLIST1_Query"), QStringLiteral("frxFPLIST1"), db, sql);
     query->addCalcField(QStringLiteral("AbwKZ"), [](const ReportQuery &q, int row) -> QVariant {
         auto v = [&](const char *field) { return q.value(row, QLatin1String(field)); };
         return AbwKZ(v("ABWERT_KZ_ABHOLZ"), v("ABWERT_KZ_DIM"), v("ABWERT_KZ_KRUEMM_E"), v("ABSCH_LAENGE"),
