@@ -5,7 +5,13 @@
 namespace wzx {
 
 namespace {
-bool hasCode(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
+// The format writes "0" for "no downgrade" (the splinter field knows only "SP" and "0"), so "0"
+// marks nothing, like an empty code.
+bool hasCode(const QVariant &v)
+{
+    const QString code = v.toString().trimmed();
+    return !v.isNull() && !code.isEmpty() && code != QLatin1String("0");
+}
 bool nonZero(const QVariant &v) { return !v.isNull() && v.toDouble() != 0.0; }
 } // namespace
 
