@@ -75,13 +75,6 @@ QList<DiameterClass> loadDiameterClasses(const QSqlDatabase &db)
     return classes;
 }
 
-QString quotedIdentifier(const QString &name)
-{
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
 QString classBoundText(double value)
 {
     // The C locale writes a decimal point whatever the user's locale.

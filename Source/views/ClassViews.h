@@ -24,8 +24,6 @@ struct DiameterClass
 // "select * from STAERKEKLASSE order by STK_VON, STK_BIS": the n-th entry is class n.
 QList<DiameterClass> loadDiameterClasses(const QSqlDatabase &db);
 
-// A name as a quoted SQL identifier: "name", inner double quotes doubled.
-QString quotedIdentifier(const QString &name);
 // A class bound as written into a view: shortest general form with a decimal point (12.5, 20).
 QString classBoundText(double value);
 

@@ -1,6 +1,7 @@
 // The diameter-class views: their sums on hand-made logs, the rebuild and the query texts over them.
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
+#include "data_module/ImportRows.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
 #include "views/ClassViews.h"
@@ -25,26 +26,10 @@ struct Log
 // One import run, one file row and one truckload row holding the given logs; returns the truckload's FF_ID.
 qlonglong addTruckload(const QSqlDatabase &db, const QList<Log> &logs)
 {
-    execOrThrow(db, QStringLiteral("insert into WZXCHECK (FC_DATUM) values ('2024-03-05 10:00:00')"));
-    const qlonglong run = scalar(db, QStringLiteral("select max(FC_ID) from WZXCHECK")).toLongLong();
-    execOrThrow(db, QStringLiteral("insert into WZXFILE (FF_FC_ID, FF_TYP) values (:R, 0)"), {{"R", run}});
-    const qlonglong file = scalar(db, QStringLiteral("select max(FF_ID) from WZXFILE")).toLongLong();
-    execOrThrow(db, QStringLiteral("update WZXFILE set FF_FF_ID=FF_ID where FF_ID=:F"), {{"F", file}});
-    execOrThrow(db, QStringLiteral("insert into WZXFILE (FF_FC_ID, FF_FF_ID, FF_TYP) values (:R, :F, 0)"),
-                {{"R", run}, {"F", file}});
-    const qlonglong truckload = scalar(db, QStringLiteral("select max(FF_ID) from WZXFILE")).toLongLong();
-    for (const Log &log : logs) {
-        execOrThrow(db, QStringLiteral("insert into NODE (N_FF_ID, N_NAME) values (:F, 'ESTPRO')"), {{"F", truckload}});
-        const qlonglong node = scalar(db, QStringLiteral("select max(N_ID) from NODE")).toLongLong();
-        const QString insert = QStringLiteral(
-            "insert into NODEDATA (ND_N_ID, ND_NAME, ND_VALUE, ND_VALUE_FLOAT) values (:N, :NAME, :V, :F)");
-        execOrThrow(db, insert, {{"N", node}, {"NAME", "HA_ID"}, {"V", log.species}, {"F", QVariant()}});
-        execOrThrow(db, insert, {{"N", node}, {"NAME", "Q_FAKT_ID"}, {"V", log.quality}, {"F", QVariant()}});
-        execOrThrow(db, insert, {{"N", node}, {"NAME", "MD_GER_OR_VOL"}, {"V", QString::number(log.diameter)},
-                                 {"F", log.diameter}});
-        execOrThrow(db, insert, {{"N", node}, {"NAME", "FM_VOL_OR"}, {"V", QString::number(log.volume)},
-                                 {"F", log.volume}});
-    }
+    const qlonglong run = addRun(db);
+    const qlonglong truckload = addTruckloadRow(db, run, addFileRow(db, run));
+    for (const Log &log : logs)
+        addLog(db, truckload, log.species, log.quality, log.diameter, log.volume);
     return truckload;
 }
 
