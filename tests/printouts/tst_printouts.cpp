@@ -48,6 +48,12 @@ class TestPrintouts : public QObject
     QString render(Printout printout, qint64 current, const QList<qint64> &selection = {})
     {
         const QString pdf = m_out.filePath(QStringLiteral("out.pdf"));
+        renderTo(pdf, printout, current, selection);
+        return pdfText(pdf);
+    }
+
+    bool renderTo(const QString &pdf, Printout printout, qint64 current, const QList<qint64> &selection = {})
+    {
         QFile::remove(pdf);
         bool ok = false;
         QString error;
@@ -58,7 +64,7 @@ class TestPrintouts : public QObject
             IndustrialPrintData(db()).print(printout, current, show);
         if (!ok)
             qWarning("%s", qUtf8Printable(error));
-        return ok ? pdfText(pdf) : QString();
+        return ok;
     }
 
     QList<DiameterClassRow> classes() const
@@ -174,6 +180,11 @@ private slots:
                 sumRow += QLatin1Char(' ') + cellText(c);
             QVERIFY2(text.contains(sumRow), qPrintable(sumRow));
         }
+        double allVolume = 0;
+        for (const auto &species : totals)
+            for (const Cell &c : species)
+                allVolume += c.volume;
+        QVERIFY(text.contains(QStringLiteral("Gesamt alle Holzarten: %1 Stämme, %2 fm").arg(logCount).arg(germanNumber(allVolume, 3))));
         if (Printout(printout) == Printout::FuhrinfoB)
             QVERIFY(text.contains(QStringLiteral("Stämme: 18 Summe 5,395")));
     }
@@ -285,6 +296,22 @@ private slots:
         const double sum = scalar(db(), QStringLiteral("select sum(XVI_POS_MENGE) from XMLVERMESSIND where XVI_FF_ID=:F"),
                                   {{QStringLiteral("F"), m_ind}}).toDouble();
         QVERIFY(text.contains(QStringLiteral("Positionen: 3 Summe ") + germanNumber(sum, 2)));
+    }
+
+    // The example printouts of docs/examples, written there when WZX_WRITE_EXAMPLES names the folder.
+    void examples()
+    {
+        const QString folder = qEnvironmentVariable("WZX_WRITE_EXAMPLES");
+        const QString target = folder.isEmpty() ? m_out.path() : folder;
+        const struct { const char *file; Printout printout; qint64 ff; } examples[] = {
+            {"Fuhrinfo_A_4711.pdf", Printout::FuhrinfoA, m_saw},
+            {"Fuhrinfo_B_4711.pdf", Printout::FuhrinfoB, m_saw},
+            {"Fehlerreport_4711.pdf", Printout::Fehlerreport, m_saw},
+            {"Fuhrinfo_Industrieholz_IH-0815.pdf", Printout::FuhrinfoInd, m_ind},
+            {"Fehlerreport_Industrieholz_IH-0815.pdf", Printout::FehlerreportInd, m_ind},
+        };
+        for (const auto &e : examples)
+            QVERIFY(renderTo(QDir(target).filePath(QLatin1String(e.file)), e.printout, e.ff, {e.ff}));
     }
 
     // The command line: a printout to PDF, and a missing template named with its path.
