@@ -55,9 +55,15 @@ public:
     int explanationQueryCount() const { return m_explanationQueries; }
 
     // "Sind Sie sicher?", then delete every import run, back up the file to WZXReader.mdb_, compact,
-    // reopen. beforeClose releases what holds open queries; afterReopen shows the data again.
+    // reopen with the connect step. beforeClose releases what holds open queries; afterReopen shows
+    // the data again. A failed statement or reopening throws SqlError (the remaining steps do not run).
     void EmptyDatabase(const std::function<void()> &beforeClose, const std::function<void()> &afterReopen);
-    // Compacts the closed database file through a copy WZXReader.mdbx that then replaces it.
+    // The same without the question (the command line's "empty --yes").
+    void EmptyDatabaseWithoutQuestion(const std::function<void()> &beforeClose,
+                                      const std::function<void()> &afterReopen);
+    // Compacts the database file into the copy WZXReader.mdbx, which then replaces it. A failed
+    // compaction shows its message and returns false; the database file is never left missing.
+    // An open connection is closed for it and opened again afterwards.
     bool CompactDatabaseFile();
 
 signals:

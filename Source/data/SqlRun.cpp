@@ -30,4 +30,11 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantMap &p
     return query.next() ? query.value(0) : QVariant();
 }
 
+QString quotedIdentifier(const QString &name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
 } // namespace wzx

@@ -22,4 +22,8 @@ QSqlQuery execOrThrow(const QSqlDatabase &db, const QString &sql, const QVariant
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantMap &params = {});
 
+// A name as a quoted SQL identifier ("name", inner double quotes doubled), for names that cannot be
+// bound as parameters: column names taken from the database, never text typed by a user.
+QString quotedIdentifier(const QString &name);
+
 } // namespace wzx

@@ -1,6 +1,9 @@
 #include "data/SqlScript.h"
 
+#include "views/ClassViews.h"
+
 #include <QFile>
+#include <QSqlDatabase>
 #include <sqlite3.h>
 
 namespace wzx {
@@ -16,6 +19,24 @@ bool execScript(sqlite3 *db, const QByteArray &sql, const QString &name, QString
         return false;
     }
     return true;
+}
+// The class views come from the same code that rebuilds them when the classes change.
+bool createClassViews(const QString &path, QString *error)
+{
+    const QString connection = QStringLiteral("wzx-build-") + path;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            ok = RebuildViews(db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!ok && error)
+        *error = path + QStringLiteral(": the class views could not be created");
+    return ok;
 }
 } // namespace
 
@@ -44,7 +65,7 @@ bool buildDatabaseFile(const QString &path, const QStringList &sqlFiles, QString
     }
     ok = ok && execScript(db, "COMMIT;", path, error);
     sqlite3_close(db);
-    return ok;
+    return ok && createClassViews(path, error);
 }
 
 } // namespace wzx

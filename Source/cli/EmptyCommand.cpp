@@ -1,0 +1,62 @@
+// "empty --yes": empties the database (every import run with its data), backs it up and compacts it.
+#include "cli/CliCommands.h"
+
+#include "data/MainDataModule.h"
+#include "shell/UserInteraction.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace wzx::cli {
+
+namespace {
+
+// Messages on the terminal, remembering whether an error was among them.
+class CountingConsole : public ConsoleInteraction
+{
+public:
+    void showErrorMessage(const QString &text) override
+    {
+        ++errors;
+        ConsoleInteraction::showErrorMessage(text);
+    }
+    int errors = 0;
+};
+
+int runEmpty(const QStringList &args)
+{
+    if (args != QStringList{QStringLiteral("--yes")}) {
+        std::fprintf(stderr, "Die Datenbank wird nur mit \"empty --yes\" entleert: alle Importe werden gelöscht.\n");
+        return 2;
+    }
+    TMainDataModule dataModule;
+    QString message;
+    if (!dataModule.open(&message)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        return 1;
+    }
+    CountingConsole console;
+    setUserInteraction(&console);
+    int result = 0;
+    try {
+        dataModule.EmptyDatabaseWithoutQuestion({}, {});
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        result = 1;
+    }
+    setUserInteraction(nullptr);
+    if (result == 0 && console.errors > 0)
+        result = 1;
+    if (result == 0)
+        std::printf("Datenbank entleert.\n");
+    return result;
+}
+
+const CommandRegistration registration({QStringLiteral("empty"), QStringLiteral("empty --yes"),
+                                        QStringLiteral("Entleert die Datenbank (alle Importe), legt WZXReader.mdb_ an "
+                                                       "und komprimiert sie."),
+                                        runEmpty});
+
+} // namespace
+
+} // namespace wzx::cli

@@ -1,0 +1,11 @@
+#pragma once
+#include <QDate>
+
+namespace wzx {
+
+// A date as the whole number yyyymmdd (15 March 2007 gives 20070315), the form in which a MESS_DAT
+// value's ND_VALUE_FLOAT is stored and compared by the date filters.
+constexpr int DateToNumber(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+inline int DateToNumber(const QDate &date) { return DateToNumber(date.year(), date.month(), date.day()); }
+
+} // namespace wzx

@@ -1,0 +1,68 @@
+#include "reports/data/ErrorReport.h"
+
+#include "data/SqlRun.h"
+#include "reports/data/ReportQuery.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace wzx {
+
+QString joinRecordNumbers(const QVariantList &numbers)
+{
+    QString text;
+    for (const QVariant &n : numbers) {
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        if (!n.isNull())
+            text += QString::number(n.toDouble(), 'g', 15);
+    }
+    return text;
+}
+
+QString limitPositionText(const QString &text)
+{
+    QString cut = text.left(256);
+    if (cut.size() == 256)
+        cut = cut.left(253) + QStringLiteral("...");
+    return cut;
+}
+
+std::unique_ptr<ReportQuery> makeFehlerReportQuery(PrintFamily family, const QSqlDatabase &db)
+{
+    // ND_VALUE compares without regard to case (column collation), as the original engine did.
+    auto query = std::make_unique<ReportQuery>(QStringLiteral("FEHLERREPORT_Query"), db, PrintSql::fehlerReport());
+    query->setBeforeOpen([](ReportQuery &q) {
+        const QVariant ffId = q.param(QStringLiteral("FF_ID")).isNull()
+                                  ? QVariant()
+                                  : QVariant(q.param(QStringLiteral("FF_ID")).toLongLong());
+        q.setParam(QStringLiteral("FF_ID"), ffId);
+        q.setParam(QStringLiteral("FF_ID2"), ffId);
+        q.setParam(QStringLiteral("FF_ID3"), ffId);
+    });
+    // Explanations are shown on one line.
+    query->setFieldText(QStringLiteral("TXT"), [](const QVariant &v) {
+        return v.isNull() ? v : QVariant(v.toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    });
+    const QString detailNode = PrintSql::detailNodeName(family);
+    const QString posText = PrintSql::qPos(family).join(QLatin1Char('\n'));
+    query->addCalcField(QStringLiteral("POS"), [db, detailNode, posText](const ReportQuery &q, int row) -> QVariant {
+        const QString nodeName = q.value(row, QStringLiteral("N_NAME")).toString();
+        if (nodeName.compare(detailNode, Qt::CaseInsensitive) != 0)
+            return q.value(row, QStringLiteral("TXTNODE")).toString();
+        const QVariant value = q.value(row, QStringLiteral("ND_VALUE"));
+        QSqlQuery pos = execOrThrow(db, posText,
+                                    {{QStringLiteral("FF_ID"), q.param(QStringLiteral("FF_ID"))},
+                                     {QStringLiteral("N_NAME"), nodeName},
+                                     {QStringLiteral("ND_NAME"), q.value(row, QStringLiteral("ND_NAME"))},
+                                     {QStringLiteral("ND_VALUE"), value},
+                                     {QStringLiteral("ND_VALUE2"), value}});
+        QVariantList numbers;
+        while (pos.next())
+            numbers << pos.value(0);
+        return limitPositionText(joinRecordNumbers(numbers));
+    });
+    return query;
+}
+
+} // namespace wzx

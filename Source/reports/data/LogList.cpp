@@ -1,0 +1,42 @@
+#include "reports/data/LogList.h"
+
+#include "reports/data/ReportQuery.h"
+
+namespace wzx {
+
+namespace {
+bool hasCode(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
+bool nonZero(const QVariant &v) { return !v.isNull() && v.toDouble() != 0.0; }
+} // namespace
+
+QString AbwKZ(const QVariant &abholz, const QVariant &dim, const QVariant &kruemm, const QVariant &laengeCut,
+              const QVariant &mdCut, const QVariant &splitter)
+{
+    QString code;
+    if (hasCode(abholz))
+        code += QLatin1Char('A');
+    if (hasCode(dim))
+        code += QLatin1Char('D');
+    if (hasCode(kruemm))
+        code += QLatin1Char('K');
+    if (nonZero(laengeCut))
+        code += QLatin1Char('L');
+    if (nonZero(mdCut))
+        code += QLatin1Char('M');
+    if (hasCode(splitter))
+        code += QLatin1Char('S');
+    return code;
+}
+
+std::unique_ptr<ReportQuery> makeLogListQuery(const QSqlDatabase &db, const QStringList &sql)
+{
+    auto query = std::make_unique<ReportQuery>(QStringLiteral("FPLIST1_Query"), db, sql);
+    query->addCalcField(QStringLiteral("AbwKZ"), [](const ReportQuery &q, int row) -> QVariant {
+        auto v = [&](const char *field) { return q.value(row, QLatin1String(field)); };
+        return AbwKZ(v("ABWERT_KZ_ABHOLZ"), v("ABWERT_KZ_DIM"), v("ABWERT_KZ_KRUEMM_E"), v("ABSCH_LAENGE"),
+                     v("ABSCH_MD"), v("ABWERT_KZ_SPLITTER"));
+    });
+    return query;
+}
+
+} // namespace wzx

@@ -1,0 +1,46 @@
+#pragma once
+#include "reports/data/PrintQueries.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace wzx {
+
+// Every printout of the protocol views' print menus.
+enum class Printout {
+    FuhrinfoA,
+    FuhrinfoB,
+    Fuhrauswertung,
+    Einzelstamm,
+    Sortiment,
+    ImportierteFuhren,
+    Fehlerreport,
+    FuhrinfoInd,
+    ImportierteFuhrenInd,
+    FehlerreportInd,
+};
+
+// One radio item of a print menu: component name, caption, printout.
+struct PrintMenuItem
+{
+    QString objectName;
+    QString caption;
+    Printout printout;
+};
+
+// Druck_Popup of the sawmill view and DruckInd_Popup of the industrial-wood view, in menu order;
+// the first item is the one checked at start.
+QList<PrintMenuItem> sawmillPrintMenu();
+QList<PrintMenuItem> industrialPrintMenu();
+
+// The template a printout loads ("FuhrinfoA.fr3", ...).
+QString templateFileOf(Printout printout);
+// The family whose view offers the printout.
+PrintFamily familyOf(Printout printout);
+// Printouts of the current truckload (the others print the selection or all truckloads).
+bool printsCurrentTruckload(Printout printout);
+// A printout by its menu caption in a family's menu ("Fuhrinfo A", "Importierte Fuhren", ...).
+std::optional<Printout> printoutByCaption(const QString &caption, PrintFamily family);
+
+} // namespace wzx

@@ -1,0 +1,75 @@
+#pragma once
+#include "reports/data/PrintJob.h"
+#include "reports/data/Printouts.h"
+#include "reports/data/SaegeDM.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <memory>
+
+namespace wzx {
+
+class ReportQuery;
+
+// The printouts of the sawmill protocol view. The view owns one of these (it owns the report data
+// module with it) and, on the main window's print command, calls
+//     print(printout, currentFfId, selection, show)
+// with the FF_ID of the current row of its active truckload list and the FF_IDs that its selection
+// collected (the selected rows in selection order, or the current row alone when none is selected).
+class SawmillPrintData
+{
+public:
+    explicit SawmillPrintData(const QSqlDatabase &db);
+    ~SawmillPrintData();
+
+    void print(Printout printout, qint64 currentFfId, const QList<qint64> &selection, const ShowReport &show);
+
+    // "FuhrinfoA.fr3", "FuhrinfoB.fr3", "FehlerreportSaege.fr3": the current truckload's header,
+    // species and quality sums, log list and error report.
+    void PrintTemplate(const QString &templateFile, qint64 ffId, const ShowReport &show);
+    void PrintFuhrauswertung(const QList<qint64> &selection, const ShowReport &show);
+    void PrintEinzelstamm(const QList<qint64> &selection, const ShowReport &show);
+    void PrintSortiment(const QList<qint64> &selection, const ShowReport &show);
+    void PrintImportierteFuhren(const ShowReport &show);
+
+    // KLASSEn, KSn, KCn (SKSn, SKCn) for the current-truckload printouts.
+    std::optional<QVariant> ReportGetValue(const QString &name) const;
+
+    TSAEGE_DM &saegeDM() { return m_dm; }
+    ReportQuery &PRINTWZXFILE_Query() { return *m_printWzxFile; }
+    ReportQuery &PFPHOLZART_Query() { return *m_pfpHolzart; }
+    ReportQuery &PFPQUAL_Query() { return *m_pfpQual; }
+    ReportQuery &FPLIST1_Query() { return *m_fplist1; }
+    ReportQuery &FEHLERREPORT_Query() { return *m_fehlerReport; }
+    ReportQuery &STKKLASSE_Query() { return *m_stkKlasse; }
+
+private:
+    QSqlDatabase m_db;
+    TSAEGE_DM m_dm;
+    std::unique_ptr<ReportQuery> m_printWzxFile, m_pfpHolzart, m_pfpQual, m_fplist1, m_fehlerReport, m_stkKlasse,
+        m_company;
+};
+
+// The printouts of the industrial-wood protocol view: "FuhrinfoInd.fr3" and "FehlerreportInd.fr3"
+// of the current truckload and the list of all truckloads "FuhrListeInd.fr3". No value provider.
+class IndustrialPrintData
+{
+public:
+    explicit IndustrialPrintData(const QSqlDatabase &db);
+    ~IndustrialPrintData();
+
+    void print(Printout printout, qint64 currentFfId, const ShowReport &show);
+    void PrintTemplate(const QString &templateFile, qint64 ffId, const ShowReport &show);
+    void PrintFuhrListe(const ShowReport &show);
+
+    ReportQuery &PRINTWZXFILE_Query() { return *m_printWzxFile; }
+    ReportQuery &XMLVERMESSIND_Query() { return *m_vermessInd; }
+    ReportQuery &FEHLERREPORT_Query() { return *m_fehlerReport; }
+    ReportQuery &FUHRLISTE_Query() { return *m_fuhrListe; }
+
+private:
+    QSqlDatabase m_db;
+    std::unique_ptr<ReportQuery> m_printWzxFile, m_vermessInd, m_fehlerReport, m_fuhrListe, m_company;
+};
+
+} // namespace wzx

@@ -1,0 +1,193 @@
+// The diameter-class views xFP_HA_Q and xFPQUAL and the query texts built over xFPQUAL.
+// All SQL of the class views lives in this file.
+#include "views/ClassViews.h"
+
+#include "data/SqlRun.h"
+#include "shell/UserInteraction.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace wzx {
+
+namespace {
+
+const QString kLogView = QStringLiteral("xFP_HA_Q");
+const QString kQualityView = QStringLiteral("xFPQUAL");
+const QString kDefinitionError = QStringLiteral("Fehler bei der Definierung");
+
+// Field values of a log node, picked by name.
+QString nodeValue(const QString &column, const QString &field)
+{
+    return QStringLiteral("(select %1 from NODEDATA where ND_N_ID=NODE.N_ID and ND_NAME='%2')").arg(column, field);
+}
+
+// SQLite accepts a view whose column list names one column twice; the class views must not have
+// that, since every consumer finds the class columns by name. Names compare without regard to case,
+// as SQL identifiers do.
+bool hasDuplicateNames(const QList<DiameterClass> &classes)
+{
+    for (qsizetype i = 0; i < classes.size(); ++i) {
+        for (qsizetype j = i + 1; j < classes.size(); ++j) {
+            if (classes[i].name.compare(classes[j].name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Runs one view definition; a refused statement removes any half-made view and reports false.
+bool createView(const QSqlDatabase &db, const QString &viewName, const QStringList &lines)
+{
+    QSqlQuery query(db);
+    if (query.exec(lines.join(QLatin1Char('\n'))))
+        return true;
+    DropView(db, viewName);
+    return false;
+}
+
+// Column names of xFPQUAL. The view must answer a statement that returns no row; the names come
+// from the schema, since the driver drops double quotes from the names of result columns.
+QStringList qualityViewColumns(const QSqlDatabase &db)
+{
+    execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
+    QSqlQuery query = execOrThrow(db, QStringLiteral("select name from pragma_table_info('xFPQUAL') order by cid"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+} // namespace
+
+QList<DiameterClass> loadDiameterClasses(const QSqlDatabase &db)
+{
+    QSqlQuery query = execOrThrow(db, QStringLiteral("select * from STAERKEKLASSE order by STK_VON, STK_BIS"));
+    QList<DiameterClass> classes;
+    while (query.next()) {
+        // A missing bound counts as 0, as a float field reads an empty value.
+        classes.append({query.value(QStringLiteral("STK_NAME")).toString(),
+                        query.value(QStringLiteral("STK_VON")).toDouble(),
+                        query.value(QStringLiteral("STK_BIS")).toDouble()});
+    }
+    return classes;
+}
+
+QString classBoundText(double value)
+{
+    // The C locale writes a decimal point whatever the user's locale.
+    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QStringList xFP_HA_QStatement(const QList<DiameterClass> &classes)
+{
+    QStringList lines;
+    lines << QStringLiteral("create view xFP_HA_Q(N_ID, FF_ID, HOLZART, Q, DM, KUBS,");
+    for (qsizetype i = 0; i < classes.size(); ++i) {
+        lines << quotedIdentifier(QLatin1Char('x') + classes[i].name);
+        if (i + 1 < classes.size())
+            lines << QStringLiteral(",");
+    }
+    lines << QStringLiteral(") as select N_ID, FF_ID, ") + nodeValue(QStringLiteral("ND_VALUE"), QStringLiteral("HA_ID"))
+                 + QStringLiteral(", ") + nodeValue(QStringLiteral("ND_VALUE"), QStringLiteral("Q_FAKT_ID"))
+                 + QStringLiteral(", ") + nodeValue(QStringLiteral("ND_VALUE_FLOAT"), QStringLiteral("MD_GER_OR_VOL"))
+                 + QStringLiteral(", ") + nodeValue(QStringLiteral("ND_VALUE_FLOAT"), QStringLiteral("FM_VOL_OR"))
+                 + QStringLiteral(",");
+    for (qsizetype i = 0; i < classes.size(); ++i) {
+        lines << QStringLiteral("(select ND_VALUE_FLOAT from NODEDATA where ND_N_ID=NODE.N_ID and ND_NAME='FM_VOL_OR' and ")
+                     + nodeValue(QStringLiteral("ND_VALUE_FLOAT"), QStringLiteral("MD_GER_OR_VOL"))
+                     + QStringLiteral(" between ") + classBoundText(classes[i].from) + QStringLiteral(" and ")
+                     + classBoundText(classes[i].to) + QStringLiteral(")");
+        if (i + 1 < classes.size())
+            lines << QStringLiteral(",");
+    }
+    lines << QStringLiteral("FROM WZXFILE INNER JOIN NODE ON NODE.N_FF_ID=WZXFILE.FF_ID WHERE N_NAME='ESTPRO';");
+    return lines;
+}
+
+QStringList xFPQUALStatement(const QList<DiameterClass> &classes)
+{
+    QStringList lines;
+    lines << QStringLiteral("create view xFPQUAL(COLINDEXID, Q, FF_ID, HOLZART,");
+    for (const DiameterClass &c : classes) {
+        lines << quotedIdentifier(QStringLiteral("fm_") + c.name) + QLatin1Char(',');
+        lines << quotedIdentifier(QStringLiteral("Stk_") + c.name) + QLatin1Char(',');
+    }
+    lines << QStringLiteral("Summe_fm, Summe_Stk) as SELECT min(N_ID), Q, FF_ID, HOLZART,");
+    for (const DiameterClass &c : classes) {
+        const QString column = quotedIdentifier(QLatin1Char('x') + c.name);
+        lines << QStringLiteral("SUM(") + column + QStringLiteral("),");
+        lines << QStringLiteral("count(") + column + QStringLiteral("),");
+    }
+    lines << QStringLiteral("sum(KUBS), count(KUBS) FROM xFP_HA_Q GROUP BY Q, FF_ID, HOLZART;");
+    return lines;
+}
+
+void DropView(const QSqlDatabase &db, const QString &viewName)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("drop view ") + quotedIdentifier(viewName));
+}
+
+bool RebuildViews(const QSqlDatabase &db)
+{
+    DropView(db, kLogView);
+    DropView(db, kQualityView);
+    const QList<DiameterClass> classes = loadDiameterClasses(db);
+    if (classes.isEmpty())
+        return true;
+    if (hasDuplicateNames(classes) || !createView(db, kLogView, xFP_HA_QStatement(classes))) {
+        ShowErrorMessage(kDefinitionError);
+        return false;
+    }
+    if (!createView(db, kQualityView, xFPQUALStatement(classes))) {
+        ShowErrorMessage(kDefinitionError);
+        return false;
+    }
+    return true;
+}
+
+QStringList BuildQualQuery(const QSqlDatabase &db)
+{
+    const QStringList columns = qualityViewColumns(db);
+    auto isTotal = [](const QString &name) { return name.left(6) == QLatin1String("Summe_"); };
+    QStringList lines;
+    lines << QStringLiteral("select");
+    for (qsizetype i = 0; i < columns.size() && i < 4; ++i)
+        lines << columns[i] + QStringLiteral(", ");
+    for (qsizetype i = 4; i < columns.size(); ++i) {
+        if (isTotal(columns[i]))
+            lines << columns[i] + QStringLiteral(", ");
+    }
+    lines << QStringLiteral("Summe_fm/(select sum(Summe_fm) from xFPQUAL where FF_ID=:N_FF_ID2 and "
+                            "HOLZART=:COLINDEXHOLZART2)*100 as COLINDEXProzent, ");
+    for (qsizetype i = 4; i < columns.size(); ++i) {
+        if (!isTotal(columns[i]))
+            lines << quotedIdentifier(columns[i]) + QStringLiteral(", ");
+    }
+    // The last column line ends in the name and a blank.
+    QString &last = lines.last();
+    last.remove(last.size() - 2, 1);
+    lines << QStringLiteral("from xFPQUAL where FF_ID=:N_FF_ID and HOLZART=:COLINDEXHOLZART");
+    return lines;
+}
+
+SumQueryText BuildSumQuery(const QSqlDatabase &db)
+{
+    const QStringList columns = qualityViewColumns(db);
+    SumQueryText text;
+    text.lines << QStringLiteral("select");
+    for (qsizetype i = 4; i < columns.size(); ++i) {
+        if (i > 4)
+            text.lines << QStringLiteral(",");
+        const QString column = quotedIdentifier(columns[i]);
+        text.lines << QStringLiteral("sum(") + column + QStringLiteral(") as ") + column;
+        text.columns << columns[i];
+    }
+    text.lines << QStringLiteral("from xFPQUAL where FF_ID=:N_FF_ID and HOLZART=:COLINDEXHOLZART");
+    return text;
+}
+
+} // namespace wzx

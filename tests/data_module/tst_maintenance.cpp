@@ -1,0 +1,244 @@
+// Emptying and compacting the database, their failures, and the cascading deletes of the import data.
+#include "data/MainDataModule.h"
+#include "data/SqlRun.h"
+#include "data_module/ImportRows.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QtTest>
+#include <unistd.h>
+
+using namespace wzx;
+using namespace wzx::test;
+
+namespace {
+
+const QStringList kImportTables{"WZXCHECK", "WZXFILE", "NODE", "NODEDATA", "XMLVERMESSSAGE", "XMLVERMESSIND"};
+const QStringList kKeptTables{"LAND", "HOLZART", "QUALITAT", "ABHOLZ", "ABWERTDIM", "ERROR", "ERKLARUNG",
+                              "EINSTELLUNGEN", "STAERKEKLASSE", "WERKSLAENGE"};
+
+QMap<QString, int> counts(const QSqlDatabase &db, const QStringList &tables)
+{
+    QMap<QString, int> result;
+    for (const QString &table : tables)
+        result.insert(table, rowCount(db, table));
+    return result;
+}
+
+// Two runs of a few truckloads with enough values that emptying and compacting shrinks the file.
+void fillImportData(const QSqlDatabase &db)
+{
+    execOrThrow(db, QStringLiteral("begin"));
+    for (int r = 0; r < 2; ++r) {
+        const qlonglong run = addRun(db);
+        const qlonglong file = addFileRow(db, run);
+        for (int t = 0; t < 3; ++t) {
+            const qlonglong truckload = addTruckloadRow(db, run, file, QStringLiteral("Kunde"));
+            addMeasurementRows(db, truckload);
+            for (int l = 0; l < 40; ++l) {
+                const qlonglong node = addLog(db, truckload, "FI", "B", 20 + l, 0.5);
+                addValue(db, node, "RI_VER_KZ", QString(200, QLatin1Char('r')));
+            }
+        }
+    }
+    execOrThrow(db, QStringLiteral("commit"));
+}
+
+// A folder where a file is expected: neither removed nor overwritten, also not by root.
+void blockPathWithFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    QFile marker(path + QStringLiteral("/keep"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TestMaintenance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void emptyingAsksFirst()
+    {
+        TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        fillImportData(dm->database());
+        const auto before = counts(dm->database(), kImportTables);
+        ScriptedInteraction ui;
+        ui.answers << false;
+        bool stepsRun = false;
+        dm->EmptyDatabase([&] { stepsRun = true; }, [&] { stepsRun = true; });
+        QCOMPARE(ui.questions, QStringList{"Sind Sie sicher?"});
+        QVERIFY(!stepsRun);
+        QCOMPARE(counts(dm->database(), kImportTables), before);
+        QVERIFY(!QFile::exists(folder.databasePath() + "_"));
+    }
+
+    void emptyingRemovesImportsKeepsMasterDataAndCompacts()
+    {
+        TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        fillImportData(dm->database());
+        execOrThrow(dm->database(), QStringLiteral("insert into STAERKEKLASSE (STK_NAME, STK_VON, STK_BIS) values ('9', 900, 999)"));
+        const auto kept = counts(dm->database(), kKeptTables);
+        const qint64 filledSize = QFileInfo(folder.databasePath()).size();
+        const QStringList countries = dm->CountryCodeList;
+        const QStringList errors = dm->ErrorTextList;
+
+        ScriptedInteraction ui;
+        ui.answers << true;
+        QStringList steps;
+        dm->EmptyDatabase([&] { steps << "before"; QVERIFY(dm->isOpen()); }, [&] { steps << "after"; QVERIFY(dm->isOpen()); });
+        QCOMPARE(steps, QStringList({"before", "after"}));
+        QVERIFY(ui.errors.isEmpty());
+        QCOMPARE(ui.busyDepth, 0);
+        QVERIFY(ui.busyCount > 0);
+
+        for (const QString &table : kImportTables)
+            QCOMPARE(rowCount(dm->database(), table), 0);
+        QCOMPARE(counts(dm->database(), kKeptTables), kept);
+        QCOMPARE(dm->CountryCodeList, countries);
+        QCOMPARE(dm->ErrorTextList, errors);
+        // The backup is the emptied file before compaction; the compacted file replaced the database.
+        const qint64 backupSize = QFileInfo(folder.databasePath() + "_").size();
+        const qint64 compactedSize = QFileInfo(folder.databasePath()).size();
+        QVERIFY(backupSize > 0);
+        QVERIFY2(compactedSize < backupSize && backupSize <= filledSize,
+                 qPrintable(QString("%1 %2 %3").arg(compactedSize).arg(backupSize).arg(filledSize)));
+        QVERIFY(!QFile::exists(folder.databasePath() + "x"));
+        // Views and planner statistics survive the compaction.
+        execOrThrow(dm->database(), QStringLiteral("select * from xFPQUAL"));
+        QVERIFY(rowCount(dm->database(), "sqlite_stat1") > 0);
+    }
+
+    void failedCompactionKeepsTheDatabase_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("folder where the compacted copy goes") << "copy";
+        QTest::newRow("read-only database folder") << "readonly";
+    }
+    void failedCompactionKeepsTheDatabase()
+    {
+        QFETCH(QString, obstacle);
+        TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        fillImportData(dm->database());
+        const auto before = counts(dm->database(), kImportTables + kKeptTables);
+        const QString databaseFolder = folder.path() + "Database";
+        if (obstacle == "copy") {
+            blockPathWithFolder(folder.databasePath() + "x");
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("root writes into read-only folders");
+            QFile::setPermissions(databaseFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        ScriptedInteraction ui;
+        const bool compacted = dm->CompactDatabaseFile();
+        QFile::setPermissions(databaseFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!compacted);
+        QCOMPARE(ui.errors.size(), 1);
+        QVERIFY(dm->isOpen());
+        QCOMPARE(counts(dm->database(), kImportTables + kKeptTables), before);
+        // A fresh start finds the same data.
+        dm = folder.openDataModule();
+        QVERIFY(dm);
+        QCOMPARE(counts(dm->database(), kImportTables + kKeptTables), before);
+    }
+
+    void earlierCompactedCopyIsReplaced()
+    {
+        TestProgramFolder folder;
+        QFile stale(folder.databasePath() + "x");
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("left behind");
+        stale.close();
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        ScriptedInteraction ui;
+        QVERIFY(dm->CompactDatabaseFile());
+        QVERIFY(ui.errors.isEmpty());
+        QVERIFY(!QFile::exists(folder.databasePath() + "x"));
+        QCOMPARE(rowCount(dm->database(), "LAND"), 249);
+    }
+
+    void failedBackupIsReportedAndEmptyingGoesOn()
+    {
+        TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        fillImportData(dm->database());
+        blockPathWithFolder(folder.databasePath() + "_");
+        ScriptedInteraction ui;
+        ui.answers << true;
+        dm->EmptyDatabase({}, {});
+        QCOMPARE(ui.errors.size(), 1);
+        QVERIFY(ui.errors.first().startsWith("Die Sicherungskopie konnte nicht angelegt werden."));
+        QVERIFY(dm->isOpen());
+        QCOMPARE(rowCount(dm->database(), "NODEDATA"), 0);
+        QCOMPARE(rowCount(dm->database(), "LAND"), 249);
+        QVERIFY(QFileInfo(folder.databasePath() + "_").isDir());
+    }
+
+    void cascadingDeletes_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("remaining");   // the rows left, by name
+        QTest::newRow("every import run") << "delete from WZXCHECK" << QStringList{};
+        QTest::newRow("one file with its truckloads")
+            << "delete from WZXFILE where FF_FF_ID=:FILE1" << QStringList{"run", "file2", "truck2"};
+        QTest::newRow("one truckload") << "delete from WZXFILE where FF_ID=:TRUCK1"
+                                       << QStringList{"run", "file1", "file2", "truck2"};
+    }
+    void cascadingDeletes()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, remaining);
+        TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        const QSqlDatabase db = dm->database();
+        const qlonglong run = addRun(db);
+        const qlonglong file1 = addFileRow(db, run);
+        const qlonglong file2 = addFileRow(db, run);
+        const qlonglong truck1 = addTruckloadRow(db, run, file1);
+        const qlonglong truck2 = addTruckloadRow(db, run, file2);
+        addValue(db, addNode(db, file1, "DN"), "DATEINAME", "a.xml");
+        addValue(db, addNode(db, file2, "DN"), "DATEINAME", "b.xml");
+        addLog(db, truck1, "FI", "A", 20, 1);
+        addLog(db, truck2, "FI", "A", 20, 1);
+        addMeasurementRows(db, truck1);
+        addMeasurementRows(db, truck2);
+        QVariantMap params;
+        if (statement.contains(":FILE1"))
+            params.insert("FILE1", file1);
+        if (statement.contains(":TRUCK1"))
+            params.insert("TRUCK1", truck1);
+        execOrThrow(db, statement, params);
+
+        QCOMPARE(rowCount(db, "WZXCHECK"), remaining.contains("run") ? 1 : 0);
+        QStringList rows;
+        const QMap<qlonglong, QString> names{{file1, "file1"}, {file2, "file2"}, {truck1, "truck1"}, {truck2, "truck2"}};
+        QSqlQuery q = execOrThrow(db, QStringLiteral("select FF_ID from WZXFILE order by FF_ID"));
+        while (q.next())
+            rows << names.value(q.value(0).toLongLong());
+        QCOMPARE(rows, QStringList(remaining.mid(remaining.contains("run") ? 1 : 0)));
+        // Nodes, values and measurement rows of the deleted rows went with them; the others stayed.
+        const int truckloadsLeft = int(remaining.filter("truck").size());
+        const int filesLeft = int(remaining.filter("file").size());
+        QCOMPARE(rowCount(db, "NODE"), filesLeft + truckloadsLeft);
+        QCOMPARE(rowCount(db, "NODEDATA"), filesLeft + 4 * truckloadsLeft);
+        QCOMPARE(rowCount(db, "XMLVERMESSSAGE"), truckloadsLeft);
+        QCOMPARE(rowCount(db, "XMLVERMESSIND"), truckloadsLeft);
+        QCOMPARE(scalar(db, "select count(1) from NODE where N_FF_ID not in (select FF_ID from WZXFILE)").toInt(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMaintenance)
+#include "tst_maintenance.moc"
