@@ -1,0 +1,45 @@
+#include "import/ErrorText.h"
+
+namespace wzx {
+
+QString ErrorText(const QStringList &templates, int number, const QStringList &arguments)
+{
+    if (number < 1 || number > templates.size())
+        return QString();
+    const QString &pattern = templates.at(number - 1);
+    if (arguments.isEmpty())
+        return pattern;
+    QString result;
+    result.reserve(pattern.size() + 32);
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 2 < n && pattern.at(i + 1) == QLatin1Char('s')) {
+            // The longest argument number that is written here and passed.
+            qsizetype end = i + 2;
+            while (end < n && pattern.at(end).isDigit() && pattern.at(end).unicode() < 128)
+                ++end;
+            for (qsizetype len = end - (i + 2); len > 0; --len) {
+                const int index = pattern.mid(i + 2, len).toInt();
+                if (index >= 1 && index <= arguments.size()) {
+                    result += arguments.at(index - 1);
+                    i += 1 + len;
+                    goto next;
+                }
+            }
+        }
+        result += c;
+    next:;
+    }
+    return result;
+}
+
+QString VersionLabel(int fromVersion)
+{
+    QString digits = QStringLiteral("0") + QString::number(fromVersion);
+    if (digits.size() >= 2)
+        digits.insert(2, QLatin1Char('.'));
+    return digits;
+}
+
+} // namespace wzx

@@ -1,0 +1,12 @@
+#include "import/ImportFeedback.h"
+
+#include "shell/UserInteraction.h"
+
+namespace wzx {
+
+bool ImportFeedback::askImportFolder(const QString &question) { return AskQuestion(question); }
+bool ImportFeedback::askReplaceDuplicate(const QString &question) { return AskQuestion(question); }
+void ImportFeedback::showError(const QString &text) { ShowErrorMessage(text); }
+void ImportFeedback::showSummary(const QString &text) { ShowInformation(text); }
+
+} // namespace wzx

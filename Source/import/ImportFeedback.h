@@ -1,0 +1,32 @@
+#pragma once
+// How an import run talks to whoever started it: the two questions, the error messages, the closing
+// summary, the three status panels and the progress bar. The window application answers with dialogs
+// and its status bar, the command line on the terminal, the tests from a script. By default the
+// questions and messages go to the shared message dialogs (UserInteraction).
+#include <QString>
+
+namespace wzx {
+
+class ImportFeedback
+{
+public:
+    virtual ~ImportFeedback() = default;
+
+    // "Wollen Sie alle XML- und ZIP-Dateien in diesem Verzeichnis importieren?"; true for "Ja".
+    virtual bool askImportFolder(const QString &question);
+    // "Fuhr Nummer ... übernommen.\nSollen die alte Daten gelöscht werden?"; true for "Ja" (replace).
+    virtual bool askReplaceDuplicate(const QString &question);
+    // "Unzip fehlt...", a document that cannot be loaded, a failed run.
+    virtual void showError(const QString &text);
+    // The closing summary, a plain message with one OK button.
+    virtual void showSummary(const QString &text);
+
+    // Panel 0: the element looked up or the protocol position; panel 2: the file being read.
+    virtual void setStatus(const QString &text, int panel) {}
+    // Progress bar; hidden when visible is false.
+    virtual void setProgress(int position, int maximum, bool visible) {}
+    // Let the window repaint and handle pending input between steps.
+    virtual void processEvents() {}
+};
+
+} // namespace wzx

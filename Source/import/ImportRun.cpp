@@ -1,0 +1,194 @@
+// The run around the documents: transaction, folder question, folders, archives, summary.
+#include "import/ImportRun.h"
+
+#include "data/MainDataModule.h"
+#include "data/ProgramPaths.h"
+#include "import/ImportNode.h"
+#include "import/ZipExtraction.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace wzx {
+
+ImportRun::ImportRun(TMainDataModule &dataModule, ImportFeedback &feedback)
+    : m_dm(dataModule), m_feedback(feedback)
+{}
+
+ImportRun::~ImportRun() = default;
+
+QDateTime ImportRun::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+
+bool ImportRun::StartImport(const QString &chosenPath)
+{
+    const bool committed = run([&] { ImportChoice(chosenPath); });
+    if (committed)
+        ShowImportSummary();
+    return committed;
+}
+
+bool ImportRun::run(const std::function<void()> &body)
+{
+    m_summary.clear();
+    m_runId = 0;
+    if (m_dm.ErrorTextList.size() < kErrorCount) {
+        // Without a template for every error number a truckload could not be written completely.
+        m_feedback.showError(QStringLiteral("Die Fehlertexte der Datenbank sind unvollständig (%1 von %2). "
+                                            "Der Import wurde nicht gestartet.")
+                                 .arg(m_dm.ErrorTextList.size())
+                                 .arg(kErrorCount));
+        return false;
+    }
+    try {
+        m_store = std::make_unique<ImportStore>(m_dm.sqliteHandle());
+        m_codes = std::make_unique<CodeLists>(CodeLists::from(m_dm));
+        m_validation = std::make_unique<FieldValidation>(m_dm.ErrorTextList, *m_codes);
+        m_store->begin();
+        m_runId = m_store->insertRun(now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        body();
+        flushNode();
+        m_summary = buildSummary();
+        m_store->commit();
+    } catch (const std::exception &e) {
+        m_node.reset();
+        if (m_store)
+            m_store->rollback();
+        m_store.reset();
+        m_runId = 0;
+        m_summary.clear();
+        m_feedback.setProgress(0, 0, false);
+        m_feedback.showError(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert.\n\n")
+                             + QString::fromUtf8(e.what()));
+        return false;
+    }
+    // Statistics for the views' queries over the grown tables.
+    m_store->optimize();
+    m_store.reset();
+    m_feedback.setStatus(QString(), 0);
+    m_feedback.setStatus(QString(), 2);
+    m_feedback.setProgress(0, 0, false);
+    return true;
+}
+
+void ImportRun::ImportChoice(const QString &chosenPath)
+{
+    setProgress(0, m_progressMaximum);
+    if (m_feedback.askImportFolder(QStringLiteral("Wollen Sie alle XML- und ZIP-Dateien in diesem Verzeichnis importieren?"))) {
+        const QString folder = QFileInfo(chosenPath).absolutePath();
+        ImportFolderArchives(folder);
+        ImportFolderXml(folder);
+        return;
+    }
+    const QString extension = QStringLiteral(".") + QFileInfo(chosenPath).suffix().toLower();
+    if (extension == QLatin1String(".xml"))
+        ImportFile(chosenPath);
+    else if (extension == QLatin1String(".zip"))
+        ImportArchive(chosenPath);
+}
+
+namespace {
+// The folder's files matching the pattern without regard to case, in name order; no sub-folders.
+QStringList folderEntries(const QString &folder, const QString &pattern)
+{
+    const QDir dir(folder);
+    QStringList paths;
+    for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        paths << dir.filePath(name);
+    return paths;
+}
+} // namespace
+
+void ImportRun::ImportFolderXml(const QString &folder)
+{
+    for (const QString &path : folderEntries(folder, QStringLiteral("*.xml")))
+        ImportFile(path);
+}
+
+void ImportRun::ImportFolderArchives(const QString &folder)
+{
+    for (const QString &path : folderEntries(folder, QStringLiteral("*.zip")))
+        ImportArchive(path);
+}
+
+void ImportRun::ImportArchive(const QString &zipPath)
+{
+    // Every archive gets a sub-folder of its own, so a second archive of the same second does not read
+    // the first one's documents again.
+    const QString folder =
+        makeExtractionFolder(ProgramPaths::tempFolder(), now().toString(QStringLiteral("ddMMyyyy hhmmss")));
+    if (folder.isEmpty()) {
+        m_feedback.showError(QStringLiteral("Unzip fehlt...\n\nDer Ordner für das Archiv %1 kann in %2 nicht angelegt werden.")
+                                 .arg(zipPath, ProgramPaths::tempFolder()));
+        return;
+    }
+    const bool extracted = ExtractArchive(zipPath, folder);
+    setProgress(0, 100);
+    if (!extracted)
+        return;
+    // The extracted documents in the order of the archive, those of its sub-folders included.
+    const QStringList documents = m_extractedXml;
+    for (const QString &path : documents)
+        ImportFile(path);
+}
+
+bool ImportRun::ExtractArchive(const QString &zipPath, const QString &folder)
+{
+    SetStatus(QStringLiteral("Unzip..."), 0);
+    SetStatus(zipPath, 2);
+    setProgress(0, 10001);
+    setProgress(1, 10001);
+    const ExtractionResult result = extractZipArchive(zipPath, folder, [this](qint64 done, qint64 total) {
+        setProgress(total == 0 ? 10001 : static_cast<int>(1 + done * 10000 / total), 10001);
+        m_feedback.processEvents();
+    });
+    setProgress(1, 10001);
+    m_extractedXml = result.xmlFiles;
+    if (!result.ok) {
+        m_feedback.showError(QStringLiteral("Unzip fehlt...\n\n") + result.message);
+        return false;
+    }
+    return true;
+}
+
+void ImportRun::SetStatus(const QString &text, int panel)
+{
+    m_feedback.setStatus(text, panel);
+    if (m_progressPosition >= m_progressMaximum)
+        m_progressPosition = 0;
+    ++m_progressPosition;
+    m_feedback.setProgress(m_progressPosition, m_progressMaximum, true);
+    m_feedback.processEvents();
+}
+
+void ImportRun::setProgress(int position, int maximum)
+{
+    m_progressPosition = position;
+    m_progressMaximum = maximum;
+    m_feedback.setProgress(position, maximum, true);
+}
+
+QString ImportRun::buildSummary()
+{
+    const std::vector<SummaryFile> files = m_store->summary(m_runId);
+    if (files.empty())
+        return QString();
+    QString text = QStringLiteral("Information:\n");
+    int total = 0;
+    for (const SummaryFile &file : files) {
+        text += QStringLiteral("\nDatei [") + file.fileName + QStringLiteral("] wurde mit ")
+                + QString::number(file.truckloads) + QStringLiteral("-Fuhr(en) importiert.");
+        total += file.truckloads;
+    }
+    if (files.size() > 1)
+        text += QStringLiteral("\n\nInsgesamt ") + QString::number(files.size()) + QStringLiteral("-Dateien mit ")
+                + QString::number(total) + QStringLiteral("-Fuhr(en) importiert.");
+    return text;
+}
+
+void ImportRun::ShowImportSummary()
+{
+    if (!m_summary.isEmpty())
+        m_feedback.showSummary(m_summary);
+}
+
+} // namespace wzx

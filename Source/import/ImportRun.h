@@ -1,0 +1,104 @@
+#pragma once
+// One import run: an import run row, then for each chosen document a file row, its truckload rows,
+// nodes, values and measurement rows, every value checked as it is read; all in one transaction that
+// is committed at the end, or rolled back completely when the run fails.
+//
+// The check view calls StartImport with the user's file choice; the command line composes a run from
+// several paths with run(). The caller is reached only through ImportFeedback.
+#include "import/FieldValidation.h"
+#include "import/ImportFeedback.h"
+#include "import/ImportStore.h"
+#include "import/MeasurementRow.h"
+
+#include <QDateTime>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+
+namespace wzx {
+
+class TMainDataModule;
+struct LoadedDocument;
+
+class ImportRun
+{
+public:
+    ImportRun(TMainDataModule &dataModule, ImportFeedback &feedback);
+    ~ImportRun();
+
+    // The whole run for one chosen file (the file dialog is the caller's): the folder question, the
+    // documents, the commit and the summary. Returns true when the run was committed.
+    bool StartImport(const QString &chosenPath);
+
+    // A run whose body the caller composes from the operations below (the command line). The body runs
+    // inside the transaction; a failure escaping it rolls everything back, the import run row included,
+    // and is reported through showError. Returns true when the run was committed. No summary is shown.
+    bool run(const std::function<void()> &body);
+
+    // The operations of a run; only valid inside run() or StartImport.
+    void ImportChoice(const QString &chosenPath);
+    void ImportFolderXml(const QString &folder);
+    void ImportFolderArchives(const QString &folder);
+    void ImportArchive(const QString &zipPath);
+    bool ExtractArchive(const QString &zipPath, const QString &folder);
+    void ImportFile(const QString &path);
+
+    // The summary text of the last committed run; empty when it has no file row.
+    QString summaryText() const { return m_summary; }
+    // Shows the summary (when there is one) through the feedback.
+    void ShowImportSummary();
+
+    qint64 runId() const { return m_runId; }
+    // For tests: the time used for FC_DATUM and the extraction folders (now when invalid).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+private:
+    struct PendingNode;
+    struct DocumentState;
+
+    // The document steps.
+    void readDocument(const QString &path, const QString &fileName, LoadedDocument &loaded);
+    pugi::xml_node FindChildNode(const pugi::xml_node &parent, const char *name, bool errorNode, bool nodeRow,
+                                 int startIndex = 0);
+    void ReadNode(const pugi::xml_node &node, FieldTable table, bool measurement);
+    bool CheckDuplicate(const pugi::xml_node &ds);
+    void WriteCounters();
+    void readTruckload(const pugi::xml_node &dn, const pugi::xml_node &ds, int index);
+    void protocolLoop(const pugi::xml_node &vpro, const char *elementName, FieldTable table);
+
+    void openNode(const char *name, const QString &error, bool dataError);
+    void flushNode();
+    std::string_view elementText(const pugi::xml_node &element);
+
+    void SetStatus(const QString &text, int panel);
+    void setProgress(int position, int maximum);
+    QDateTime now() const;
+    QString buildSummary();
+
+    TMainDataModule &m_dm;
+    ImportFeedback &m_feedback;
+    std::unique_ptr<ImportStore> m_store;
+    std::unique_ptr<CodeLists> m_codes;
+    std::unique_ptr<FieldValidation> m_validation;
+    std::function<QDateTime()> m_clock;
+
+    qint64 m_runId = 0;
+    qint64 m_fileRowId = 0;     // file row of the current document
+    qint64 m_currentRowId = 0;  // the WZXFILE row nodes belong to (file row or truckload row)
+    FormatFamily m_family = FormatFamily::Undecided;
+    QString m_fileName;
+    RowCopies m_copies;
+    int m_nodeErrors = 0;       // nodes of the current truckload row with N_DATAERROR
+    std::unique_ptr<PendingNode> m_node;
+    MeasurementRow m_measurement;
+    std::deque<std::string> m_texts;   // values assembled from several text pieces
+    std::string m_dateinameResult;     // DATEINAME as compared with the file name
+    QStringList m_extractedXml;        // documents of the archive extracted last
+    int m_progressPosition = 0;
+    int m_progressMaximum = 100;
+    QString m_summary;
+};
+
+} // namespace wzx

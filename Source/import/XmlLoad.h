@@ -1,0 +1,22 @@
+#pragma once
+// Loading a WZXDAT document into a DOM: no DTD processing, no entity beyond the predefined and
+// numeric ones, nothing fetched. A parse error is told apart from any other failure to load.
+#include <QByteArray>
+#include <QString>
+#include <pugixml.hpp>
+
+namespace wzx {
+
+struct LoadedDocument
+{
+    enum class Failure { None, Parse, Other };
+    Failure failure = Failure::None;
+    QString message;           // the parser's message, or why the file could not be read
+    QByteArray buffer;         // the text the document points into (parsed in place)
+    pugi::xml_document document;
+};
+
+// Loads path into result (which must outlive every use of the document's text).
+void loadDocument(const QString &path, LoadedDocument &result);
+
+} // namespace wzx

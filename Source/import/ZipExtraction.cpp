@@ -1,0 +1,178 @@
+#include "import/ZipExtraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace wzx {
+
+namespace {
+
+struct ZipCloser
+{
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser
+{
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+
+QString openErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+// The entry's path relative to the extraction folder, or empty when it must be refused.
+QString safeRelativePath(zip_t *archive, zip_uint64_t index, const QString &name, QString *reason)
+{
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty()) {
+        *reason = QStringLiteral("leerer Name");
+        return QString();
+    }
+    if (path.startsWith(QLatin1Char('/')) || (path.size() >= 2 && path.at(1) == QLatin1Char(':'))) {
+        *reason = QStringLiteral("absoluter Pfad");
+        return QString();
+    }
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String("..")) {
+            *reason = QStringLiteral("Pfad führt aus dem Zielordner");
+            return QString();
+        }
+    }
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0
+        && system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK) {
+        *reason = QStringLiteral("symbolischer Link");
+        return QString();
+    }
+    return path;
+}
+
+} // namespace
+
+ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder,
+                                   const std::function<void(qint64, qint64)> &progress)
+{
+    ExtractionResult result;
+    int errorCode = 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(
+        zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
+    if (!archive) {
+        result.message = QStringLiteral("Das Archiv %1 kann nicht geöffnet werden: %2").arg(zipPath, openErrorText(errorCode));
+        return result;
+    }
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+
+    // Every entry is looked at before anything is written.
+    struct Entry
+    {
+        zip_uint64_t index;
+        QString path;
+        bool directory;
+        qint64 size;
+    };
+    std::vector<Entry> entries;
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+            result.message = QStringLiteral("Das Archiv %1 ist beschädigt: %2")
+                                 .arg(zipPath, QString::fromUtf8(zip_strerror(archive.get())));
+            return result;
+        }
+        const QString name = QString::fromUtf8(st.name);
+        QString reason;
+        const QString relative = safeRelativePath(archive.get(), static_cast<zip_uint64_t>(i), name, &reason);
+        const QString target = QDir::cleanPath(root + QLatin1Char('/') + relative);
+        if (relative.isEmpty() || !target.startsWith(root + QLatin1Char('/'))) {
+            result.message = QStringLiteral("Das Archiv %1 enthält den Eintrag \"%2\", der nicht entpackt wird (%3).")
+                                 .arg(zipPath, name, reason.isEmpty() ? QStringLiteral("Pfad führt aus dem Zielordner") : reason);
+            return result;
+        }
+        const bool directory = relative.endsWith(QLatin1Char('/'));
+        const qint64 size = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0;
+        entries.push_back({static_cast<zip_uint64_t>(i), target, directory, size});
+        if (!directory)
+            total += size;
+    }
+
+    qint64 done = 0;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (const Entry &entry : entries) {
+        if (entry.directory) {
+            if (!QDir().mkpath(entry.path)) {
+                result.message = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(entry.path);
+                return result;
+            }
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(entry.path).path())) {
+            result.message = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(entry.path).path());
+            return result;
+        }
+        std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), entry.index, 0));
+        if (!in) {
+            result.message = QStringLiteral("Der Eintrag %1 des Archivs %2 kann nicht gelesen werden: %3")
+                                 .arg(entry.path, zipPath, QString::fromUtf8(zip_strerror(archive.get())));
+            return result;
+        }
+        QFile out(entry.path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            result.message = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(entry.path, out.errorString());
+            return result;
+        }
+        for (;;) {
+            const zip_int64_t n = zip_fread(in.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
+            if (n < 0) {
+                result.message = QStringLiteral("Der Eintrag %1 des Archivs %2 ist beschädigt: %3")
+                                     .arg(entry.path, zipPath, QString::fromUtf8(zip_file_strerror(in.get())));
+                return result;
+            }
+            if (n == 0)
+                break;
+            if (out.write(chunk.constData(), n) != n) {
+                result.message = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(entry.path, out.errorString());
+                return result;
+            }
+        }
+        out.close();
+        done += entry.size;
+        if (progress)
+            progress(done, total);
+        if (entry.path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) && !result.xmlFiles.contains(entry.path))
+            result.xmlFiles << entry.path;
+    }
+    result.ok = true;
+    return result;
+}
+
+QString makeExtractionFolder(const QString &parent, const QString &dateTimeName)
+{
+    if (!QDir().mkpath(parent))
+        return QString();
+    QDir dir(parent);
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = n == 1 ? dateTimeName : dateTimeName + QStringLiteral("-%1").arg(n);
+        // mkdir fails when the name is taken, so two archives never share a folder.
+        if (dir.mkdir(name))
+            return dir.absoluteFilePath(name) + QLatin1Char('/');
+        if (!dir.exists(name))
+            return QString();
+    }
+    return QString();
+}
+
+} // namespace wzx

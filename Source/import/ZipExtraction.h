@@ -1,0 +1,27 @@
+#pragma once
+// Extraction of a ZIP archive into a folder of its own. Entries keep their relative paths; an entry
+// that would land outside the folder (an absolute path, "..", a symbolic link) refuses the whole
+// archive before anything is written.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace wzx {
+
+struct ExtractionResult
+{
+    bool ok = false;
+    QString message;        // why the archive could not be extracted
+    QStringList xmlFiles;   // the extracted "*.xml" files (any case), in the order of the archive
+};
+
+// progress(bytesDone, bytesTotal) after each extracted file.
+ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder,
+                                   const std::function<void(qint64, qint64)> &progress = {});
+
+// Makes a new sub-folder of parent named by the date and time ("ddMMyyyy hhmmss"); when that name is
+// taken (another archive of the same second), "-2", "-3", ... is appended. Returns the folder path
+// with a trailing '/', or an empty text when it cannot be made.
+QString makeExtractionFolder(const QString &parent, const QString &dateTimeName);
+
+} // namespace wzx

@@ -1,0 +1,39 @@
+#pragma once
+#include "import/ImportFeedback.h"
+
+#include <QQueue>
+#include <QStringList>
+
+namespace wzx::test {
+
+// Records every question and message of an import and answers from queues ("Nein" when one runs dry).
+class RecordingFeedback : public ImportFeedback
+{
+public:
+    bool askImportFolder(const QString &question) override
+    {
+        questions << question;
+        return folderAnswers.isEmpty() ? false : folderAnswers.dequeue();
+    }
+    bool askReplaceDuplicate(const QString &question) override
+    {
+        questions << question;
+        return duplicateAnswers.isEmpty() ? false : duplicateAnswers.dequeue();
+    }
+    void showError(const QString &text) override { errors << text; }
+    void showSummary(const QString &text) override { summaries << text; }
+    void setStatus(const QString &text, int panel) override
+    {
+        if (panel == 2 && !text.isEmpty())
+            files << text;
+    }
+
+    QQueue<bool> folderAnswers;
+    QQueue<bool> duplicateAnswers;
+    QStringList questions;
+    QStringList errors;
+    QStringList summaries;
+    QStringList files;
+};
+
+} // namespace wzx::test
