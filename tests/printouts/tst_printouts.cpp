@@ -220,6 +220,19 @@ private slots:
         }
     }
 
+    // A truckload without faulty or marked values says so; one with them does not.
+    void errorReportOfACleanTruckload()
+    {
+        const QString clean = QStringLiteral("Die Fuhre enthält keine fehlerhaften oder gekennzeichneten Werte.");
+        QVERIFY(!render(Printout::Fehlerreport, m_saw2).contains(clean));
+        execOrThrow(db(), QStringLiteral("update NODEDATA set ND_VALUE='V-9' where ND_VALUE='NV' and ND_N_ID in "
+                                         "(select N_ID from NODE where N_FF_ID=:F)"),
+                    {{QStringLiteral("F"), m_saw2}});
+        const QString text = render(Printout::Fehlerreport, m_saw2);
+        QVERIFY2(text.contains(clean), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("Einträge:")));
+    }
+
     // A long list of log numbers is cut to 253 characters and "...": sixty logs with the same
     // faulty input quality, numbered from 1001 on.
     void errorReportCutsLongPositions()
