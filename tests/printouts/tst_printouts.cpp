@@ -3,6 +3,7 @@
 #include "ImportedTruckloads.h"
 
 #include "reports/data/PrintJobReport.h"
+#include "reports/data/IndustrialPrintData.h"
 #include "reports/data/SawmillPrintData.h"
 #include "views/ClassViews.h"
 
