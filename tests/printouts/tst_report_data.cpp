@@ -8,6 +8,7 @@
 #include "reports/data/LogList.h"
 #include "reports/data/PrintQueries.h"
 #include "reports/data/ReportQuery.h"
+#include "reports/data/IndustrialPrintData.h"
 #include "reports/data/SawmillPrintData.h"
 #include "support/TestProgramFolder.h"
 #include "views/ClassViews.h"
@@ -215,6 +216,12 @@ private slots:
                              << "ADKLMS";
         QTest::newRow("empty codes and zero cuts") << QVariantList{QString(), QString(), QString(), 0.0, 0.0, QString()} << "";
         QTest::newRow("missing everything") << QVariantList{{}, {}, {}, {}, {}, {}} << "";
+        QTest::newRow("code 0 means no downgrade") << QVariantList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                                                   0.0, 0.0, QStringLiteral("0")}
+                                                   << "";
+        QTest::newRow("length cut and dimension code") << QVariantList{QStringLiteral("0"), QStringLiteral("UM"), {}, 20.0, {},
+                                                                       QStringLiteral("0")}
+                                                       << "DL";
     }
     void downgradeCode()
     {
