@@ -4,6 +4,7 @@
 #include "masterdata/MasterDataQueries.h"
 #include "masterdata/widgets/DataBoundEdits.h"
 #include "shell/widgets/ErrorDisplay.h"
+#include "shell/widgets/FormHelpers.h"
 #include "shell/widgets/FormKeys.h"
 
 #include <QGridLayout>
@@ -81,6 +82,7 @@ TFirmeneinstellungen_Form::TFirmeneinstellungen_Form(QWidget *parent)
 
     connect(m_ds, &TDataSource::stateChanged, this, &TFirmeneinstellungen_Form::stateChanged);
     installFormKeys(this);
+    PrepareForm(this);
     stateChanged();
 }
 

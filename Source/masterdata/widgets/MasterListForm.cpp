@@ -5,6 +5,7 @@
 #include "masterdata/widgets/RecordEditDialog.h"
 #include "shell/UserInteraction.h"
 #include "shell/widgets/ErrorDisplay.h"
+#include "shell/widgets/FormHelpers.h"
 #include "shell/widgets/FormKeys.h"
 
 #include <QContextMenuEvent>
@@ -54,6 +55,7 @@ TMasterListForm::TMasterListForm(const QString &name, const QString &caption, TQ
         m_grid->view()->viewport()->installEventFilter(this);
     }
     installFormKeys(this);
+    PrepareForm(this);
 }
 
 void TMasterListForm::NewRecord()

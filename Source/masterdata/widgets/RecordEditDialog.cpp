@@ -3,6 +3,7 @@
 #include "data/dataset/TDataSource.h"
 #include "masterdata/widgets/DataBoundEdits.h"
 #include "shell/widgets/ErrorDisplay.h"
+#include "shell/widgets/FormHelpers.h"
 #include "shell/widgets/FormKeys.h"
 
 #include <QFormLayout>
@@ -50,6 +51,7 @@ TRecordEditDialog::TRecordEditDialog(const QString &name, const QString &caption
     connect(m_ds, &TDataSource::stateChanged, this, &TRecordEditDialog::stateChanged);
     connect(m_ds, &TDataSource::dataSetChanged, this, &TRecordEditDialog::stateChanged);
     installFormKeys(this);
+    PrepareForm(this);
     stateChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/MainDataModule.h"
 #include "shell/UserInteraction.h"
+#include "shell/widgets/FormHelpers.h"
 #include "shell/widgets/FormKeys.h"
 
 #include <QEvent>
@@ -62,6 +63,7 @@ TSQL_Form::TSQL_Form(QWidget *parent)
     layout->addWidget(buttons);
 
     installFormKeys(this);
+    PrepareForm(this);
 }
 
 TSQL_Form::~TSQL_Form() = default;

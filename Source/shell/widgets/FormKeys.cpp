@@ -1,5 +1,7 @@
 #include "shell/widgets/FormKeys.h"
 
+#include "shell/widgets/FormHelpers.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -62,7 +64,7 @@ bool PressNamedButton(QWidget *window, const QString &name)
     auto *button = window->findChild<QPushButton *>(name);
     if (!button || !button->isEnabled())
         return false;
-    // GRIDHINTS: close the grids' long-text hints before the button runs
+    CloseGridHints();
     button->click();
     return true;
 }

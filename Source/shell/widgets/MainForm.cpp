@@ -1,6 +1,7 @@
 // The main window's construction: layout, actions, menus, button bar and tree.
 #include "shell/widgets/MainForm.h"
 
+#include "shell/widgets/FormHelpers.h"
 #include "shell/widgets/FormKeys.h"
 #include "shell/widgets/ImageLists.h"
 
@@ -112,6 +113,7 @@ TMain_Form::TMain_Form(QWidget *parent)
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
 
     installFormKeys(this, [this](QKeyEvent *event) { return previewKey(event); });
+    PrepareForm(this);
 
     for (QAction *action : {m_neu, m_del, m_zuruck, m_vor, m_drucken})
         action->setEnabled(false);
