@@ -47,6 +47,8 @@ void makeErrorQuery(Queries &q)
     query->defineField(QStringLiteral("E_ID")).setVisible(false);
     query->defineField(QStringLiteral("E_ID")).setReadOnly(true);
     query->defineField(QStringLiteral("E_INTERN")).setDisplayLabel(QStringLiteral("Intern"));
+    // The internal name identifies the error number's template; only the text is edited.
+    query->defineField(QStringLiteral("E_INTERN")).setReadOnly(true);
     query->defineField(QStringLiteral("E_ERRORSTR")).setDisplayLabel(QStringLiteral("Fehler"));
     // The number of templates stays as delivered: an insert is stopped as soon as it begins.
     QObject::connect(query, &TQuery::beforeInsert, query, [](TQuery *qu) { qu->abortOperation(); });

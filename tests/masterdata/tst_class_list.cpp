@@ -4,7 +4,7 @@
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "masterdata/widgets/DataBoundEdits.h"
+#include "grid/widgets/DBControls.h"
 #include "shell/widgets/MainForm.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"

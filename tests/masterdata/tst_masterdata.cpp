@@ -5,7 +5,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "import/FieldValidation.h"
 #include "masterdata/MasterDataQueries.h"
-#include "masterdata/widgets/DataBoundEdits.h"
+#include "grid/widgets/DBControls.h"
 #include "masterdata/widgets/FehlermeldungenForm.h"
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 #include "masterdata/widgets/QualitatForm.h"

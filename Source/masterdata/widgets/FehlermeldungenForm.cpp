@@ -2,7 +2,7 @@
 
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/MasterDataQueries.h"
-#include "masterdata/widgets/DataBoundEdits.h"
+#include "grid/widgets/DBControls.h"
 
 namespace wzx {
 

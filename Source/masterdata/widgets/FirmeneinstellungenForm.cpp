@@ -2,7 +2,7 @@
 
 #include "data/dataset/TDataSource.h"
 #include "masterdata/MasterDataQueries.h"
-#include "masterdata/widgets/DataBoundEdits.h"
+#include "grid/widgets/DBControls.h"
 #include "shell/widgets/ErrorDisplay.h"
 #include "shell/widgets/FormHelpers.h"
 #include "shell/widgets/FormKeys.h"
@@ -20,19 +20,18 @@ struct FieldSpec
 {
     const char *label;
     const char *field;
-    int length;
     int row;
     int column; // 0 or 2: left or right half
     int span;   // columns of the edit
 };
 
-// The address form: label, field, text length and place.
+// The address form: label, field and place; the text lengths are those of the table.
 constexpr FieldSpec kFields[] = {
-    {"Firma", "ES_NAME", 100, 0, 0, 3},   {"Land", "ES_LAND", 3, 1, 0, 1},
-    {"PLZ", "ES_PLZ", 10, 2, 0, 1},       {"Ort", "ES_ORT", 50, 2, 2, 1},
-    {"Strasse", "ES_STRASSE", 50, 3, 0, 1}, {"Nr.", "ES_HAUSNR", 20, 3, 2, 1},
-    {"Telefon", "ES_TELEFON", 50, 4, 0, 1}, {"Fax", "ES_FAX", 50, 4, 2, 1},
-    {"Email", "ES_EMAIL", 50, 5, 0, 3},
+    {"Firma", "ES_NAME", 0, 0, 3},   {"Land", "ES_LAND", 1, 0, 1},
+    {"PLZ", "ES_PLZ", 2, 0, 1},       {"Ort", "ES_ORT", 2, 2, 1},
+    {"Strasse", "ES_STRASSE", 3, 0, 1}, {"Nr.", "ES_HAUSNR", 3, 2, 1},
+    {"Telefon", "ES_TELEFON", 4, 0, 1}, {"Fax", "ES_FAX", 4, 2, 1},
+    {"Email", "ES_EMAIL", 5, 0, 3},
 };
 } // namespace
 
@@ -69,9 +68,9 @@ TFirmeneinstellungen_Form::TFirmeneinstellungen_Form(QWidget *parent)
     grid->setColumnMinimumWidth(3, 180);
     for (const FieldSpec &spec : kFields) {
         auto *label = new QLabel(QString::fromUtf8(spec.label), form);
-        auto *edit = new TDBEdit(QString::fromLatin1(spec.field), form);
-        edit->setDefaultMaxLength(spec.length);
-        edit->setDataSource(m_ds);
+        auto *edit = new TDBEdit(form);
+        edit->setObjectName(QString::fromLatin1(spec.field));
+        edit->setDataSource(m_ds, edit->objectName());
         label->setBuddy(edit);
         grid->addWidget(label, spec.row, spec.column);
         grid->addWidget(edit, spec.row, spec.column + 1, 1, spec.span);
@@ -86,7 +85,12 @@ TFirmeneinstellungen_Form::TFirmeneinstellungen_Form(QWidget *parent)
     stateChanged();
 }
 
-TFirmeneinstellungen_Form::~TFirmeneinstellungen_Form() = default;
+TFirmeneinstellungen_Form::~TFirmeneinstellungen_Form()
+{
+    // Text typed but neither saved nor cancelled stays pending in the data module's query.
+    for (TDBEdit *edit : findChildren<TDBEdit *>())
+        RunShowingErrors([edit] { emit edit->link()->needCommit(); });
+}
 
 void TFirmeneinstellungen_Form::stateChanged()
 {

@@ -4,7 +4,7 @@
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/MasterDataSql.h"
-#include "masterdata/widgets/DataBoundEdits.h"
+#include "grid/widgets/DBControls.h"
 
 namespace wzx {
 
@@ -46,8 +46,8 @@ TQualitatBearb_Form::TQualitatBearb_Form(QWidget *parent)
     : TRecordEditDialog(QStringLiteral("QualitatBearb_Form"), QStringLiteral("Qualität"),
                         OtherClose::RefusedWhileEditing, parent)
 {
-    addEdit(QStringLiteral("Kürzel"), QStringLiteral("Q_KURZEL"))->setDefaultMaxLength(5);
-    addEdit(QStringLiteral("Bezichnung"), QStringLiteral("Q_BEZ"))->setDefaultMaxLength(50);
+    addEdit(QStringLiteral("Kürzel"), QStringLiteral("Q_KURZEL"));
+    addEdit(QStringLiteral("Bezichnung"), QStringLiteral("Q_BEZ"));
     finishLayout();
 }
 

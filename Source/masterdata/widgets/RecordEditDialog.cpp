@@ -1,7 +1,7 @@
 #include "masterdata/widgets/RecordEditDialog.h"
 
 #include "data/dataset/TDataSource.h"
-#include "masterdata/widgets/DataBoundEdits.h"
+#include "grid/widgets/DBControls.h"
 #include "shell/widgets/ErrorDisplay.h"
 #include "shell/widgets/FormHelpers.h"
 #include "shell/widgets/FormKeys.h"
@@ -104,17 +104,19 @@ void TRecordEditDialog::reject()
 
 TDBEdit *TRecordEditDialog::addEdit(const QString &label, const QString &fieldName)
 {
-    auto *edit = new TDBEdit(fieldName, this);
-    edit->setDataSource(m_ds);
+    auto *edit = new TDBEdit(this);
+    edit->setObjectName(fieldName);
+    edit->setDataSource(m_ds, fieldName);
     m_fields->addRow(label, edit);
     return edit;
 }
 
 TDBMemo *TRecordEditDialog::addMemo(const QString &label, const QString &fieldName, bool readOnly)
 {
-    auto *memo = new TDBMemo(fieldName, this);
+    auto *memo = new TDBMemo(this);
+    memo->setObjectName(fieldName);
+    memo->setDataSource(m_ds, fieldName);
     memo->setReadOnly(readOnly);
-    memo->setDataSource(m_ds);
     m_fields->addRow(label, memo);
     return memo;
 }

@@ -4,7 +4,7 @@
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/MasterDataSql.h"
-#include "masterdata/widgets/DataBoundEdits.h"
+#include "grid/widgets/DBControls.h"
 
 namespace wzx {
 
@@ -40,9 +40,9 @@ TWerkslangeBearb_Form::TWerkslangeBearb_Form(QWidget *parent)
                         OtherClose::RefusedWhileEditing, parent)
 {
     TDBEdit *name = addEdit(QStringLiteral("Werkslänge"), QStringLiteral("WL_NAME"));
-    name->setDefaultMaxLength(50);
+    name;
     TDBEdit *species = addEdit(QStringLiteral("Holzart"), QStringLiteral("WL_HOLZART"));
-    species->setDefaultMaxLength(10);
+    species;
     TDBEdit *from = addEdit(QStringLiteral("Von"), QStringLiteral("WL_VON"));
     TDBEdit *to = addEdit(QStringLiteral("Bis"), QStringLiteral("WL_BIS"));
     // The range right after the name; the species last.

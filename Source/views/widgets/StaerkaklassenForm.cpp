@@ -4,7 +4,7 @@
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/MasterDataSql.h"
-#include "masterdata/widgets/DataBoundEdits.h"
+#include "grid/widgets/DBControls.h"
 #include "views/ClassViews.h"
 
 namespace wzx {
