@@ -1,0 +1,697 @@
+#include "data/dataset/TQuery.h"
+
+#include "data/MainDataModule.h"
+#include "data/SqlRun.h"
+#include "data/dataset/SqlParameters.h"
+#include "data/dataset/SqliteStatement.h"
+#include "data/dataset/TDataSource.h"
+
+namespace wzx {
+
+namespace {
+QList<TQuery *> &liveQueries()
+{
+    static QList<TQuery *> queries;
+    return queries;
+}
+} // namespace
+
+TQuery::TQuery(QObject *parent)
+    : QObject(parent)
+{
+    init();
+}
+
+TQuery::TQuery(const QSqlDatabase &db, QObject *parent)
+    : QObject(parent)
+    , m_db(db)
+    , m_dbSet(true)
+{
+    init();
+}
+
+void TQuery::init() { liveQueries().append(this); }
+
+TQuery::~TQuery()
+{
+    liveQueries().removeOne(this);
+    disconnect(m_masterConnection);
+    m_cursor.reset();
+}
+
+void TQuery::setDatabase(const QSqlDatabase &db)
+{
+    close();
+    m_db = db;
+    m_dbSet = true;
+}
+
+QSqlDatabase TQuery::database() const
+{
+    if (!m_dbSet && MainDataModule())
+        return MainDataModule()->database();
+    return m_db;
+}
+
+// --- statement and parameters ---------------------------------------------------------------------
+
+void TQuery::setSql(const QStringList &lines)
+{
+    close();
+    m_sql = lines;
+    m_paramNames = parseParameterNames(sqlText());
+}
+
+void TQuery::setSqlText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setSql(t.split(QLatin1Char('\n')));
+}
+
+void TQuery::addSql(const QString &line)
+{
+    QStringList lines = m_sql;
+    lines << line;
+    setSql(lines);
+}
+
+bool TQuery::hasParam(const QString &name) const
+{
+    for (const QString &n : m_paramNames)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QVariant TQuery::paramValue(const QString &name) const { return m_paramValues.value(name.toUpper()); }
+
+void TQuery::setParamValue(const QString &name, const QVariant &value)
+{
+    if (!hasParam(name))
+        throw SqlError(QStringLiteral("Parameter '%1' nicht gefunden").arg(name));
+    m_paramValues.insert(name.toUpper(), value);
+}
+
+void TQuery::setParamType(const QString &name, QMetaType::Type type) { m_paramTypes.insert(name.toUpper(), type); }
+
+QVariantMap TQuery::paramValues() const
+{
+    QVariantMap values;
+    for (const QString &n : m_paramNames)
+        values.insert(n, paramValue(n));
+    return values;
+}
+
+void TQuery::setParamValues(const QVariantMap &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (hasParam(it.key()))
+            m_paramValues.insert(it.key().toUpper(), it.value());
+}
+
+void TQuery::bindParameters(SqliteStatement &statement) const
+{
+    for (const QString &name : m_paramNames) {
+        QVariant v = paramValue(name);
+        const QMetaType::Type type = m_paramTypes.value(name.toUpper(), QMetaType::UnknownType);
+        if (type != QMetaType::UnknownType && !v.isNull() && v.isValid()) {
+            QVariant converted = v;
+            if (converted.convert(QMetaType(type)))
+                v = converted;
+        }
+        statement.bind(name, v);
+    }
+}
+
+void TQuery::setMasterSource(TDataSource *master)
+{
+    if (m_master == master)
+        return;
+    disconnect(m_masterConnection);
+    m_master = master;
+    if (master)
+        m_masterConnection = connect(master, &TDataSource::recordChanged, this, &TQuery::refreshFromMaster);
+}
+
+void TQuery::assignMasterParameters()
+{
+    TQuery *master = m_master ? m_master->dataSet() : nullptr;
+    if (!master)
+        return;
+    for (const QString &name : std::as_const(m_paramNames)) {
+        if (!master->isActive()) {
+            if (master->findDefinition(name))
+                m_paramValues.insert(name.toUpper(), QVariant());
+            continue;
+        }
+        if (master->findField(name))
+            m_paramValues.insert(name.toUpper(), master->isEmpty() ? QVariant() : master->value(name));
+    }
+}
+
+void TQuery::refreshFromMaster()
+{
+    if (!isActive() || isEditing())
+        return;
+    // Re-run without announcing the intermediate closed state: the details of this query follow
+    // once, when it is open again.
+    m_cursor.reset();
+    m_rows.clear();
+    m_fields.clear();
+    m_fieldIndex.clear();
+    setState(State::Inactive);
+    emit resultReset();
+    open();
+}
+
+// --- fields --------------------------------------------------------------------------------------
+
+TField *TQuery::findDefinition(const QString &name) const
+{
+    for (const auto &d : m_definitions)
+        if (d->m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return d.get();
+    return nullptr;
+}
+
+TField *TQuery::findField(const QString &name) const { return m_fieldIndex.value(name.toUpper()); }
+
+TField &TQuery::fieldByName(const QString &name) const
+{
+    TField *f = findField(name);
+    if (!f)
+        throw SqlError(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+    return *f;
+}
+
+TField &TQuery::defineField(const QString &name)
+{
+    if (TField *f = findDefinition(name))
+        return *f;
+    auto field = std::make_unique<TField>();
+    field->m_name = name;
+    m_definitions.push_back(std::move(field));
+    return *m_definitions.back();
+}
+
+void TQuery::addCalcField(const QString &name, TField::Kind kind, int size)
+{
+    TField &f = defineField(name);
+    f.m_calculated = true;
+    f.m_kind = kind;
+    f.m_size = size;
+    if (!m_calcNames.contains(name, Qt::CaseInsensitive))
+        m_calcNames << name;
+}
+
+int TQuery::resultPosition(const QString &name) const
+{
+    if (isActive()) {
+        const TField *f = findField(name);
+        return f ? f->sqlPosition() : 0;
+    }
+    try {
+        SqliteStatement statement(database(), sqlText());
+        for (int c = 0; c < statement.columnCount(); ++c)
+            if (statement.columnName(c).compare(name, Qt::CaseInsensitive) == 0)
+                return c + 1;
+    } catch (const SqlError &) {
+    }
+    return 0;
+}
+
+void TQuery::buildFields(SqliteStatement &statement)
+{
+    m_fields.clear();
+    m_fieldIndex.clear();
+    const int columns = statement.columnCount();
+    for (int c = 0; c < columns; ++c) {
+        QString name = statement.columnName(c);
+        if (m_fieldIndex.contains(name.toUpper()))
+            name += QStringLiteral("_%1").arg(c);
+        TField &f = defineField(name);
+        f.m_name = name;
+        f.m_calculated = false;
+        f.m_kind = SqliteStatement::kindOfDeclaredType(statement.declaredType(c), &f.m_size);
+        f.m_originTable = statement.originTable(c);
+        f.m_originColumn = statement.originColumn(c);
+        f.m_sqlPosition = c + 1;
+        f.m_index = int(m_fields.size());
+        m_fields << &f;
+        m_fieldIndex.insert(name.toUpper(), &f);
+    }
+    for (const QString &name : std::as_const(m_calcNames)) {
+        TField &f = defineField(name);
+        if (m_fieldIndex.contains(name.toUpper()))
+            continue;
+        f.m_sqlPosition = 0;
+        f.m_index = int(m_fields.size());
+        m_fields << &f;
+        m_fieldIndex.insert(name.toUpper(), &f);
+    }
+}
+
+// --- open, close, reading ------------------------------------------------------------------------
+
+void TQuery::open()
+{
+    if (isActive())
+        return;
+    m_aborted = false;
+    emit beforeOpen(this);
+    if (m_aborted)
+        return;
+    assignMasterParameters();
+    startCursor(false);
+    m_rows.clear();
+    m_keyIndexValid = false;
+    m_countCache = -1;
+    m_allFetched = false;
+    m_cursorSuspended = false;
+    setState(State::Browse);
+    try {
+        fetchMore();
+    } catch (...) {
+        finishInternalClose();
+        throw;
+    }
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    emit resultReset();
+    emit afterOpen(this);
+    if (!m_scrollSuspended)
+        emit afterScroll(this);
+    notifyRecord();
+}
+
+void TQuery::startCursor(bool skipFetched)
+{
+    auto statement = std::make_unique<SqliteStatement>(database(), sqlText());
+    bindParameters(*statement);
+    if (!skipFetched) {
+        buildFields(*statement);
+    } else {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (!statement->step())
+                break;
+    }
+    m_cursor = std::move(statement);
+}
+
+void TQuery::finishInternalClose()
+{
+    m_cursor.reset();
+    m_rows.clear();
+    m_keyIndex.clear();
+    m_keyIndexValid = false;
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_allFetched = true;
+    m_countCache = -1;
+    m_insertedAt = -1;
+    setState(State::Inactive);
+}
+
+void TQuery::close()
+{
+    if (!isActive())
+        return;
+    emit beforeClose(this);
+    finishInternalClose();
+    emit resultReset();
+    emit afterClose(this);
+    notifyRecord();
+}
+
+int TQuery::fetchMore(int count)
+{
+    if (!isActive() || m_allFetched)
+        return 0;
+    if (!m_cursor) {
+        if (!m_cursorSuspended)
+            return 0;
+        m_cursorSuspended = false;
+        startCursor(true);
+    }
+    const int first = int(m_rows.size());
+    const int columns = int(m_fields.size());
+    try {
+        for (int n = 0; n < count; ++n) {
+            if (!m_cursor->step()) {
+                m_allFetched = true;
+                m_cursor.reset();
+                break;
+            }
+            Row row(columns);
+            for (int c = 0; c < columns; ++c) {
+                TField *f = m_fields.at(c);
+                if (f->m_calculated)
+                    continue;
+                row[c] = m_cursor->value(c, f->m_kind);
+                if (f->m_kind == TField::Kind::Unknown && !row[c].isNull()) {
+                    const int t = row[c].typeId();
+                    f->m_kind = t == QMetaType::LongLong ? TField::Kind::Integer
+                              : t == QMetaType::Double   ? TField::Kind::Float
+                                                         : TField::Kind::String;
+                }
+            }
+            calculate(row);
+            m_rows.append(std::move(row));
+        }
+    } catch (...) {
+        m_allFetched = true;
+        m_cursor.reset();
+        if (m_rows.size() > first)
+            emit rowsAppended(first, int(m_rows.size()) - 1);
+        throw;
+    }
+    const int read = int(m_rows.size()) - first;
+    if (read > 0) {
+        m_keyIndexValid = false;
+        emit rowsAppended(first, int(m_rows.size()) - 1);
+    }
+    return read;
+}
+
+void TQuery::fetchAll()
+{
+    while (!m_allFetched && isActive())
+        fetchMore(4096);
+}
+
+int TQuery::recordCount()
+{
+    if (!isActive())
+        return 0;
+    if (m_allFetched)
+        return int(m_rows.size());
+    if (m_countCache < 0) {
+        try {
+            SqliteStatement count(database(), QStringLiteral("select count(1) from (\n%1\n)")
+                                                  .arg(withoutTrailingSemicolon(sqlText())));
+            bindParameters(count);
+            m_countCache = count.step() ? count.value(0, TField::Kind::Integer).toInt() : -1;
+            if (m_insertedAt >= 0)
+                ++m_countCache;
+        } catch (const SqlError &) {
+            return -1;
+        }
+    }
+    return qMax(m_countCache, int(m_rows.size()));
+}
+
+void TQuery::calculate(Row &row)
+{
+    if (m_calcNames.isEmpty())
+        return;
+    Row *previous = m_calcRow;
+    m_calcRow = &row;
+    try {
+        emit calcFields(this);
+    } catch (...) {
+        m_calcRow = previous;
+        throw;
+    }
+    m_calcRow = previous;
+}
+
+void TQuery::suspendCursor()
+{
+    if (m_cursor) {
+        m_cursor.reset();
+        m_cursorSuspended = true;
+    }
+}
+
+void TQuery::suspendAllCursors()
+{
+    for (TQuery *q : liveQueries())
+        q->suspendCursor();
+}
+
+// --- moving --------------------------------------------------------------------------------------
+
+void TQuery::ensureBrowse()
+{
+    if (isEditing())
+        post();
+}
+
+void TQuery::moveTo(int row)
+{
+    ensureBrowse();
+    if (row == m_current)
+        return;
+    m_current = row;
+    if (!m_scrollSuspended)
+        emit afterScroll(this);
+    notifyRecord();
+}
+
+bool TQuery::setCurrentRow(int row)
+{
+    if (!isActive() || row < 0)
+        return false;
+    while (row >= m_rows.size() && !m_allFetched)
+        fetchMore();
+    if (row >= m_rows.size())
+        return false;
+    m_bof = m_eof = false;
+    moveTo(row);
+    return true;
+}
+
+void TQuery::first()
+{
+    checkActive();
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    if (!m_rows.isEmpty())
+        moveTo(0);
+}
+
+void TQuery::last()
+{
+    checkActive();
+    fetchAll();
+    m_eof = true;
+    m_bof = m_rows.isEmpty();
+    if (!m_rows.isEmpty())
+        moveTo(int(m_rows.size()) - 1);
+}
+
+void TQuery::next()
+{
+    checkActive();
+    if (m_current + 1 >= m_rows.size() && !m_allFetched)
+        fetchMore();
+    if (m_current + 1 < m_rows.size()) {
+        m_bof = false;
+        m_eof = false;
+        moveTo(m_current + 1);
+    } else {
+        ensureBrowse();
+        m_eof = true;
+    }
+}
+
+void TQuery::prior()
+{
+    checkActive();
+    if (m_current > 0) {
+        m_bof = false;
+        m_eof = false;
+        moveTo(m_current - 1);
+    } else {
+        ensureBrowse();
+        m_bof = true;
+    }
+}
+
+void TQuery::moveBy(int distance)
+{
+    checkActive();
+    if (m_rows.isEmpty())
+        return;
+    int target = m_current + distance;
+    while (target >= m_rows.size() && !m_allFetched)
+        fetchMore();
+    target = qBound(0, target, int(m_rows.size()) - 1);
+    m_bof = distance < 0 && target == 0;
+    m_eof = distance > 0 && target == m_rows.size() - 1 && m_allFetched;
+    moveTo(target);
+}
+
+bool TQuery::matches(const QVariant &cell, const QVariant &wanted, LocateOptions options)
+{
+    if (wanted.isNull() || !wanted.isValid())
+        return cell.isNull();
+    if (cell.isNull())
+        return false;
+    const bool textual = options.testFlag(PartialKey) || options.testFlag(CaseInsensitive)
+                      || wanted.typeId() == QMetaType::QString || cell.typeId() == QMetaType::QString;
+    if (!textual)
+        return cell == wanted || (cell.canConvert<double>() && wanted.canConvert<double>()
+                                  && cell.toDouble() == wanted.toDouble());
+    const QString a = cell.toString();
+    const QString b = wanted.toString();
+    const Qt::CaseSensitivity cs = options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    return options.testFlag(PartialKey) ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
+}
+
+int TQuery::findRow(const QString &fieldName, const QVariant &value, LocateOptions options, int from)
+{
+    checkActive();
+    const int column = fieldIndexOrThrow(fieldName);
+    for (int row = qMax(0, from);; ++row) {
+        while (row >= m_rows.size() && !m_allFetched)
+            fetchMore();
+        if (row >= m_rows.size())
+            return -1;
+        if (matches(valueAt(row, column), value, options))
+            return row;
+    }
+}
+
+bool TQuery::locate(const QString &fieldName, const QVariant &value, LocateOptions options)
+{
+    const int row = findRow(fieldName, value, options, 0);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+qint64 TQuery::rowKey(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_fields.isEmpty())
+        return 0;
+    return valueAt(row, 0).toLongLong();
+}
+
+int TQuery::rowOfKey(qint64 key)
+{
+    if (!isActive())
+        return -1;
+    if (!m_keyIndexValid) {
+        m_keyIndex.clear();
+        for (int r = 0; r < m_rows.size(); ++r)
+            m_keyIndex.insert(m_rows.at(r).value(0).toLongLong(), r);
+        m_keyIndexValid = true;
+    }
+    if (auto it = m_keyIndex.constFind(key); it != m_keyIndex.cend())
+        return it.value();
+    while (!m_allFetched) {
+        const int from = int(m_rows.size());
+        fetchMore();
+        for (int r = from; r < m_rows.size(); ++r)
+            m_keyIndex.insert(m_rows.at(r).value(0).toLongLong(), r);
+        if (auto it = m_keyIndex.constFind(key); it != m_keyIndex.cend())
+            return it.value();
+    }
+    return -1;
+}
+
+// --- values --------------------------------------------------------------------------------------
+
+const TQuery::Row *TQuery::readRow() const
+{
+    if (m_calcRow)
+        return m_calcRow;
+    if (m_readOverride >= 0 && m_readOverride < m_rows.size())
+        return m_readOverride == m_current && isEditing() ? &m_editBuffer : &m_rows.at(m_readOverride);
+    if (isEditing())
+        return &m_editBuffer;
+    if (m_current >= 0 && m_current < m_rows.size())
+        return &m_rows.at(m_current);
+    return nullptr;
+}
+
+int TQuery::fieldIndexOrThrow(const QString &name) const
+{
+    const TField *f = findField(name);
+    if (!f)
+        throw SqlError(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+    return f->m_index;
+}
+
+void TQuery::checkActive() const
+{
+    if (!isActive())
+        throw SqlError(QStringLiteral("Die Abfrage ist geschlossen."));
+}
+
+QVariant TQuery::value(const QString &fieldName) const { return value(fieldIndexOrThrow(fieldName)); }
+
+QVariant TQuery::value(int fieldIndex) const
+{
+    const Row *row = readRow();
+    return row ? row->value(fieldIndex) : QVariant();
+}
+
+QString TQuery::displayText(const QString &fieldName) const
+{
+    return fieldByName(fieldName).displayText(value(fieldName));
+}
+
+QVariant TQuery::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QVariant();
+    if (row == m_current && isEditing())
+        return m_editBuffer.value(fieldIndex);
+    return m_rows.at(row).value(fieldIndex);
+}
+
+QString TQuery::displayTextAt(int row, int fieldIndex) const
+{
+    const TField *f = field(fieldIndex);
+    if (!f)
+        return QString();
+    if (f->hasGetText()) {
+        RowScope scope(*this, row);
+        return f->displayText(valueAt(row, fieldIndex));
+    }
+    return f->displayText(valueAt(row, fieldIndex));
+}
+
+TQuery::RowScope::RowScope(const TQuery &query, int row)
+    : m_query(query)
+    , m_previous(query.m_readOverride)
+{
+    m_query.m_readOverride = row;
+}
+
+TQuery::RowScope::~RowScope() { m_query.m_readOverride = m_previous; }
+
+// --- notifications -------------------------------------------------------------------------------
+
+void TQuery::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void TQuery::notifyRecord()
+{
+    if (m_controlsDisabled > 0) {
+        m_recordPending = true;
+        return;
+    }
+    m_recordPending = false;
+    emit recordChanged();
+}
+
+void TQuery::enableControls()
+{
+    if (m_controlsDisabled > 0 && --m_controlsDisabled == 0 && m_recordPending)
+        notifyRecord();
+}
+
+} // namespace wzx

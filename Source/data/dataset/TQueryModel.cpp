@@ -1,0 +1,142 @@
+#include "data/dataset/TQueryModel.h"
+
+#include "data/SqlRun.h"
+#include "shell/UserInteraction.h"
+
+namespace wzx {
+
+TQueryModel::TQueryModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{}
+
+void TQueryModel::setQuery(TQuery *query)
+{
+    if (m_query == query)
+        return;
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_query = query;
+    if (query) {
+        m_connections << connect(query, &TQuery::resultReset, this, &TQueryModel::reset)
+                      << connect(query, &TQuery::rowsAppended, this, [this](int, int last) {
+                             if (last < m_rows)
+                                 return;
+                             beginInsertRows({}, m_rows, last);
+                             m_rows = last + 1;
+                             endInsertRows();
+                         })
+                      << connect(query, &TQuery::rowInserted, this, [this](int row) {
+                             beginInsertRows({}, row, row);
+                             ++m_rows;
+                             endInsertRows();
+                         })
+                      << connect(query, &TQuery::rowRemoved, this, [this](int row) {
+                             beginRemoveRows({}, row, row);
+                             --m_rows;
+                             endRemoveRows();
+                         })
+                      << connect(query, &TQuery::rowChanged, this, [this](int row) {
+                             if (row >= 0 && row < m_rows)
+                                 emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+                         })
+                      << connect(query, &QObject::destroyed, this, [this] { reset(); });
+    }
+    reset();
+}
+
+void TQueryModel::autoColumns()
+{
+    if (m_explicit)
+        return;
+    m_columns.clear();
+    if (m_query)
+        for (const TField *f : m_query->fields())
+            if (f->visible())
+                m_columns << f->fieldName();
+}
+
+void TQueryModel::reset()
+{
+    beginResetModel();
+    m_rows = m_query ? m_query->fetchedCount() : 0;
+    autoColumns();
+    endResetModel();
+}
+
+void TQueryModel::setColumnFields(const QStringList &fieldNames)
+{
+    beginResetModel();
+    m_explicit = !fieldNames.isEmpty();
+    m_columns = fieldNames;
+    m_captions.clear();
+    autoColumns();
+    endResetModel();
+}
+
+void TQueryModel::setHeaderCaption(int column, const QString &caption)
+{
+    m_captions.insert(column, caption);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+TField *TQueryModel::fieldOfColumn(int column) const
+{
+    if (!m_query || column < 0 || column >= m_columns.size())
+        return nullptr;
+    return m_query->findField(m_columns.at(column));
+}
+
+int TQueryModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
+
+int TQueryModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+
+QVariant TQueryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_query || index.row() >= m_rows)
+        return QVariant();
+    const TField *f = fieldOfColumn(index.column());
+    if (!f)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return m_query->displayTextAt(index.row(), f->index());
+    case Qt::EditRole:
+        return m_query->valueAt(index.row(), f->index());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter | (f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
+        return QVariant();
+    if (m_captions.contains(section))
+        return m_captions.value(section);
+    const TField *f = fieldOfColumn(section);
+    return f ? f->displayLabel() : m_columns.at(section);
+}
+
+bool TQueryModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_query && m_query->isActive() && !m_query->allFetched();
+}
+
+void TQueryModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    try {
+        m_query->fetchMore();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace wzx

@@ -1,0 +1,88 @@
+#include "grid/GridLayoutStore.h"
+
+#include "shell/UserInteraction.h"
+
+#include <QSettings>
+
+namespace wzx {
+
+namespace {
+QSettings openStore()
+{
+    return QSettings(QString::fromLatin1(GridLayoutStore::organisation()),
+                     QString::fromLatin1(GridLayoutStore::application()));
+}
+QString propertyKey(const QString &group, const QString &field, const char *property)
+{
+    const QString p = QString::fromLatin1(property);
+    return group + QLatin1Char('/') + field + QLatin1Char('/') + p + QLatin1Char('/') + p;
+}
+} // namespace
+
+GridLayoutStore::GridLayoutStore(const QString &formName, const QString &gridName)
+    : m_group(formName + QLatin1Char('/') + gridName)
+{}
+
+bool GridLayoutStore::load(int version, QList<TColumn> &columns)
+{
+    bool applied = false;
+    int stored = 1;
+    {
+        QSettings store = openStore();
+        bool ok = false;
+        stored = store.value(m_group + QStringLiteral("/Version")).toInt(&ok);
+        if (!ok)
+            stored = 1;
+        if (stored == version) {
+            const int count = int(columns.size());
+            for (TColumn &c : columns) {
+                const QVariant colIndex = store.value(propertyKey(m_group, c.fieldName, "ColIndex"));
+                if (colIndex.isValid() && colIndex.toInt(&ok) >= 0 && ok && colIndex.toInt() < count)
+                    c.colIndex = colIndex.toInt();
+                const QVariant visible = store.value(propertyKey(m_group, c.fieldName, "Visible"));
+                if (visible.isValid() && (visible.toInt(&ok) == 0 || visible.toInt() == 1) && ok)
+                    c.visible = visible.toInt() == 1;
+                const QVariant width = store.value(propertyKey(m_group, c.fieldName, "Width"));
+                if (width.isValid() && width.toInt(&ok) > 0 && ok)
+                    c.width = width.toInt();
+                applied = applied || colIndex.isValid() || visible.isValid() || width.isValid();
+            }
+        }
+    }
+    if (stored != version)
+        discard();
+    storeVersion(version);
+    return applied;
+}
+
+void GridLayoutStore::storeVersion(int version)
+{
+    QSettings store = openStore();
+    store.setValue(m_group + QStringLiteral("/Version"), version);
+}
+
+void GridLayoutStore::save(const QList<TColumn> &columns)
+{
+    QSettings store = openStore();
+    for (const TColumn &c : columns) {
+        if (c.fieldName.isEmpty())
+            continue;
+        store.setValue(propertyKey(m_group, c.fieldName, "Width"), c.width);
+        store.setValue(propertyKey(m_group, c.fieldName, "ColIndex"), c.colIndex);
+        store.setValue(propertyKey(m_group, c.fieldName, "Visible"), c.visible ? 1 : 0);
+    }
+}
+
+bool GridLayoutStore::discard()
+{
+    QSettings store = openStore();
+    store.remove(m_group);
+    store.sync();
+    if (store.status() != QSettings::NoError || store.contains(m_group + QStringLiteral("/Version"))) {
+        ShowErrorMessage(deleteFailedMessage());
+        return false;
+    }
+    return true;
+}
+
+} // namespace wzx

@@ -1,0 +1,31 @@
+#pragma once
+#include "grid/GridColumn.h"
+
+#include <QString>
+#include <functional>
+
+namespace wzx {
+
+// Changes the sort states of the columns for a title click on column `clicked`:
+// without Ctrl the column becomes the only sort key (unsorted → ascending → descending → no sort at
+// all); with Ctrl it is added as the last key, turned to descending in place, or removed, the keys
+// behind it moving up.
+void applyTitleClick(QList<TColumn> &columns, int clicked, bool ctrl);
+
+// Gives the columns declared ascending or descending their sort positions, in definition order,
+// as if their titles had been Ctrl-clicked.
+void assignInitialSortOrder(QList<TColumn> &columns);
+
+// The 1-based position of a field among the query's result columns (0 when unknown).
+using FieldPosition = std::function<int(const QString &fieldName)>;
+
+// The ORDER BY line for the sorted columns ("" when none is sorted): field names, or for fields
+// whose name begins with COLINDEX (computed columns) their position in the result.
+QString buildOrderByClause(const QList<TColumn> &columns, const FieldPosition &position);
+
+// The statement with its sort replaced: the text from a line starting with "ORDER BY" is cut off,
+// empty lines at the end are removed, a ";" on the last line is cut off with what follows it, and
+// the clause is added as the last line.
+QString rewriteOrderBy(const QString &sqlText, const QString &orderByClause);
+
+} // namespace wzx

@@ -1,0 +1,216 @@
+#pragma once
+// The data grid of every list: a table over a query (through a data source) that sorts by title
+// clicks (rewriting the query's ORDER BY and re-reading it), marks rows, colours rows by a style
+// field, searches a column by typing, shows hints for long texts, keeps a status bar and a context
+// menu, exports CSV and remembers each user's column layout.
+//
+//   auto *grid = new TCCDBGrid(this);
+//   grid->setObjectName("WZXFILE_Grid");            // with the window's name: the layout's key
+//   grid->setDataSource(wzxfileDs);
+//   grid->setColumns({TColumn::make("FF_FUHRNUMMER", "Fuhrnummer", 97),
+//                     TColumn::make("FEHLER", "Fehler").withCheckBox().unsortable(),
+//                     TColumn::make("FF_ID").hidden()});
+//   grid->setVersion(13);
+//   grid->setStyleDefColFieldName("FEHLER");       // rows with FEHLER 1/2/3 in red/green/blue
+//   connect(grid, &TCCDBGrid::dblClick, this, &X::editRow);
+//   for (int row : grid->GetBookmarks()) { query->setCurrentRow(row); ... }
+#include "data/dataset/TDataSource.h"
+#include "grid/GridColumn.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class QTableView;
+
+namespace wzx {
+
+class TQueryModel;
+class TCCDBGridView;
+
+class TCCDBGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TCCDBGrid(QWidget *parent = nullptr);
+    ~TCCDBGrid() override;
+
+    void setDataSource(TDataSource *source);
+    TDataSource *dataSource() const { return m_source; }
+    TQuery *query() const;
+
+    // Column definitions in definition order; without them the grid shows one column per visible
+    // field in query order and keeps no layout. Columns declared ascending or descending sort the
+    // query's text at once.
+    void setColumns(const QList<TColumn> &columns);
+    // The columns with their present widths, positions, visibility and sort states.
+    QList<TColumn> columns() const;
+    int columnCount() const { return int(m_columns.size()); }
+    int columnOfField(const QString &fieldName) const;
+    const TColumn &column(int index) const { return m_columns.at(index); }
+
+    // Settings of the views
+    void setVersion(int version) { m_version = version; }
+    int version() const { return m_version; }
+    void setFormName(const QString &name) { m_formName = name; }
+    QString formName() const;
+    void setFetchRecords(bool on) { m_fetchRecords = on; }
+    bool fetchRecords() const { return m_fetchRecords; }
+    void setXPStyle(bool on) { m_xpStyle = on; }
+    bool xpStyle() const { return m_xpStyle; }
+    void SetCanSortingModify(bool on);
+    bool canSortingModify() const { return m_canSortingModify; }
+    void setStyleDefColFieldName(const QString &field);
+    QString styleDefColFieldName() const { return m_styleField; }
+    void setStyleEvent(int n, const QStringList &values);        // n = 1, 2, 3
+    void setStyleEventFont(int n, const QColor &textColor);
+    void setSelectedAndFocusedColor(const QColor &c) { m_selectedAndFocused = c; }
+    void setOnlySelectedColor(const QColor &c) { m_onlySelected = c; }
+    void setFirstHintString(const QString &s) { m_firstHint = s; }
+    void setIncrementalSorting(bool on) { m_incrementalSearch = on; }
+    void setIncSearch2NDStepIsFromFirstRec(bool on) { m_searchFromFirst = on; }
+    void setWantStatusBar(bool on);
+    void setMultiSelect(bool on) { m_multiSelect = on; }
+    bool multiSelect() const { return m_multiSelect; }
+
+    // Marks: kept by row key (the first field), so they survive the grid's own re-reads.
+    QList<int> GetBookmarks();                 // positions of the marked rows, in marking order
+    QList<qint64> markedKeys() const { return m_marks; }
+    bool isMarkedRow(int row) const;
+    void setRowMarked(int row, bool marked);
+    void toggleRowMark(int row);
+    void ClearSelection();
+    void markAllRows();
+    void invertMarks();
+    void marksChanged();                       // after setRowMarked: repaint, status, select()
+
+    // Sorting, re-reading and columns
+    void clickTitle(int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void reread();                             // same text, marks and position kept
+    void restoreOriginalLayout();
+    bool hideColumn(int column);               // false for the last visible column
+    void showAllColumns();
+    void setOptimalColumnWidths();
+    void setOptimalColumnWidth(int column);
+    void exportToCsv();
+
+    // Search by typing
+    void armSearch(int column);
+    void disarmSearch();
+    bool searchArmed() const { return m_searchColumn >= 0; }
+    int searchColumn() const { return m_searchColumn; }
+    void clearSearchText();
+    QString searchText() const { return m_searchText; }
+    QString searchHintText() const;
+    bool searchHintVisible() const;
+    void typeSearch(const QString &text);      // as typed characters
+    void searchBackspace();
+    void searchAgain();
+
+    // Hints for long texts: the handler gets the 0-based column and may supply a text, with the
+    // query reading the cell's row.
+    using BigTextHintHandler = std::function<void(TCCDBGrid *grid, int column, QString &showText, bool &wantThisHint)>;
+    void setOnBigTextHint(BigTextHintHandler handler) { m_bigTextHint = std::move(handler); }
+    bool showHintForCell(int row, int column); // what resting the mouse on a cell does
+    void closeHint();
+    bool hintVisible() const;
+    QString hintText() const;
+
+    // Status bar fields 0..3
+    QString statusText(int field) const;
+
+    // The context menu for a column (entries in order; separators included).
+    QMenu *contextMenu(int column);
+
+    // Layout memory
+    void loadLayout();
+    void saveLayout();
+
+    QTableView *view() const;
+    TQueryModel *model() const { return m_model; }
+
+    // Display text of a cell as the grid shows it (column in definition order).
+    QString cellText(int row, int column) const;
+    QColor styleColorOfRow(int row, bool *matched = nullptr) const;
+
+signals:
+    void dblClick();
+    void beforeTitleClick(int column);
+    void titleClick(int column);
+    void select();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class TCCDBGridDelegate;
+    friend class TCCDBGridView;
+    void attachQuery();
+    void onRecordChanged();
+    void onModelReset();
+    void applyColumnsToView();
+    void applyInitialSort();
+    QString sortedSql() const;
+    void rereadWith(const QString &sqlText);
+    void updateStatus();
+    int defaultWidth(const TColumn &c) const;
+    int measureColumn(int column);
+    bool findFrom(int from, int to, int *found);
+    void runSearch(int startRow);
+    void viewCurrentChanged(int row);
+
+    QPointer<TDataSource> m_source;
+    QPointer<TQuery> m_query;
+    QList<QMetaObject::Connection> m_queryConnections;
+    TCCDBGridView *m_view = nullptr;
+    TQueryModel *m_model = nullptr;
+    QWidget *m_statusBar = nullptr;
+    QLabel *m_status[4] = {};
+    QLabel *m_hint = nullptr;
+    QLabel *m_searchHint = nullptr;
+    QMenu *m_menu = nullptr;
+
+    QList<TColumn> m_columns;
+    QList<TColumn> m_designColumns;
+    bool m_autoColumns = true;
+    QHash<int, int> m_measuredWidths;
+
+    int m_version = 1;
+    QString m_formName;
+    bool m_fetchRecords = false;
+    bool m_xpStyle = true;
+    bool m_canSortingModify = true;
+    QString m_styleField;
+    QStringList m_styleEvents[3] = {{QStringLiteral("1")}, {QStringLiteral("2")}, {QStringLiteral("3")}};
+    QColor m_styleColors[3] = {Qt::red, QColor(0, 128, 0), Qt::blue};
+    QColor m_selectedAndFocused = QColor(0, 255, 255);
+    QColor m_onlySelected = QColor(0, 0, 128);
+    QString m_firstHint = QStringLiteral("Suche nach: ");
+    bool m_incrementalSearch = true;
+    bool m_searchFromFirst = true;
+    bool m_multiSelect = true;
+    bool m_layoutLoaded = false;
+    bool m_applying = false;
+    bool m_initialSortPending = false;
+
+    QList<qint64> m_marks;
+    QSet<qint64> m_markSet;
+    bool m_rereading = false;
+    bool m_followingQuery = false;
+
+    int m_searchColumn = -1;
+    QString m_searchText;
+    bool m_searchFailed = false;
+    int m_searchCompared = -1;
+    BigTextHintHandler m_bigTextHint;
+    int m_hintRow = -1;
+    int m_hintColumn = -1;
+};
+
+} // namespace wzx

@@ -1,0 +1,164 @@
+#include "reports/engine/ReportRenderer.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cmath>
+
+namespace wzx::reports {
+
+namespace {
+constexpr double kMeasurePxPerMm = 1200.0 / 25.4;   // measure at the resolution of the PDF
+
+QRectF toDevice(const QRectF &mm, double pxPerMm)
+{
+    return QRectF(mm.x() * pxPerMm, mm.y() * pxPerMm, mm.width() * pxPerMm, mm.height() * pxPerMm);
+}
+
+QPen penFor(const Frame &frame, double pxPerMm)
+{
+    QPen pen(frame.color);
+    pen.setWidthF(qMax(0.0, frame.width * pxPerMm));
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+void paintFrame(QPainter &painter, const QRectF &r, const Frame &frame, double pxPerMm)
+{
+    if (!frame.any() || frame.width <= 0)
+        return;
+    painter.setPen(penFor(frame, pxPerMm));
+    if (frame.top) painter.drawLine(r.topLeft(), r.topRight());
+    if (frame.bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
+    if (frame.left) painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (frame.right) painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm)
+{
+    const QRectF r = toDevice(item.rect, pxPerMm);
+    switch (item.kind) {
+    case ReportObject::Kind::Text: {
+        if (item.fill.isValid())
+            painter.fillRect(r, item.fill);
+        if (!item.text.isEmpty()) {
+            painter.setFont(reportFont(item.style, pxPerMm));
+            painter.setPen(item.style.color);
+            const QRectF inner = r.adjusted(kTextPaddingX * pxPerMm, kTextPaddingY * pxPerMm,
+                                            -kTextPaddingX * pxPerMm, -kTextPaddingY * pxPerMm);
+            painter.drawText(inner, textFlags(item.style), item.text);
+        }
+        paintFrame(painter, r, item.frame, pxPerMm);
+        break;
+    }
+    case ReportObject::Kind::Line:
+        if (item.frame.width > 0) {
+            painter.setPen(penFor(item.frame, pxPerMm));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+        }
+        break;
+    case ReportObject::Kind::Rect:
+        if (item.fill.isValid())
+            painter.fillRect(r, item.fill);
+        paintFrame(painter, r, item.frame, pxPerMm);
+        break;
+    case ReportObject::Kind::Picture: {
+        if (item.image.isNull())
+            break;
+        QRectF target = r;
+        if (item.keepAspect) {
+            QSizeF s = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            target = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, s.width(), s.height());
+        }
+        painter.drawImage(target, item.image);
+        break;
+    }
+    }
+}
+} // namespace
+
+QFont reportFont(const TextStyle &style, double pxPerMm)
+{
+    QFont font(style.fontFamily);
+    const double mm = style.fontPixels * 25.4 / 96.0;
+    font.setPixelSize(qMax(1, int(std::lround(mm * pxPerMm))));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+int textFlags(const TextStyle &style)
+{
+    int flags = int(style.alignment);
+    if (style.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+double measureTextHeight(const QString &text, const TextStyle &style, double widthMm)
+{
+    const QFontMetricsF metrics(reportFont(style, kMeasurePxPerMm));
+    const double innerWidth = qMax(1.0, (widthMm - 2 * kTextPaddingX) * kMeasurePxPerMm);
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, innerWidth, 1e7), textFlags(style) & ~Qt::AlignVertical_Mask, text);
+    return bounds.height() / kMeasurePxPerMm + 2 * kTextPaddingY;
+}
+
+void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PreparedItem &item : page.items)
+        paintItem(painter, item, pxPerMm);
+    painter.restore();
+}
+
+void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last)
+{
+    first = qMax(0, first);
+    last = qMin(report.pageCount() - 1, last);
+    if (first > last)
+        return;
+    const double pxPerMm = device.logicalDpiX() / 25.4;
+    QPainter painter(&device);
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
+            device.newPage();
+        paintPage(painter, report.pages[size_t(i)], pxPerMm);
+    }
+}
+
+bool writePdf(const PreparedReport &report, const QString &path, QString *error)
+{
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("WZX-Revizi"));
+    writer.setTitle(report.title);
+    writer.setResolution(1200);
+    const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
+    const bool landscape = size.width() > size.height();
+    writer.setPageLayout(QPageLayout(QPageSize(landscape ? size.transposed() : size, QPageSize::Millimeter),
+                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("PDF-Datei kann nicht geschrieben werden: %1").arg(path);
+        return false;
+    }
+    const double pxPerMm = writer.resolution() / 25.4;
+    for (size_t i = 0; i < report.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintPage(painter, report.pages[i], pxPerMm);
+    }
+    return painter.end();
+}
+
+} // namespace wzx::reports

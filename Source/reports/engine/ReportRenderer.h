@@ -1,0 +1,34 @@
+#pragma once
+#include "reports/engine/PreparedReport.h"
+
+#include <QFont>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace wzx::reports {
+
+// Painting prepared pages with QPainter, and measuring text the same way the painting does.
+// Coordinates are millimetres; pxPerMm maps them to the device (PDF at 1200 dpi, the screen at the
+// preview's zoom, a printer at its resolution).
+
+// Inner distance of a text from the sides of its object, millimetres.
+inline constexpr double kTextPaddingX = 0.5;
+inline constexpr double kTextPaddingY = 0.2;
+
+QFont reportFont(const TextStyle &style, double pxPerMm);
+int textFlags(const TextStyle &style);
+// Height in millimetres that a text needs at the given width (padding included).
+double measureTextHeight(const QString &text, const TextStyle &style, double widthMm);
+
+// Paints one page; the painter's origin is the page's top-left corner.
+void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm);
+
+// Paints pages [first, last] (0-based) onto a paged device, one device page each; the device's
+// origin must be the paper's corner (QPrinter::setFullPage(true), QPdfWriter without margins).
+void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last);
+
+// Writes all pages to a PDF file; false and *error on failure.
+bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr);
+
+} // namespace wzx::reports

@@ -1,0 +1,51 @@
+#pragma once
+#include "reports/engine/ReportDataset.h"
+
+#include <QSqlDatabase>
+#include <functional>
+#include <vector>
+
+namespace wzx::reports {
+
+// A report dataset over an SQL text with named parameters (":FF_ID"). On every open it binds each
+// parameter: from the master's current row when the master has a column of that name, else from
+// setParameter, else null. The rows are read at once (reports read them several times: groups
+// look ahead, aggregates, page breaks), so the query is finished when open() returns.
+class SqlReportDataset : public ReportDataset
+{
+public:
+    SqlReportDataset(const QString &userName, QSqlDatabase database, QString sql);
+
+    const QString &sql() const { return m_sql; }
+    void setSql(const QString &sql);
+    void setParameter(const QString &name, const QVariant &value);
+    QVariant parameter(const QString &name) const { return m_parameters.value(name.toUpper()); }
+    // The parameter names of the text, in order of first use, as written.
+    const QStringList &parameterNames() const { return m_parameterNames; }
+    // Called right before every run, for parameters computed from the master row.
+    void setBeforeOpen(std::function<void(SqlReportDataset &)> hook) { m_beforeOpen = std::move(hook); }
+
+protected:
+    void doOpen() override;
+    void doClose() override;
+    bool isActive() const override { return m_active; }
+    int countRows() const override { return int(m_rows.size()); }
+    QStringList readFieldNames() const override { return m_fields; }
+    QVariant readValue(int row, int column) const override;
+
+private:
+    QSqlDatabase m_database;
+    QString m_sql;
+    QStringList m_parameterNames;
+    QHash<QString, QVariant> m_parameters;
+    std::function<void(SqlReportDataset &)> m_beforeOpen;
+    bool m_active = false;
+    QStringList m_fields;
+    std::vector<std::vector<QVariant>> m_rows;
+};
+
+// The ":NAME" placeholders of an SQL text outside quotes and comments, each once (names compare
+// without regard to case).
+QStringList sqlParameterNames(const QString &sql);
+
+} // namespace wzx::reports

@@ -1,0 +1,137 @@
+#pragma once
+#include "shell/NavigationHistory.h"
+#include "shell/widgets/DockedView.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <optional>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace wzx {
+
+class DockPanel;
+
+// The main window: navigation tree on the left, the dock panel with the one docked view on the right,
+// menu and button bar on top, and the history of visited tree paths.
+class TMain_Form : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMain_Form(QWidget *parent = nullptr);
+    ~TMain_Form() override;
+
+    // Shows the view of a tree path; historyPosition -1 for a navigation not taken from the history.
+    void NavigateTo(const QString &path, int historyPosition);
+    // Frees the docked view, if any.
+    void CloseDockedView();
+    void UpdateActions();
+
+    static QString NodePath(const QTreeWidgetItem *node);
+
+    DockedView *dockedView() const;
+    std::optional<ViewKind> dockedKind() const { return m_dockedKind; }
+    const NavigationHistory &history() const { return m_history; }
+    QTreeWidget *tree() const { return m_tree; }
+    QMenu *navPopup() const { return m_navPopup; }
+    QMenu *navigationMenu() const { return m_navigationMenu; }
+    QMenu *druckPopup() const { return m_druckPopup; }
+    QMenu *druckIndPopup() const { return m_druckIndPopup; }
+    QMenu *printButtonMenu() const;
+    DockPanel *dockPanel() const { return m_dock; }
+    QSplitter *splitter() const { return m_splitter; }
+
+    // Actions of the tool bar and the menus.
+    void Import();
+    void Neu();
+    void Loeschen();
+    void CheckToggled(bool down);
+    void PrintSelected();
+    void Zurueck();
+    void Vor();
+    void PickHistoryEntry(QAction *entry);
+    void OpenSqlConsole();
+    void ShowAbout();
+    void OpenUserManual();
+    void EmptyDatabase();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildButtonBar();
+    void buildTree();
+    void treeSelectionChanged(QTreeWidgetItem *current);
+    bool selectNode(const QString &path);
+    QTreeWidgetItem *findNode(const QString &path) const;
+    void dock(ViewKind kind);
+    void dispatchOtherPath(const QString &path);
+    void addToHistory(const QString &path);
+    void applyHistoryMarks();
+    void printEntry(QAction *entry);
+    bool previewKey(QKeyEvent *event);
+
+    NavigationHistory m_history;
+    QPointer<QWidget> m_dockedWidget;
+    DockedView *m_docked = nullptr;
+    std::optional<ViewKind> m_dockedKind;
+    bool m_importMode = false;
+    bool m_navigating = false;
+    bool m_importRequested = false;
+    bool m_closing = false;
+
+    QMenuBar *m_menuToolbar = nullptr;
+    QToolBar *m_buttonBar = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QSplitter *m_splitter = nullptr;
+    DockPanel *m_dock = nullptr;
+    QMenu *m_navPopup = nullptr;
+    QMenu *m_navigationMenu = nullptr;
+    QMenu *m_druckPopup = nullptr;
+    QMenu *m_druckIndPopup = nullptr;
+    QActionGroup *m_druckGroup = nullptr;
+    QActionGroup *m_druckIndGroup = nullptr;
+    QToolButton *m_printButton = nullptr;
+
+    QAction *m_import = nullptr;
+    QAction *m_drucken = nullptr;
+    QAction *m_neu = nullptr;
+    QAction *m_del = nullptr;
+    QAction *m_zuruck = nullptr;
+    QAction *m_vor = nullptr;
+    QAction *m_check = nullptr;
+    QAction *m_schliessen = nullptr;
+};
+
+// The right-hand area that holds the docked view at its full size and shows a caption beneath it.
+class DockPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DockPanel(QWidget *parent = nullptr);
+    void setCaption(const QString &caption);
+    QString caption() const { return m_caption; }
+    void setView(QWidget *view);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString m_caption;
+    QPointer<QWidget> m_view;
+};
+
+} // namespace wzx

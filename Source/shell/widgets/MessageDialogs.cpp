@@ -1,0 +1,69 @@
+#include "shell/widgets/MessageDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+
+namespace wzx {
+
+namespace {
+// A dialog must not show the hourglass of the step that opened it.
+class ArrowWhileOpen
+{
+public:
+    ArrowWhileOpen()
+        : m_active(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_active)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileOpen()
+    {
+        if (m_active)
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_active;
+};
+} // namespace
+
+QMessageBox::StandardButton ShowMessageDialog(const QString &text, QMessageBox::Icon kind,
+                                              QMessageBox::StandardButtons buttons, const QStringList &captions,
+                                              const QString &title, QWidget *parent)
+{
+    if (!parent)
+        parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QMessageBox box(kind, title, text, buttons, parent);
+    box.setObjectName(QStringLiteral("MessageDialog"));
+    const QList<QAbstractButton *> created = box.buttons();
+    for (int i = 0; i < created.size() && i < captions.size(); ++i)
+        created.at(i)->setText(captions.at(i));
+    ArrowWhileOpen arrow;
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+void DialogInteraction::showErrorMessage(const QString &text)
+{
+    ShowMessageDialog(text, QMessageBox::Critical, QMessageBox::Ok, {QStringLiteral("OK")}, QStringLiteral("Fehler"));
+}
+
+bool DialogInteraction::askQuestion(const QString &text)
+{
+    return ShowMessageDialog(text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                             {QStringLiteral("Ja"), QStringLiteral("Nein")}, QStringLiteral("Frage"))
+           == QMessageBox::Yes;
+}
+
+void DialogInteraction::showInformation(const QString &text)
+{
+    ShowMessageDialog(text, QMessageBox::Information, QMessageBox::Ok, {QStringLiteral("OK")},
+                      QStringLiteral("Information"));
+}
+
+void DialogInteraction::beginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void DialogInteraction::endBusy() { QApplication::restoreOverrideCursor(); }
+
+} // namespace wzx

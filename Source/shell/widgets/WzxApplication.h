@@ -1,0 +1,15 @@
+#pragma once
+#include <QApplication>
+
+namespace wzx {
+
+// The application object. An error that escapes an event handler is the application's default error
+// display: its message is shown with ShowErrorMessage and the application keeps running.
+class WzxApplication : public QApplication
+{
+public:
+    WzxApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace wzx

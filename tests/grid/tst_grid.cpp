@@ -1,0 +1,426 @@
+// TCCDBGrid over real SQLite tables, offscreen: sorting, marks, styles, search, status bar,
+// context menu, hints and the layout memory.
+#include "data/MainDataModule.h"
+#include "data/SqlRun.h"
+#include "data/dataset/TDataSource.h"
+#include "data/dataset/TQueryModel.h"
+#include "grid/GridLayoutStore.h"
+#include "grid/widgets/TCCDBGrid.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace wzx;
+using namespace wzx::test;
+
+namespace {
+const int kRows = 300;
+
+QString lastLine(const TQuery &q) { return q.sql().isEmpty() ? QString() : q.sql().last(); }
+
+QStringList menuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+QAction *menuAction(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+} // namespace
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<TestProgramFolder> m_folder;
+    std::unique_ptr<TQuery> m_query;
+    std::unique_ptr<TDataSource> m_ds;
+    std::unique_ptr<QWidget> m_window;
+    TCCDBGrid *m_grid = nullptr;
+
+    TCCDBGrid *makeGrid(const QList<TColumn> &columns, int version = 1)
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->setObjectName("GRIDTEST_Form");
+        m_window->resize(600, 300);
+        auto *grid = new TCCDBGrid(m_window.get());
+        grid->setObjectName("GRIDT_Grid");
+        grid->setGeometry(0, 0, 600, 300);
+        grid->setVersion(version);
+        grid->setDataSource(m_ds.get());
+        grid->setColumns(columns);
+        return grid;
+    }
+
+    static QList<TColumn> standardColumns()
+    {
+        return {TColumn::make("G_ID").hidden(), TColumn::make("G_NAME", "Name", 120), TColumn::make("G_NUM", "Zahl"),
+                TColumn::make("COLINDEXREV", "Rückwärts"), TColumn::make("FEHLER", "Fehler").withCheckBox()};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    }
+
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        QVERIFY(m_folder->openDataModule());
+        const QSqlDatabase db = m_folder->dataModule()->database();
+        execOrThrow(db, "create table GRIDT (G_ID integer primary key, G_NAME varchar(40), G_NUM integer,"
+                        " FEHLER integer)");
+        // Names n001..n300 with numbers that repeat, so that a second sort key matters.
+        execOrThrow(db, QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1)"
+                                       " insert into GRIDT select i, 'n'||substr('000'||i, -3), i % 7, i % 5 from n")
+                            .arg(kRows));
+        m_query = std::make_unique<TQuery>(db);
+        m_query->setSql({"select G_ID, G_NAME, G_NUM,", "-G_ID as COLINDEXREV, FEHLER", "from GRIDT",
+                         "where G_ID>=:MINID", "ORDER BY G_ID ASC"});
+        m_query->setParamValue("MINID", 1);
+        m_ds = std::make_unique<TDataSource>(m_query.get());
+        QSettings(GridLayoutStore::organisation(), GridLayoutStore::application()).clear();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_grid = nullptr;
+        m_ds.reset();
+        m_query.reset();
+        m_folder.reset();
+    }
+
+    void titleClicksSortAscendingDescendingThenNot()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        QHeaderView *header = grid->view()->horizontalHeader();
+        const QPoint title(header->sectionViewportPosition(2) + 20, header->height() / 2);   // "Zahl"
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, title);
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NUM ASC"));
+        QCOMPARE(m_query->valueAt(0, 2).toInt(), 0);
+        QCOMPARE(m_query->value("G_ID").toInt(), 1);   // the current row stays current
+        QCOMPARE(m_query->paramValue("MINID").toInt(), 1);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, title);
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NUM DESC"));
+        QCOMPARE(m_query->valueAt(0, 2).toInt(), 6);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, title);
+        QCOMPARE(lastLine(*m_query), QString());
+        QCOMPARE(grid->column(2).sortUpOrDown, int(NotSorted));
+        QVERIFY(!m_query->sqlText().contains("ORDER BY"));
+    }
+
+    void ctrlClicksBuildAndShrinkTheSortKey()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_query->open();
+        grid->clickTitle(2, Qt::ControlModifier);
+        grid->clickTitle(1, Qt::ControlModifier);
+        QCOMPARE(m_query->sql().mid(m_query->sql().size() - 2), (QStringList{"ORDER BY G_NUM ASC,", "G_NAME ASC"}));
+        QCOMPARE(m_query->valueAt(1, 1).toString(), QStringLiteral("n014"));
+        grid->clickTitle(2, Qt::ControlModifier);
+        grid->clickTitle(2, Qt::ControlModifier);
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NAME ASC"));
+        QCOMPARE(grid->column(1).sortOrder, 0);
+
+        // A computed column sorts by its position in the statement.
+        grid->clickTitle(3);
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY 4 ASC"));
+        QCOMPARE(m_query->valueAt(0, 0).toInt(), kRows);
+
+        // Sorting switched off: a click changes nothing, the title events still come.
+        QSignalSpy titleClicks(grid, &TCCDBGrid::titleClick);
+        grid->SetCanSortingModify(false);
+        grid->clickTitle(1);
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY 4 ASC"));
+        QCOMPARE(titleClicks.count(), 1);
+    }
+
+    void columnDeclaredSortedSortsAtBuildTime()
+    {
+        QList<TColumn> columns = standardColumns();
+        columns[2].sorted(SortDescending);
+        makeGrid(columns);
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NUM DESC"));
+        m_query->open();
+        QCOMPARE(m_query->value("G_NUM").toInt(), 6);
+    }
+
+    void failingSortIsReportedAndTheGridGoesOn()
+    {
+        ScriptedInteraction ui;
+        TCCDBGrid *grid = makeGrid({TColumn::make("G_ID"), TColumn::make("NOT_A_COLUMN")});
+        m_query->open();
+        grid->clickTitle(1);
+        QCOMPARE(ui.errors.size(), 1);
+        QVERIFY(!m_query->isActive());
+        QVERIFY(!m_query->controlsDisabled());
+    }
+
+    void marksSurviveSortingAndGoWhenTheViewReopens()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        QSignalSpy selects(grid, &TCCDBGrid::select);
+        QTableView *view = grid->view();
+        const QRect row2 = view->visualRect(grid->model()->index(2, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, row2.center());
+        const QRect row5 = view->visualRect(grid->model()->index(5, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, row5.center());
+        QCOMPARE(grid->markedKeys(), (QList<qint64>{3, 6}));
+        QCOMPARE(selects.count(), 2);
+        QCOMPARE(m_query->currentRow(), 5);
+
+        // Shift-click marks up to, not including, the current row, which stays current.
+        const QRect row8 = view->visualRect(grid->model()->index(8, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, row8.center());
+        QCOMPARE(grid->markedKeys(), (QList<qint64>{3, 6, 9, 8, 7}));
+        QCOMPARE(m_query->currentRow(), 5);
+
+        // Space toggles the current row; Shift+Down toggles and moves.
+        QTest::keyClick(view, Qt::Key_Space);
+        QVERIFY(!grid->isMarkedRow(5));
+        QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(grid->isMarkedRow(5));
+        QCOMPARE(m_query->currentRow(), 6);
+        QCOMPARE(grid->statusText(2), QStringLiteral("5"));
+
+        grid->clickTitle(3);   // reverse order
+        QCOMPARE(m_query->value("G_ID").toInt(), 7);   // same row current after the re-read
+        QCOMPARE(grid->statusText(2), QStringLiteral("5"));
+        QList<int> positions = grid->GetBookmarks();
+        QCOMPARE(positions.size(), 5);
+        m_query->setCurrentRow(positions.first());
+        QCOMPARE(m_query->value("G_ID").toInt(), 3);
+        QVERIFY(grid->isMarkedRow(kRows - 3));
+
+        ReopenDataSet(*m_query);
+        QVERIFY(grid->markedKeys().isEmpty());
+        QCOMPARE(grid->statusText(2), QStringLiteral("0"));
+    }
+
+    void stylesColourRowsByTheStyleField()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_query->open();
+        bool matched = true;
+        grid->styleColorOfRow(0, &matched);
+        QVERIFY(!matched);   // no style field set yet
+        grid->setStyleDefColFieldName("FEHLER");
+        // G_ID 1..5 have FEHLER 1,2,3,4,0
+        QCOMPARE(grid->styleColorOfRow(0), QColor(Qt::red));
+        QCOMPARE(grid->styleColorOfRow(1), QColor(0, 128, 0));
+        QCOMPARE(grid->styleColorOfRow(2), QColor(Qt::blue));
+        grid->styleColorOfRow(3, &matched);
+        QVERIFY(!matched);
+
+        // What is drawn: a red text pixel in the unmarked, not current row 0... is row 0 current;
+        // take row 5 (FEHLER 1) instead, which is neither.
+        m_window->show();
+        const QImage image = grid->view()->viewport()->grab().toImage();
+        const QRect cell = grid->view()->visualRect(grid->model()->index(5, 1));
+        bool redSeen = false;
+        for (int x = cell.left(); x < cell.right() && !redSeen; ++x)
+            for (int y = cell.top(); y < cell.bottom() && !redSeen; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                redSeen = c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        QVERIFY(redSeen);
+    }
+
+    void searchByTypingFindsRowsOnAndOffScreen()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        QTableView *view = grid->view();
+        grid->armSearch(1);
+        QVERIFY(grid->searchHintVisible());
+        QCOMPARE(grid->searchHintText(), QStringLiteral("Suche nach: "));
+        QTest::keyClicks(view, "N00");
+        QCOMPARE(grid->searchHintText(), QStringLiteral("Suche nach: N00"));
+        QCOMPARE(m_query->value("G_NAME").toString(), QStringLiteral("n001"));
+        QTest::keyClick(view, Qt::Key_Return);   // next match
+        QCOMPARE(m_query->value("G_NAME").toString(), QStringLiteral("n002"));
+        QTest::keyClick(view, Qt::Key_Backspace);
+        QTest::keyClicks(view, "29");            // beyond the rows read so far
+        QCOMPARE(m_query->value("G_NAME").toString(), QStringLiteral("n029"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(view, Qt::Key_Backspace);
+        QTest::keyClicks(view, "290");
+        QCOMPARE(m_query->value("G_NAME").toString(), QStringLiteral("n290"));
+        QVERIFY(m_query->fetchedCount() > TQuery::kFetchChunk);
+        QTest::keyClick(view, Qt::Key_X);
+        QCOMPARE(grid->statusText(3), QStringLiteral("nicht gefunden"));
+        QCOMPARE(m_query->value("G_NAME").toString(), QStringLiteral("n290"));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QCOMPARE(grid->searchText(), QString());
+        grid->disarmSearch();
+        QVERIFY(!grid->searchHintVisible());
+    }
+
+    void statusBarCountsWithoutReadingAllRows()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_query->open();
+        QCOMPARE(grid->statusText(0), QStringLiteral("1"));
+        QCOMPARE(grid->statusText(1), QString::number(kRows));
+        QCOMPARE(grid->statusText(2), QStringLiteral("0"));
+        QCOMPARE(grid->statusText(3), QStringLiteral("Erste Position"));
+        QCOMPARE(m_query->fetchedCount(), TQuery::kFetchChunk);
+        m_query->setCurrentRow(10);
+        QCOMPARE(grid->statusText(0), QStringLiteral("11"));
+        QCOMPARE(grid->statusText(3), QString());
+        m_query->last();
+        QCOMPARE(grid->statusText(3), QStringLiteral("Letzte Position"));
+    }
+
+    void contextMenuEntriesAct()
+    {
+        ScriptedInteraction ui;
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        QMenu *menu = grid->contextMenu(2);
+        QCOMPARE(menuTexts(menu),
+                 (QStringList{"Alle Zeilen markieren", "Alle Zeilen demarkieren", "Markierung invertieren", "-",
+                              "Originaleinstellungen wiederherstellen", "Spalte ausblenden", "Spalten einblenden",
+                              "Optimale Spaltenbreiten einstellen", "-", "Exportieren..."}));
+        menuAction(menu, "Alle Zeilen markieren")->trigger();
+        QCOMPARE(grid->statusText(2), QString::number(kRows));
+        grid->setRowMarked(0, false);
+        grid->contextMenu(2);
+        menuAction(grid->contextMenu(2), "Markierung invertieren")->trigger();
+        QCOMPARE(grid->markedKeys(), QList<qint64>{1});
+        menuAction(grid->contextMenu(2), "Alle Zeilen demarkieren")->trigger();
+        QCOMPARE(grid->statusText(2), QStringLiteral("0"));
+
+        // Hiding stops at the last visible column; showing brings back the design's columns.
+        for (int c : {1, 2, 3})
+            menuAction(grid->contextMenu(c), "Spalte ausblenden")->trigger();
+        QVERIFY(!grid->hideColumn(4));
+        QVERIFY(grid->view()->horizontalHeader()->isSectionHidden(1));
+        QVERIFY(!grid->view()->horizontalHeader()->isSectionHidden(4));
+        menuAction(grid->contextMenu(2), "Spalten einblenden")->trigger();
+        for (int c : {1, 2, 3, 4})
+            QVERIFY(!grid->view()->horizontalHeader()->isSectionHidden(c));
+        QVERIFY(grid->view()->horizontalHeader()->isSectionHidden(0));   // hidden by design
+        QVERIFY(m_query->isActive());
+
+        // Optimal widths: wide enough for every value and the title.
+        grid->view()->horizontalHeader()->resizeSection(1, 5);
+        menuAction(grid->contextMenu(2), "Optimale Spaltenbreiten einstellen")->trigger();
+        const QFontMetrics fm = grid->view()->fontMetrics();
+        QVERIFY(grid->view()->columnWidth(1) >= fm.horizontalAdvance("n300") + 3);
+        QVERIFY(grid->view()->columnWidth(4) >= 17);
+        QCOMPARE(m_query->currentRow(), 0);
+
+        // Restoring the original layout gives the design widths back.
+        menuAction(grid->contextMenu(2), "Originaleinstellungen wiederherstellen")->trigger();
+        QCOMPARE(grid->view()->columnWidth(1), 120);
+        QVERIFY(ui.errors.isEmpty());
+
+        grid->setMultiSelect(false);
+        QCOMPARE(menuTexts(grid->contextMenu(0)).first(), QStringLiteral("Alle Zeilen demarkieren"));
+    }
+
+    void longTextsAndHandlersGiveHints()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        grid->view()->horizontalHeader()->resizeSection(1, 12);
+        QVERIFY(grid->showHintForCell(3, 1));
+        QCOMPARE(grid->hintText(), QStringLiteral("n004"));
+        QVERIFY(!grid->showHintForCell(3, 2));   // fits
+        grid->setOnBigTextHint([](TCCDBGrid *g, int column, QString &text, bool &want) {
+            if (column == 2) {
+                text = "Zahl von " + g->query()->value("G_NAME").toString();
+                want = true;
+            }
+        });
+        QVERIFY(grid->showHintForCell(7, 2));
+        QCOMPARE(grid->hintText(), QStringLiteral("Zahl von n008"));
+        QCOMPARE(m_query->currentRow(), 0);   // the query did not move
+        QTest::keyClick(grid->view(), Qt::Key_Down);
+        QVERIFY(!grid->hintVisible());
+    }
+
+    void layoutIsStoredRestoredAndDiscardedByVersion()
+    {
+        {
+            TCCDBGrid *grid = makeGrid(standardColumns(), 3);
+            m_window->show();
+            grid->view()->horizontalHeader()->resizeSection(1, 77);
+            grid->view()->horizontalHeader()->moveSection(3, 1);   // "Rückwärts" first visible
+            grid->hideColumn(2);
+            grid->saveLayout();
+        }
+        QSettings store(GridLayoutStore::organisation(), GridLayoutStore::application());
+        QCOMPARE(store.value("GRIDTEST_Form/GRIDT_Grid/Version").toInt(), 3);
+        QCOMPARE(store.value("GRIDTEST_Form/GRIDT_Grid/G_NAME/Width/Width").toInt(), 77);
+        QCOMPARE(store.value("GRIDTEST_Form/GRIDT_Grid/G_NUM/Visible/Visible").toInt(), 0);
+        QCOMPARE(store.value("GRIDTEST_Form/GRIDT_Grid/COLINDEXREV/ColIndex/ColIndex").toInt(), 1);
+
+        {
+            TCCDBGrid *grid = makeGrid(standardColumns(), 3);
+            m_window->show();
+            QCOMPARE(grid->view()->columnWidth(1), 77);
+            QVERIFY(grid->view()->horizontalHeader()->isSectionHidden(2));
+            QCOMPARE(grid->view()->horizontalHeader()->visualIndex(3), 1);
+        }
+        // A value that does not fit is skipped.
+        store.setValue("GRIDTEST_Form/GRIDT_Grid/G_NAME/ColIndex/ColIndex", 99);
+        store.sync();
+        {
+            TCCDBGrid *grid = makeGrid(standardColumns(), 3);
+            m_window->show();
+            QCOMPARE(grid->view()->columnWidth(1), 77);
+        }
+        {
+            TCCDBGrid *grid = makeGrid(standardColumns(), 4);   // a new version: design layout
+            m_window->show();
+            QCOMPARE(grid->view()->columnWidth(1), 120);
+            QVERIFY(!grid->view()->horizontalHeader()->isSectionHidden(2));
+        }
+        store.sync();
+        QCOMPARE(store.value("GRIDTEST_Form/GRIDT_Grid/Version").toInt(), 4);
+        QVERIFY(!store.contains("GRIDTEST_Form/GRIDT_Grid/G_NAME/Width/Width"));
+    }
+
+    void failingDeleteOfTheLayoutIsReported()
+    {
+        // A store that cannot be written: its file is a directory.
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QVERIFY(QDir().mkpath(dir.path() + "/Veltra/Controls Settings.conf"));
+        ScriptedInteraction ui;
+        QList<TColumn> columns = standardColumns();
+        GridLayoutStore("F", "G").load(2, columns);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        QCOMPARE(ui.errors, QStringList{"Ich kann nicht löschen vom Windows Registry!"});
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"

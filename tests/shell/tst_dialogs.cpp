@@ -1,0 +1,287 @@
+// The message dialogs, the common keys of every window, the SQL console and the about window.
+#include "data/MainDataModule.h"
+#include "masterdata/widgets/SqlForm.h"
+#include "shell/widgets/FormKeys.h"
+#include "shell/widgets/LogoForm.h"
+#include "shell/widgets/MessageDialogs.h"
+#include "shell/widgets/StartUp.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestProgramFolder.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace wzx;
+
+namespace {
+// Acts on the next modal dialog once it is shown, and notes its title and button captions.
+struct DialogAnswer
+{
+    QString title;
+    QStringList buttons;
+};
+
+void answerNextDialog(const std::function<void(QMessageBox *)> &act, DialogAnswer *seen)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, seen, poll] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            QTimer::singleShot(5, *poll);
+            return;
+        }
+        seen->title = box->windowTitle();
+        for (QAbstractButton *b : box->buttons())
+            seen->buttons << b->text();
+        act(box);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+QAbstractButton *buttonWithText(QMessageBox *box, const QString &text)
+{
+    for (QAbstractButton *b : box->buttons()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+// A window with the controls the common keys act on.
+struct KeyWindow
+{
+    QWidget window;
+    QLineEdit *first = new QLineEdit(&window);
+    QPlainTextEdit *memo = new QPlainTextEdit(&window);
+    QTableView *grid = new QTableView(&window);
+    QLineEdit *last = new QLineEdit(&window);
+    QPushButton *save = new QPushButton(QStringLiteral("Speichern"), &window);
+    QPushButton *del = new QPushButton(QStringLiteral("Löschen"), &window);
+    QToolButton *ins = new QToolButton(&window);
+    int saved = 0, deleted = 0, inserted = 0;
+
+    KeyWindow()
+    {
+        save->setObjectName(QStringLiteral("Save"));
+        del->setObjectName(QStringLiteral("Del"));
+        del->setEnabled(false);
+        ins->setObjectName(QStringLiteral("Ins"));
+        QObject::connect(save, &QPushButton::clicked, [this] { ++saved; });
+        QObject::connect(del, &QPushButton::clicked, [this] { ++deleted; });
+        QObject::connect(ins, &QToolButton::clicked, [this] { ++inserted; });
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : std::initializer_list<QWidget *>{first, memo, grid, last, save, del, ins})
+            layout->addWidget(w);
+        installFormKeys(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
+} // namespace
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform cannot make windows transparent and says so at every fading step.
+void quietOpacity(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QLatin1String("window opacity")))
+        g_previousHandler(type, context, message);
+}
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { g_previousHandler = qInstallMessageHandler(quietOpacity); }
+
+    void startUpWithoutDatabase()
+    {
+        test::TestProgramFolder folder;
+        QVERIFY(QFile::remove(folder.databasePath()));
+        test::ScriptedInteraction answers;
+        std::unique_ptr<TLogo_Form> splash;
+        QVERIFY(!CreateMainDataModule(&splash, 0));
+        QVERIFY(!splash);
+        QCOMPARE(answers.errors, QStringList{QStringLiteral("Datenbank nicht gefunden!\n\n[") + folder.databasePath()
+                                             + QStringLiteral("]")});
+        QVERIFY(!QFile::exists(folder.databasePath()));
+    }
+
+    void startUpShowsSplashUntilMainWindow()
+    {
+        test::TestProgramFolder folder;
+        std::unique_ptr<TLogo_Form> splash;
+        std::unique_ptr<TMainDataModule> dm = CreateMainDataModule(&splash, 0);
+        QVERIFY(dm);
+        QVERIFY(dm->isOpen());
+        QVERIFY(splash && splash->isVisible());
+        QCOMPARE(splash->mode(), TLogo_Form::Mode::Splash);
+    }
+
+    void questionAnswers_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("Ja") << 0 << true;
+        QTest::newRow("Nein") << 1 << false;
+        QTest::newRow("Escape") << 2 << false;
+        QTest::newRow("close box") << 3 << false;
+    }
+    void questionAnswers()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, expected);
+        DialogAnswer seen;
+        answerNextDialog(
+            [way](QMessageBox *box) {
+                switch (way) {
+                case 0: buttonWithText(box, QStringLiteral("Ja"))->click(); break;
+                case 1: buttonWithText(box, QStringLiteral("Nein"))->click(); break;
+                case 2: QTest::keyClick(box, Qt::Key_Escape); break;
+                default: box->close(); break;
+                }
+            },
+            &seen);
+        DialogInteraction dialogs;
+        QCOMPARE(dialogs.askQuestion(QStringLiteral("Sind Sie sicher?")), expected);
+        QCOMPARE(seen.title, QStringLiteral("Frage"));
+        QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    }
+
+    void messageTitlesAndButtons_data()
+    {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("error") << true << QStringLiteral("Fehler");
+        QTest::newRow("information") << false << QStringLiteral("Information");
+    }
+    void messageTitlesAndButtons()
+    {
+        QFETCH(bool, error);
+        QFETCH(QString, title);
+        for (bool byEscape : {false, true}) {
+            DialogAnswer seen;
+            answerNextDialog(
+                [byEscape](QMessageBox *box) {
+                    if (byEscape)
+                        QTest::keyClick(box, Qt::Key_Escape);
+                    else
+                        box->buttons().front()->click();
+                },
+                &seen);
+            DialogInteraction dialogs;
+            if (error)
+                dialogs.showErrorMessage(QStringLiteral("Laufenzeitfehler!"));
+            else
+                dialogs.showInformation(QStringLiteral("Starten Sie bitte das Programm neu!"));
+            QCOMPARE(seen.title, title);
+            QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+        }
+    }
+
+    void enterMovesFocusExceptInMemosAndGrids()
+    {
+        KeyWindow w;
+        w.first->setFocus();
+        QTest::keyClick(w.first, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.memo));
+        QTest::keyClick(w.memo, Qt::Key_Return);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.memo));
+        QCOMPARE(w.memo->toPlainText(), QStringLiteral("\n")); // the memo got its new line
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_Enter);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.grid));
+        QTest::keyClick(w.grid, Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.memo));
+        QTest::keyClick(w.memo, Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.first));
+    }
+
+    void functionKeysPressNamedPushButtons()
+    {
+        KeyWindow w;
+        w.first->setFocus();
+        QTest::keyClick(w.first, Qt::Key_F2);
+        QCOMPARE(w.saved, 1);
+        QTest::keyClick(w.first, Qt::Key_F2, Qt::ShiftModifier); // only with no modifier at all
+        QTest::keyClick(w.first, Qt::Key_F2, Qt::ControlModifier);
+        QCOMPARE(w.saved, 1);
+        QTest::keyClick(w.first, Qt::Key_F8); // disabled button
+        QCOMPARE(w.deleted, 0);
+        QTest::keyClick(w.first, Qt::Key_F4); // a tool button of that name does not count
+        QCOMPARE(w.inserted, 0);
+        QTest::keyClick(w.first, Qt::Key_F10); // no "Clo": nothing
+        QVERIFY(w.window.isVisible());
+    }
+
+    void sqlConsole()
+    {
+        test::TestProgramFolder folder;
+        QVERIFY(folder.openDataModule());
+        const int errorRows = [&] {
+            QSqlQuery q(folder.dataModule()->database());
+            q.exec(QStringLiteral("select count(*) from ERROR"));
+            q.next();
+            return q.value(0).toInt();
+        }();
+
+        TSQL_Form console;
+        QCOMPARE(console.windowTitle(), QStringLiteral("SQL"));
+        console.show();
+        QApplication::setActiveWindow(&console);
+        console.memo()->setFocus();
+        console.memo()->setPlainText(QStringLiteral("select * from ERROR"));
+        QTest::mouseDClick(console.memo()->viewport(), Qt::LeftButton);
+        QTest::mouseRelease(console.memo()->viewport(), Qt::LeftButton); // the double click leaves it down
+        while (console.query()->canFetchMore())
+            console.query()->fetchMore();
+        QCOMPARE(console.query()->rowCount(), errorRows);
+        QCOMPARE(console.query()->columnCount(), 3);
+        QCOMPARE(console.query()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("E_ERRORSTR"));
+
+        QTest::keyClick(console.memo(), Qt::Key_F10, Qt::ControlModifier);
+        QVERIFY(console.isVisible());
+        QTest::keyClick(console.memo(), Qt::Key_F10);
+        QVERIFY(!console.isVisible());
+
+        console.show();
+        QApplication::setActiveWindow(&console);
+        console.memo()->setFocus();
+        QTest::keyClick(console.memo(), Qt::Key_Escape);
+        QVERIFY(!console.isVisible());
+    }
+
+    void aboutWindowFades()
+    {
+        TLogo_Form about(TLogo_Form::Mode::About);
+        QCOMPARE(about.size(), QSize(395, 198));
+        about.show();
+        QCOMPARE(about.alphaSteps(), 0);
+        QTRY_COMPARE(about.alphaSteps(), 255);
+        QTest::mouseClick(&about, Qt::LeftButton);
+        QTRY_VERIFY(!about.isVisible());
+        QCOMPARE(about.alphaSteps(), 0);
+
+        TLogo_Form splash(TLogo_Form::Mode::Splash);
+        splash.show();
+        QCOMPARE(splash.alphaSteps(), 255);
+        QTest::mouseClick(&splash, Qt::LeftButton);
+        QTest::qWait(30);
+        QVERIFY(splash.isVisible());
+        QVERIFY(!splash.isFading());
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

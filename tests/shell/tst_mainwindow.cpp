@@ -1,0 +1,344 @@
+// The main window: start state, dispatch, docking, history, print popups, "Check", splitter.
+#include "shell/widgets/DockedView.h"
+#include "shell/widgets/MainForm.h"
+#include "support/ScriptedInteraction.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace wzx;
+
+namespace {
+// Records every call the main window makes on a view.
+QStringList g_calls;
+
+class FakeView : public QWidget, public DockedView
+{
+public:
+    FakeView(const QString &name, QWidget *parent)
+        : QWidget(parent)
+        , m_name(name)
+    {
+        setObjectName(name);
+        g_calls << m_name + QStringLiteral(" created");
+    }
+    ~FakeView() override { g_calls << m_name + QStringLiteral(" freed"); }
+    QWidget *viewWidget() override { return this; }
+    void StartImport() override { log(QStringLiteral("StartImport")); }
+    void ShowImportRuns() override { log(QStringLiteral("ShowImportRuns")); }
+    void SetImportMode(bool on) override { log(QStringLiteral("SetImportMode %1").arg(on)); }
+    void SetCheckMode(bool check, bool page) override { log(QStringLiteral("SetCheckMode %1 %2").arg(check).arg(page)); }
+    void DeleteImportFile() override { log(QStringLiteral("DeleteImportFile")); }
+    void PrintTemplate(const QString &file) override { log(QStringLiteral("PrintTemplate ") + file); }
+    void PrintFuhrauswertung() override { log(QStringLiteral("PrintFuhrauswertung")); }
+    void PrintImportierteFuhren() override { log(QStringLiteral("PrintImportierteFuhren")); }
+    void NewRecord() override { log(QStringLiteral("NewRecord")); }
+    void DeleteRecord() override { log(QStringLiteral("DeleteRecord")); }
+
+private:
+    void log(const QString &call) { g_calls << m_name + QLatin1Char(' ') + call; }
+    QString m_name;
+};
+
+void registerFakes()
+{
+    const QList<std::pair<ViewKind, QString>> kinds = {
+        {ViewKind::Check, QStringLiteral("check")},         {ViewKind::Sawmill, QStringLiteral("saege")},
+        {ViewKind::Industrial, QStringLiteral("ind")},      {ViewKind::Evaluation, QStringLiteral("analyse")},
+        {ViewKind::CompanySettings, QStringLiteral("firma")}, {ViewKind::DiameterClasses, QStringLiteral("klassen")},
+    };
+    for (const auto &[kind, name] : kinds)
+        registerViewFactory(kind, [name](QWidget *parent) { return new FakeView(name, parent); });
+}
+
+QAction *action(TMain_Form &form, const char *name) { return form.findChild<QAction *>(QString::fromLatin1(name)); }
+
+QString currentPath(TMain_Form &form) { return TMain_Form::NodePath(form.tree()->currentItem()); }
+
+void select(TMain_Form &form, const QString &path)
+{
+    for (QTreeWidgetItemIterator it(form.tree()); *it; ++it) {
+        if (TMain_Form::NodePath(*it) == path) {
+            form.tree()->setCurrentItem(*it);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no node ") + path));
+}
+
+QStringList captions(QMenu *menu)
+{
+    QStringList list;
+    for (QAction *a : menu->actions())
+        list << a->text();
+    return list;
+}
+
+int marked(QMenu *menu)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        if (actions.at(i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+const QString kSaege = QStringLiteral("Import.Alle.WZXDAT-SAEGE");
+const QString kInd = QStringLiteral("Import.Alle.WZXDAT-IND");
+const QString kProtSaege = QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE");
+const QString kProtInd = QStringLiteral("Messprotokolle.Alle.WZXDAT-IND");
+const QString kFirma = QStringLiteral("Konfiguration.Firmeneinstellungen");
+const QString kKlassen = QStringLiteral("Konfiguration.Stärkeklassen");
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        registerFakes();
+        g_calls.clear();
+    }
+
+    void startState()
+    {
+        TMain_Form form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("WZX-Revizi"));
+        QCOMPARE(currentPath(form), kSaege);
+        QCOMPARE(form.dockedKind(), ViewKind::Sawmill);
+        QCOMPARE(g_calls.mid(0, 3), (QStringList{QStringLiteral("saege created"),
+                                                 QStringLiteral("saege SetCheckMode 0 0"),
+                                                 QStringLiteral("saege SetImportMode 1")}));
+        for (const char *name : {"Del_Action", "Check_Action", "Drucken_Action", "Import_Action", "Schliessen_Action"})
+            QVERIFY2(action(form, name)->isEnabled(), name);
+        for (const char *name : {"Neu_Action", "Zuruck_Action", "Vor_Action"})
+            QVERIFY2(!action(form, name)->isEnabled(), name);
+        QCOMPARE(form.printButtonMenu(), form.druckPopup());
+        QCOMPARE(captions(form.druckPopup()),
+                 (QStringList{"Fuhrinfo A", "Fuhrinfo B", "Fuhrauswertung", "Einzelstamm", "Sortiment",
+                              "Importierte Fuhren", "Fehlerreport"}));
+        QCOMPARE(marked(form.druckPopup()), 0);
+        QCOMPARE(captions(form.druckIndPopup()), (QStringList{"Fuhrinfo", "Importierte Fuhren", "Fehlerreport"}));
+        QCOMPARE(marked(form.druckIndPopup()), 0);
+        QCOMPARE(captions(form.navPopup()), QStringList{kSaege});
+        QCOMPARE(captions(form.navigationMenu()), QStringList{kSaege});
+        // The whole tree is expanded.
+        for (QTreeWidgetItemIterator it(form.tree()); *it; ++it)
+            QVERIFY((*it)->childCount() == 0 || (*it)->isExpanded());
+        QCOMPARE(form.tree()->topLevelItemCount(), 3);
+    }
+
+    void innerNodesLeadToFirstChild_data()
+    {
+        QTest::addColumn<QString>("inner");
+        QTest::addColumn<QString>("child");
+        QTest::newRow("Import.Alle") << "Import.Alle" << kSaege;
+        QTest::newRow("Messprotokolle.Alle") << "Messprotokolle.Alle" << kProtSaege;
+        QTest::newRow("Konfiguration") << "Konfiguration" << kFirma;
+    }
+    void innerNodesLeadToFirstChild()
+    {
+        QFETCH(QString, inner);
+        QFETCH(QString, child);
+        TMain_Form form;
+        select(form, kKlassen);
+        select(form, inner);
+        QCOMPARE(currentPath(form), child);
+        QCOMPARE(form.history().path(0), child);
+        QVERIFY(!form.history().paths().contains(inner));
+    }
+
+    void historyBackTwiceThenNewNode()
+    {
+        TMain_Form form; // A = the start path
+        select(form, kFirma);   // B
+        select(form, kKlassen); // C
+        action(form, "Zuruck_Action")->trigger();
+        action(form, "Zuruck_Action")->trigger();
+        QCOMPARE(currentPath(form), kSaege);
+        QCOMPARE(form.dockedKind(), ViewKind::Sawmill);
+        QVERIFY(!action(form, "Zuruck_Action")->isEnabled());
+        QVERIFY(action(form, "Vor_Action")->isEnabled());
+        QCOMPARE(captions(form.navPopup()), (QStringList{kKlassen, kFirma, kSaege}));
+        QCOMPARE(marked(form.navPopup()), 2);
+        QTRY_COMPARE(marked(form.navigationMenu()), 2); // the menu's mark follows after the event
+
+        action(form, "Vor_Action")->trigger();
+        QCOMPARE(currentPath(form), kFirma);
+        QVERIFY(action(form, "Zuruck_Action")->isEnabled());
+        QVERIFY(action(form, "Vor_Action")->isEnabled());
+
+        select(form, kInd); // D
+        QCOMPARE(captions(form.navPopup()), (QStringList{kInd, kKlassen, kFirma, kSaege}));
+        QCOMPARE(captions(form.navigationMenu()), (QStringList{kInd, kKlassen, kFirma, kSaege}));
+        QCOMPARE(marked(form.navPopup()), 0);
+        QCOMPARE(marked(form.navigationMenu()), 0);
+        QVERIFY(action(form, "Zuruck_Action")->isEnabled());
+        QVERIFY(!action(form, "Vor_Action")->isEnabled());
+    }
+
+    void sameNodeTwiceAddsOneEntry()
+    {
+        TMain_Form form;
+        form.NavigateTo(kFirma, -1);
+        form.NavigateTo(kFirma, -1);
+        QCOMPARE(form.history().count(), 2);
+        // An older visit stays where it is when the path comes again later.
+        form.NavigateTo(kSaege, -1);
+        QCOMPARE(captions(form.navPopup()), (QStringList{kSaege, kFirma, kSaege}));
+    }
+
+    void pickingHistoryEntries()
+    {
+        TMain_Form form;
+        select(form, kFirma);
+        g_calls.clear();
+        // The marked entry: nothing happens, it stays marked.
+        form.navigationMenu()->actions().at(0)->trigger();
+        QVERIFY(g_calls.isEmpty());
+        QCOMPARE(marked(form.navigationMenu()), 0);
+        QCOMPARE(form.history().count(), 2);
+        // An unmarked entry of the menu navigates through its twin and adds nothing.
+        form.navigationMenu()->actions().at(1)->trigger();
+        QCOMPARE(currentPath(form), kSaege);
+        QCOMPARE(form.history().count(), 2);
+        QCOMPARE(marked(form.navPopup()), 1);
+        QTRY_COMPARE(marked(form.navigationMenu()), 1);
+        QVERIFY(!action(form, "Zuruck_Action")->isEnabled());
+        QVERIFY(action(form, "Vor_Action")->isEnabled());
+    }
+
+    void printPopupsAreRadioGroups()
+    {
+        TMain_Form form;
+        QAction *fehlerreport = form.druckPopup()->findChild<QAction *>(QStringLiteral("Fehlerreport"));
+        QVERIFY(fehlerreport);
+        g_calls.clear();
+        fehlerreport->trigger();
+        QCOMPARE(g_calls, QStringList{QStringLiteral("saege PrintTemplate FehlerreportSaege.fr3")});
+        QCOMPARE(marked(form.druckPopup()), 6);
+        fehlerreport->trigger(); // a marked entry stays marked and prints again
+        QCOMPARE(marked(form.druckPopup()), 6);
+        g_calls.clear();
+        action(form, "Drucken_Action")->trigger();
+        QCOMPARE(g_calls, QStringList{QStringLiteral("saege PrintTemplate FehlerreportSaege.fr3")});
+        form.druckPopup()->actions().at(2)->trigger();
+        QCOMPARE(marked(form.druckPopup()), 2);
+        QCOMPARE(g_calls.last(), QStringLiteral("saege PrintFuhrauswertung"));
+
+        select(form, kInd);
+        QCOMPARE(form.printButtonMenu(), form.druckIndPopup());
+        g_calls.clear();
+        action(form, "Drucken_Action")->trigger();
+        QCOMPARE(g_calls, QStringList{QStringLiteral("ind PrintTemplate FuhrinfoInd.fr3")});
+        form.druckIndPopup()->actions().at(1)->trigger();
+        QCOMPARE(g_calls.last(), QStringLiteral("ind PrintImportierteFuhren"));
+        QCOMPARE(marked(form.druckIndPopup()), 1);
+        QCOMPARE(marked(form.druckPopup()), 2); // each popup keeps its own mark
+
+        select(form, kFirma); // no protocol view: printing is off, the drop-down stays as it was
+        QVERIFY(!action(form, "Drucken_Action")->isEnabled());
+        QCOMPARE(form.printButtonMenu(), form.druckIndPopup());
+    }
+
+    void checkToggleAndModes()
+    {
+        TMain_Form form;
+        g_calls.clear();
+        action(form, "Check_Action")->trigger();
+        QVERIFY(action(form, "Check_Action")->isChecked());
+        QCOMPARE(g_calls, QStringList{QStringLiteral("saege SetCheckMode 1 1")});
+        // The same view stays docked from the import list to the truckload list.
+        QWidget *saege = form.dockedView()->viewWidget();
+        g_calls.clear();
+        select(form, kProtSaege);
+        QCOMPARE(form.dockedView()->viewWidget(), saege);
+        QCOMPARE(g_calls, (QStringList{QStringLiteral("saege SetCheckMode 1 0"),
+                                       QStringLiteral("saege SetImportMode 0")}));
+        QVERIFY(!action(form, "Del_Action")->isEnabled());
+        // A protocol view opened later follows the button without switching pages.
+        g_calls.clear();
+        select(form, kProtInd);
+        QCOMPARE(g_calls, (QStringList{QStringLiteral("saege freed"), QStringLiteral("ind created"),
+                                       QStringLiteral("ind SetCheckMode 1 0"), QStringLiteral("ind SetImportMode 0")}));
+        QVERIFY(!action(form, "Del_Action")->isEnabled());
+        select(form, kInd);
+        QVERIFY(action(form, "Del_Action")->isEnabled());
+        g_calls.clear();
+        action(form, "Del_Action")->trigger();
+        QCOMPARE(g_calls, QStringList{QStringLiteral("ind DeleteImportFile")});
+    }
+
+    void classListGetsNewAndDelete()
+    {
+        TMain_Form form;
+        select(form, kKlassen);
+        QVERIFY(action(form, "Neu_Action")->isEnabled());
+        QVERIFY(action(form, "Del_Action")->isEnabled());
+        QVERIFY(!action(form, "Check_Action")->isEnabled());
+        QVERIFY(!action(form, "Drucken_Action")->isEnabled());
+        g_calls.clear();
+        action(form, "Neu_Action")->trigger();
+        action(form, "Del_Action")->trigger();
+        QCOMPARE(g_calls, (QStringList{QStringLiteral("klassen NewRecord"), QStringLiteral("klassen DeleteRecord")}));
+    }
+
+    void importAction()
+    {
+        TMain_Form form;
+        g_calls.clear();
+        // Elsewhere: the check view is docked without refreshing its runs, then the import starts.
+        action(form, "Import_Action")->trigger();
+        QCOMPARE(currentPath(form), QStringLiteral("Import"));
+        QCOMPARE(g_calls, (QStringList{QStringLiteral("saege freed"), QStringLiteral("check created"),
+                                       QStringLiteral("check StartImport")}));
+        QVERIFY(action(form, "Neu_Action")->isEnabled());
+        // With "Import" selected the import starts at once.
+        g_calls.clear();
+        action(form, "Import_Action")->trigger();
+        QCOMPARE(g_calls, QStringList{QStringLiteral("check StartImport")});
+        g_calls.clear();
+        action(form, "Neu_Action")->trigger();
+        QCOMPARE(g_calls, QStringList{QStringLiteral("check StartImport")});
+        // A later visit shows the import runs as usual.
+        select(form, kFirma);
+        g_calls.clear();
+        select(form, QStringLiteral("Import"));
+        QCOMPARE(g_calls, (QStringList{QStringLiteral("firma freed"), QStringLiteral("check created"),
+                                       QStringLiteral("check ShowImportRuns")}));
+    }
+
+    void pathWithoutViewIsNoHistoryEntry()
+    {
+        unregisterViewFactory(ViewKind::CompanySettings);
+        TMain_Form form;
+        select(form, kFirma);
+        QVERIFY(!form.dockedView());
+        QCOMPARE(form.history().count(), 1);
+        for (const char *name : {"Neu_Action", "Del_Action", "Check_Action", "Drucken_Action"})
+            QVERIFY2(!action(form, name)->isEnabled(), name);
+    }
+
+    void splitterKeepsTreeWiderThanMinimum()
+    {
+        TMain_Form form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.splitter()->handleWidth(), 4);
+        QCOMPARE(form.splitter()->sizes().front(), 181);
+        form.splitter()->setSizes({20, 1000});
+        QVERIFY(form.splitter()->sizes().front() > 50);
+        form.splitter()->setSizes({60, 1000});
+        QCOMPARE(form.splitter()->sizes().front(), 60);
+        // The docked view fills the dock panel after every change.
+        QCOMPARE(form.dockedView()->viewWidget()->size(), form.dockPanel()->size());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
