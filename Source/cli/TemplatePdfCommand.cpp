@@ -61,7 +61,7 @@ const CommandRegistration registration({QStringLiteral("template-pdf"),
                                         QStringLiteral("template-pdf VORLAGE PDF [NAME=SQL | NAME@MASTER=SQL ...]"),
                                         QStringLiteral("Bereitet eine Berichtsvorlage mit SQL-Datensätzen auf und schreibt sie "
                                                        "als PDF; gibt die Seitenzahl aus."),
-                                        runTemplatePdf});
+                                        runTemplatePdf, true});
 
 } // namespace
 
