@@ -2,6 +2,7 @@
 #include "data/MainDataModule.h"
 #include "data/ProgramPaths.h"
 #include "data/SqlRun.h"
+#include "import/FieldTables.h"
 #include "support/TestProgramFolder.h"
 
 #include <QFile>
@@ -129,14 +130,30 @@ private slots:
         QVERIFY(!dm->ExplanationText("ESTPRO").isEmpty());
     }
 
-    // Every field and node name of the format has an explanation.
+    // Every field and node name of the format, of both families, has an explanation.
     void everyNameIsExplained()
     {
         TestProgramFolder folder;
         TMainDataModule *dm = folder.openDataModule();
         QVERIFY(dm);
-        QCOMPARE(scalar(dm->database(), QStringLiteral("select count(distinct EK_NAME) from ERKLARUNG")).toInt(), 153);
-        QCOMPARE(scalar(dm->database(), QStringLiteral("select count(1) from ERKLARUNG where EK_TEXT1 is null or EK_TEXT1=''")).toInt(), 0);
+        QStringList names;
+        for (NodeKind kind : allNodeKinds()) {
+            names << QString::fromLatin1(nodeName(kind));
+            for (FormatFamily family : {FormatFamily::Sawmill, FormatFamily::IndustrialWood}) {
+                for (const FieldRule &rule : FieldTableFor(kind, family))
+                    names << QString::fromLatin1(rule.name);
+            }
+        }
+        names.removeDuplicates();
+        QCOMPARE(names.size(), 141 + 12);
+        QStringList missing;
+        for (const QString &name : names) {
+            const QVariant text = scalar(dm->database(), QStringLiteral("select EK_TEXT1 from ERKLARUNG where EK_NAME=:N"),
+                                         {{"N", name}});
+            if (text.toString().isEmpty())
+                missing << name;
+        }
+        QCOMPARE(missing, QStringList());
     }
 };
 
