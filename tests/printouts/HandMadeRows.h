@@ -17,6 +17,8 @@ public:
     explicit HandMadeRows(QSqlDatabase db)
         : m_db(std::move(db))
     {
+        // Many single inserts: no disk sync for each of them in a throw-away test database.
+        execOrThrow(m_db, QStringLiteral("PRAGMA synchronous=OFF"));
         execOrThrow(m_db, QStringLiteral("insert into WZXCHECK (FC_DATUM) values ('2026-03-02 08:00:00')"));
         m_run = scalar(m_db, QStringLiteral("select max(FC_ID) from WZXCHECK")).toLongLong();
         execOrThrow(m_db, QStringLiteral("insert into WZXFILE (FF_FC_ID, FF_FILENAME, FF_TYP) values (:R, 'hand.xml', 0)"),

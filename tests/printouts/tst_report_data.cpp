@@ -215,6 +215,12 @@ private slots:
                              << "ADKLMS";
         QTest::newRow("empty codes and zero cuts") << QVariantList{QString(), QString(), QString(), 0.0, 0.0, QString()} << "";
         QTest::newRow("missing everything") << QVariantList{{}, {}, {}, {}, {}, {}} << "";
+        QTest::newRow("code 0 means no downgrade") << QVariantList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                                                   0.0, 0.0, QStringLiteral("0")}
+                                                   << "";
+        QTest::newRow("length cut and dimension code") << QVariantList{QStringLiteral("0"), QStringLiteral("UM"), {}, 20.0, {},
+                                                                       QStringLiteral("0")}
+                                                       << "DL";
     }
     void downgradeCode()
     {

@@ -2,8 +2,6 @@
 // visibility, stretching, and the faults a template or a program can make.
 #include "ReportTestData.h"
 #include "data/MainDataModule.h"
-#include "reports/data/ReportQuery.h"
-#include "reports/engine/PrintJobReport.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/SqlReportDataset.h"
 #include "support/TestProgramFolder.h"
@@ -342,40 +340,6 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Stämme: 2, Ø 0,38 fm")));
         QVERIFY(texts.contains(QStringLiteral("Seite 1 von 1")));
         QCOMPARE(int(report.prepared().outline.size()), 2);
-    }
-
-    // A printout's queries: the detail follows its master through the query's own binding, and
-    // the provider reads the query's current row, which moves with the printed row.
-    void printJobQueriesFollowThePrintedRow()
-    {
-        ReportQuery species(QStringLiteral("ART_Query"), db(), {QStringLiteral("select distinct HOLZART from FUHRE"), QStringLiteral("where F_ID % 100 < 3 order by 1")});
-        ReportQuery rows(QStringLiteral("Q_Query"), db(), {QStringLiteral("select F_NR, F_FM from FUHRE"), QStringLiteral("where HOLZART = :HOLZART and F_ID % 100 < 3 order by F_ID")});
-        rows.setMaster(&species);
-        QFile file(m_folder->path() + QStringLiteral("Job.fr3"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reportXml(QStringLiteral(
-            "<masterData dataset=\"frxART\" height=\"5\"><text width=\"40\" height=\"5\">[frxART.HOLZART]</text>"
-            "<detailData dataset=\"frxQ\" height=\"5\"><text width=\"40\" height=\"5\">[frxQ.F_NR]=[KS1]</text>"
-            "<footer height=\"5\"><text width=\"40\" height=\"5\">[SUM(KS1)]</text></footer></detailData></masterData>")));
-        file.close();
-        PrintJob job;
-        job.templateFile = QStringLiteral("Job.fr3");
-        job.datasets = {{QStringLiteral("frxART"), &species}, {QStringLiteral("frxQ"), &rows}};
-        job.provider = [&](const QString &name) -> std::optional<QVariant> {
-            if (name == QLatin1String("KS1"))
-                return rows.value(QStringLiteral("F_FM"));
-            return std::nullopt;
-        };
-        Report report;
-        QTemporaryDir dir;
-        QVERIFY2(printJobToPdf(report, job, dir.filePath(QStringLiteral("job.pdf"))), qPrintable(report.errorText()));
-        QCOMPARE(report.prepared().pageTexts(0).mid(0, 5),
-                 (QStringList{QStringLiteral("Bu"), QStringLiteral("F0001=1,5"), QStringLiteral("F0002=2"), QStringLiteral("F0100=2"), QStringLiteral("5,5")}));
-        QCOMPARE(report.prepared().pageTexts(0).size(), 5 * 5);
-
-        job.templateFile = QStringLiteral("Fehlt.fr3");
-        QVERIFY(!loadPrintJob(report, job));
-        QVERIFY(report.errorText().startsWith(QStringLiteral("Vorlage nicht gefunden: ")));
     }
 
     // The command line renders a template without a window; a missing template fails the run.

@@ -219,12 +219,12 @@ private slots:
     void printJobShowsPreviewOrError()
     {
         ScriptedInteraction interaction;
-        ReportQuery fuhren(QStringLiteral("FUHRE_Query"), db(), {QStringLiteral("select * from FUHRE order by HOLZART, F_ID")});
-        ReportQuery staemme(QStringLiteral("STAMM_Query"), db(), {QStringLiteral("select * from STAMM where S_F_ID = :F_ID")});
+        ReportQuery fuhren(QStringLiteral("FUHRE_Query"), QStringLiteral("frxFUHRE"), db(), {QStringLiteral("select * from FUHRE order by HOLZART, F_ID")});
+        ReportQuery staemme(QStringLiteral("STAMM_Query"), QStringLiteral("frxSTAMM"), db(), {QStringLiteral("select * from STAMM where S_F_ID = :F_ID")});
         staemme.setMaster(&fuhren);
         PrintJob job;
         job.templateFile = QStringLiteral("FuhrinfoA.fr3");
-        job.datasets = {{QStringLiteral("frxFUHRE"), &fuhren}, {QStringLiteral("frxSTAMM"), &staemme}};
+        job.datasets = {&fuhren, &staemme};
         const ShowReport show = previewShowReport(nullptr);
         if (QFile::exists(m_folder->path() + job.templateFile))
             QVERIFY(QFile::remove(m_folder->path() + job.templateFile));

@@ -51,7 +51,7 @@ std::optional<QVariant> ReportClassValue(const QString &name, const ReportQuery 
     const int from = summed ? 0 : quality.currentRow();
     const int to = summed ? quality.rowCount() - 1 : quality.currentRow();
     for (int row = from; row <= to && row >= 0; ++row) {
-        const QVariant v = quality.value(row, col);
+        const QVariant v = quality.valueAt(row, col);
         if (v.isNull() || v.toString().isEmpty())
             continue;   // an empty class column counts as 0
         fm += v.toDouble();

@@ -31,7 +31,7 @@ QString limitPositionText(const QString &text)
 std::unique_ptr<ReportQuery> makeFehlerReportQuery(PrintFamily family, const QSqlDatabase &db)
 {
     // ND_VALUE compares without regard to case (column collation), as the original engine did.
-    auto query = std::make_unique<ReportQuery>(QStringLiteral("FEHLERREPORT_Query"), db, PrintSql::fehlerReport());
+    auto query = std::make_unique<ReportQuery>(QStringLiteral("FEHLERREPORT_Query"), QStringLiteral("frxFEHLERREPORT"), db, PrintSql::fehlerReport());
     query->setBeforeOpen([](ReportQuery &q) {
         const QVariant ffId = q.param(QStringLiteral("FF_ID")).isNull()
                                   ? QVariant()

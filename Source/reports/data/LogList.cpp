@@ -5,7 +5,13 @@
 namespace wzx {
 
 namespace {
-bool hasCode(const QVariant &v) { return !v.isNull() && !v.toString().isEmpty(); }
+// The format writes "0" for "no downgrade" (the splinter field knows only "SP" and "0"), so "0"
+// marks nothing, like an empty code.
+bool hasCode(const QVariant &v)
+{
+    const QString code = v.toString().trimmed();
+    return !v.isNull() && !code.isEmpty() && code != QLatin1String("0");
+}
 bool nonZero(const QVariant &v) { return !v.isNull() && v.toDouble() != 0.0; }
 } // namespace
 
@@ -30,7 +36,7 @@ QString AbwKZ(const QVariant &abholz, const QVariant &dim, const QVariant &kruem
 
 std::unique_ptr<ReportQuery> makeLogListQuery(const QSqlDatabase &db, const QStringList &sql)
 {
-    auto query = std::make_unique<ReportQuery>(QStringLiteral("FPLIST1_Query"), db, sql);
+    auto query = std::make_unique<ReportQuery>(QStringLiteral("FPLIST1_Query"), QStringLiteral("frxFPLIST1"), db, sql);
     query->addCalcField(QStringLiteral("AbwKZ"), [](const ReportQuery &q, int row) -> QVariant {
         auto v = [&](const char *field) { return q.value(row, QLatin1String(field)); };
         return AbwKZ(v("ABWERT_KZ_ABHOLZ"), v("ABWERT_KZ_DIM"), v("ABWERT_KZ_KRUEMM_E"), v("ABSCH_LAENGE"),

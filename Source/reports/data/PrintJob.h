@@ -1,29 +1,28 @@
 #pragma once
 #include "reports/data/ClassValues.h"
 
+#include "reports/data/ReportQuery.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
-#include <utility>
 
 namespace wzx {
 
-class ReportQuery;
-
 // One printout as the report data hands it to the report engine: the template's file name (read
-// from the program folder at every printout), the queries offered under their dataset names, and
-// the value provider in force (none for the industrial-wood printouts).
+// from the program folder at every printout), the queries offered under their dataset names
+// (userName(), "frxFPQUAL"), and the value provider in force (none for the industrial-wood printouts).
 struct PrintJob
 {
     QString templateFile;
-    QList<std::pair<QString, ReportQuery *>> datasets;
+    QList<ReportQuery *> datasets;
     ReportValueProvider provider;
 
-    ReportQuery *dataset(const QString &name) const
+    ReportQuery *dataset(const QString &userName) const
     {
-        for (const auto &d : datasets) {
-            if (d.first == name)
-                return d.second;
+        for (ReportQuery *d : datasets) {
+            if (d->userName() == userName)
+                return d;
         }
         return nullptr;
     }

@@ -1,6 +1,6 @@
 #include "reports/data/ReportQuery.h"
 
-#include "data/SqlRun.h"
+#include "reports/engine/ReportError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,8 +38,9 @@ QString positionalText(const QString &text, QStringList *names)
 
 } // namespace
 
-ReportQuery::ReportQuery(QString name, QSqlDatabase db, QStringList sql)
-    : m_name(std::move(name))
+ReportQuery::ReportQuery(QString name, const QString &userName, QSqlDatabase db, QStringList sql)
+    : reports::ReportDataset(userName)
+    , m_name(std::move(name))
     , m_sql(std::move(sql))
     , m_db(std::move(db))
 {}
@@ -60,16 +61,15 @@ void ReportQuery::setFieldText(const QString &field, std::function<QVariant(cons
     m_fieldTexts.append({field, std::move(text)});
 }
 
-void ReportQuery::open()
+void ReportQuery::doOpen()
 {
-    close();
+    doClose();
     QStringList names;
     const QString sqlText = positionalText(text(), &names);
-    if (m_master && m_master->isOpen()) {
+    if (const reports::ReportDataset *m = master(); m && m->isOpen()) {
         for (const QString &n : names) {
-            const int col = m_master->fieldIndex(n);
-            if (col >= 0)
-                m_params.insert(n, m_master->valueAt(col));
+            if (m->hasField(n))
+                m_params.insert(n, m->value(n));
         }
     }
     if (m_beforeOpen)
@@ -78,14 +78,13 @@ void ReportQuery::open()
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(sqlText))
-        throw SqlError(query.lastError().text() + QStringLiteral("\n") + text());
+        throw reports::ReportError(QStringLiteral("Datensatz %1 (%2): %3").arg(userName(), m_name, query.lastError().text()));
     for (int i = 0; i < names.size(); ++i)
         query.bindValue(i, m_params.value(names.at(i)));
     if (!query.exec())
-        throw SqlError(query.lastError().text() + QStringLiteral("\n") + text());
+        throw reports::ReportError(QStringLiteral("Datensatz %1 (%2): %3").arg(userName(), m_name, query.lastError().text()));
 
     const QSqlRecord record = query.record();
-    m_fields.clear();
     for (int i = 0; i < record.count(); ++i)
         m_fields.append(record.fieldName(i));
     m_sqlFieldCount = int(m_fields.size());
@@ -98,31 +97,36 @@ void ReportQuery::open()
         m_rows.append(std::move(row));
     }
     for (const auto &ft : m_fieldTexts) {
-        const int col = fieldIndex(ft.first);
+        const int col = columnOf(ft.first);
         if (col < 0 || col >= m_sqlFieldCount)
             continue;
         for (auto &row : m_rows)
             row[col] = ft.second(row.at(col));
     }
     m_open = true;
-    // Calculated fields see the whole row read so far (and earlier calculated fields).
+    // Calculated fields see the row read (and the calculated fields before them).
     for (int r = 0; r < m_rows.size(); ++r) {
         for (int c = 0; c < m_calcFields.size(); ++c)
             m_rows[r][m_sqlFieldCount + c] = m_calcFields.at(c).second(*this, r);
     }
-    m_current = m_rows.isEmpty() ? -1 : 0;
 }
 
-void ReportQuery::close()
+void ReportQuery::doClose()
 {
     m_open = false;
     m_rows.clear();
     m_fields.clear();
     m_sqlFieldCount = 0;
-    m_current = -1;
 }
 
-int ReportQuery::fieldIndex(const QString &field) const
+QVariant ReportQuery::readValue(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows.at(row).size())
+        return {};
+    return m_rows.at(row).at(column);
+}
+
+int ReportQuery::columnOf(const QString &field) const
 {
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
@@ -131,23 +135,13 @@ int ReportQuery::fieldIndex(const QString &field) const
     return -1;
 }
 
-bool ReportQuery::setCurrentRow(int row)
-{
-    if (row < 0 || row >= rowCount()) {
-        m_current = rowCount() == 0 ? -1 : (row < 0 ? -1 : rowCount());
-        return false;
-    }
-    m_current = row;
-    return true;
-}
+QVariant ReportQuery::value(int row, const QString &field) const { return readValue(row, columnOf(field)); }
 
-QVariant ReportQuery::value(int row, int column) const
+bool ReportQuery::moveTo(int row)
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows.at(row).size())
-        return {};
-    return m_rows.at(row).at(column);
+    const int bounded = row < 0 ? -1 : qMin(row, rowCount());
+    setCurrentRow(bounded);
+    return !eof();
 }
-
-QVariant ReportQuery::value(int row, const QString &field) const { return value(row, fieldIndex(field)); }
 
 } // namespace wzx

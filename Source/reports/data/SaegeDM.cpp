@@ -8,12 +8,12 @@
 
 namespace wzx {
 
-std::unique_ptr<ReportQuery> makeQualityQuery(const QString &name, const QSqlDatabase &db, const ReportQuery &species)
+std::unique_ptr<ReportQuery> makeQualityQuery(const QString &name, const QSqlDatabase &db, ReportQuery &species)
 {
-    auto query = std::make_unique<ReportQuery>(name, db, PrintSql::pfpQual());
+    auto query = std::make_unique<ReportQuery>(name, QStringLiteral("frxFPQUAL"), db, PrintSql::pfpQual());
     query->setMaster(&species);
     query->setBeforeOpen([](ReportQuery &q) {
-        const ReportQuery *s = q.master();
+        const reports::ReportDataset *s = q.master();
         if (!s)
             return;
         const QVariant ffId = s->value(QStringLiteral("N_FF_ID"));
@@ -28,14 +28,14 @@ std::unique_ptr<ReportQuery> makeQualityQuery(const QString &name, const QSqlDat
 
 TSAEGE_DM::TSAEGE_DM(const QSqlDatabase &db)
     : m_db(db)
-    , m_wzxFile(std::make_unique<ReportQuery>(QStringLiteral("WZXFILE_Query"), db, PrintSql::wzxFile()))
-    , m_fpHead(std::make_unique<ReportQuery>(QStringLiteral("FPHEAD_Query"), db, PrintSql::fpHead()))
+    , m_wzxFile(std::make_unique<ReportQuery>(QStringLiteral("WZXFILE_Query"), QStringLiteral("frxWZXFILE"), db, PrintSql::wzxFile()))
+    , m_fpHead(std::make_unique<ReportQuery>(QStringLiteral("FPHEAD_Query"), QStringLiteral("frxFPHEAD"), db, PrintSql::fpHead()))
     , m_fplist1(makeLogListQuery(db, PrintSql::fplist1()))
-    , m_fpHolzart(std::make_unique<ReportQuery>(QStringLiteral("FPHOLZART_Query"), db, PrintSql::pfpHolzart()))
-    , m_printFm(std::make_unique<ReportQuery>(QStringLiteral("PRINTFM_Query"), db, PrintSql::printFmDesign()))
-    , m_fuhrListe(std::make_unique<ReportQuery>(QStringLiteral("FUHRLISTE_Query"), db, PrintSql::fuhrListeDesign()))
-    , m_stkKlasse(std::make_unique<ReportQuery>(QStringLiteral("STKKLASSE_Query"), db, PrintSql::stkKlasse()))
-    , m_company(std::make_unique<ReportQuery>(QStringLiteral("EINSTELLUNGEN_Query"), db, PrintSql::einstellungen()))
+    , m_fpHolzart(std::make_unique<ReportQuery>(QStringLiteral("FPHOLZART_Query"), QStringLiteral("frxFPHOLZART"), db, PrintSql::pfpHolzart()))
+    , m_printFm(std::make_unique<ReportQuery>(QStringLiteral("PRINTFM_Query"), QStringLiteral("frxPRINTFM"), db, PrintSql::printFmDesign()))
+    , m_fuhrListe(std::make_unique<ReportQuery>(QStringLiteral("FUHRLISTE_Query"), QStringLiteral("frxFUHRLISTE"), db, PrintSql::fuhrListeDesign()))
+    , m_stkKlasse(std::make_unique<ReportQuery>(QStringLiteral("STKKLASSE_Query"), QStringLiteral("STKKLASSE"), db, PrintSql::stkKlasse()))
+    , m_company(std::make_unique<ReportQuery>(QStringLiteral("EINSTELLUNGEN_Query"), QStringLiteral("frxEINSTELLUNGEN"), db, PrintSql::einstellungen()))
 {
     m_fpQual = makeQualityQuery(QStringLiteral("FPQUAL_Query"), db, *m_fpHolzart);
     m_fpHead->setMaster(m_wzxFile.get());
@@ -59,10 +59,10 @@ void TSAEGE_DM::SetQualText(const QStringList &text)
     m_fpQual->setSql(text);
 }
 
-PrintJob TSAEGE_DM::job(const QString &templateFile, QList<std::pair<QString, ReportQuery *>> datasets)
+PrintJob TSAEGE_DM::job(const QString &templateFile, QList<ReportQuery *> datasets)
 {
     m_company->open();
-    datasets.append({QStringLiteral("frxEINSTELLUNGEN"), m_company.get()});
+    datasets.append(m_company.get());
     return PrintJob{templateFile, std::move(datasets), provider()};
 }
 
@@ -89,11 +89,11 @@ void TSAEGE_DM::PrintFuhrprotokoll(const QList<qint64> &ids, const ShowReport &s
     m_stkKlasse->open();
     m_stkKlasse->last();
     show(job(QStringLiteral("Fuhrprotokoll.fr3"),
-             {{QStringLiteral("frxWZXFILE"), m_wzxFile.get()},
-              {QStringLiteral("frxFPHEAD"), m_fpHead.get()},
-              {QStringLiteral("frxFPLIST1"), m_fplist1.get()},
-              {QStringLiteral("frxFPHOLZART"), m_fpHolzart.get()},
-              {QStringLiteral("frxFPQUAL"), m_fpQual.get()}}));
+             {m_wzxFile.get(),
+              m_fpHead.get(),
+              m_fplist1.get(),
+              m_fpHolzart.get(),
+              m_fpQual.get()}));
 }
 
 void TSAEGE_DM::printFm(const QString &kind, const QStringList &text, const QList<qint64> &ids, const ShowReport &show)
@@ -105,7 +105,7 @@ void TSAEGE_DM::printFm(const QString &kind, const QStringList &text, const QLis
         return;
     m_printFm->setSql(text);
     m_printFm->open();
-    show(job(QStringLiteral("FM.fr3"), {{QStringLiteral("frxPRINTFM"), m_printFm.get()}}));
+    show(job(QStringLiteral("FM.fr3"), {m_printFm.get()}));
 }
 
 void TSAEGE_DM::PrintEinzelstammFM(const QList<qint64> &ids, const ShowReport &show)
@@ -125,7 +125,7 @@ void TSAEGE_DM::PrintFuhrListe(const ShowReport &show)
     m_fuhrListe->setParams(m_wzxFile->params());
     auto closeAfter = qScopeGuard([&] { m_fuhrListe->close(); });
     m_fuhrListe->open();
-    show(job(QStringLiteral("FuhrListe.fr3"), {{QStringLiteral("frxFUHRLISTE"), m_fuhrListe.get()}}));
+    show(job(QStringLiteral("FuhrListe.fr3"), {m_fuhrListe.get()}));
 }
 
 std::optional<QVariant> TSAEGE_DM::ReportGetValue(const QString &name) const

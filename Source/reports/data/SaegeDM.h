@@ -53,7 +53,7 @@ private:
     void SetQualText(const QStringList &text);
     void printFm(const QString &kind, const QStringList &text, const QList<qint64> &ids, const ShowReport &show);
     // The company settings beside the printout's own datasets.
-    PrintJob job(const QString &templateFile, QList<std::pair<QString, ReportQuery *>> datasets);
+    PrintJob job(const QString &templateFile, QList<ReportQuery *> datasets);
 
     QSqlDatabase m_db;
     std::unique_ptr<ReportQuery> m_wzxFile, m_fpHead, m_fplist1, m_fpHolzart, m_fpQual, m_printFm, m_fuhrListe,
@@ -64,6 +64,6 @@ private:
 
 // The quality query of a species row: N_FF_ID and COLINDEXHOLZART come from the species row through
 // the binding; N_FF_ID2 and COLINDEXHOLZART2 are set from the same row before every run.
-std::unique_ptr<ReportQuery> makeQualityQuery(const QString &name, const QSqlDatabase &db, const ReportQuery &species);
+std::unique_ptr<ReportQuery> makeQualityQuery(const QString &name, const QSqlDatabase &db, ReportQuery &species);
 
 } // namespace wzx

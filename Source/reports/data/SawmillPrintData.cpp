@@ -10,21 +10,22 @@
 namespace wzx {
 
 namespace {
-std::unique_ptr<ReportQuery> makeQuery(const char *name, const QSqlDatabase &db, const QStringList &sql)
+std::unique_ptr<ReportQuery> makeQuery(const char *name, const char *userName, const QSqlDatabase &db,
+                                       const QStringList &sql)
 {
-    return std::make_unique<ReportQuery>(QLatin1String(name), db, sql);
+    return std::make_unique<ReportQuery>(QLatin1String(name), QLatin1String(userName), db, sql);
 }
 } // namespace
 
 SawmillPrintData::SawmillPrintData(const QSqlDatabase &db)
     : m_db(db)
     , m_dm(db)
-    , m_printWzxFile(makeQuery("PRINTWZXFILE_Query", db, PrintSql::printWzxFile(PrintFamily::Sawmill)))
-    , m_pfpHolzart(makeQuery("PFPHOLZART_Query", db, PrintSql::pfpHolzart()))
+    , m_printWzxFile(makeQuery("PRINTWZXFILE_Query", "frxPRINTWZXFILE", db, PrintSql::printWzxFile(PrintFamily::Sawmill)))
+    , m_pfpHolzart(makeQuery("PFPHOLZART_Query", "frxFPHOLZART", db, PrintSql::pfpHolzart()))
     , m_fplist1(makeLogListQuery(db, PrintSql::fplist1Ordered()))
     , m_fehlerReport(makeFehlerReportQuery(PrintFamily::Sawmill, db))
-    , m_stkKlasse(makeQuery("STKKLASSE_Query", db, PrintSql::stkKlasse()))
-    , m_company(makeQuery("EINSTELLUNGEN_Query", db, PrintSql::einstellungen()))
+    , m_stkKlasse(makeQuery("STKKLASSE_Query", "STKKLASSE", db, PrintSql::stkKlasse()))
+    , m_company(makeQuery("EINSTELLUNGEN_Query", "frxEINSTELLUNGEN", db, PrintSql::einstellungen()))
 {
     m_pfpQual = makeQualityQuery(QStringLiteral("PFPQUAL_Query"), db, *m_pfpHolzart);
     m_pfpHolzart->setMaster(m_printWzxFile.get());
@@ -65,12 +66,12 @@ void SawmillPrintData::PrintTemplate(const QString &templateFile, qint64 ffId, c
     m_stkKlasse->last();
     m_company->open();
     show(PrintJob{templateFile,
-                  {{QStringLiteral("frxPRINTWZXFILE"), m_printWzxFile.get()},
-                   {QStringLiteral("frxFPHOLZART"), m_pfpHolzart.get()},
-                   {QStringLiteral("frxFPQUAL"), m_pfpQual.get()},
-                   {QStringLiteral("frxFPLIST1"), m_fplist1.get()},
-                   {QStringLiteral("frxFEHLERREPORT"), m_fehlerReport.get()},
-                   {QStringLiteral("frxEINSTELLUNGEN"), m_company.get()}},
+                  {m_printWzxFile.get(),
+                   m_pfpHolzart.get(),
+                   m_pfpQual.get(),
+                   m_fplist1.get(),
+                   m_fehlerReport.get(),
+                   m_company.get()},
                   [this](const QString &name) { return ReportGetValue(name); }});
 }
 
@@ -98,11 +99,11 @@ std::optional<QVariant> SawmillPrintData::ReportGetValue(const QString &name) co
 
 IndustrialPrintData::IndustrialPrintData(const QSqlDatabase &db)
     : m_db(db)
-    , m_printWzxFile(makeQuery("PRINTWZXFILE_Query", db, PrintSql::printWzxFile(PrintFamily::Industrial)))
-    , m_vermessInd(makeQuery("XMLVERMESSIND_Query", db, PrintSql::xmlVermessInd()))
+    , m_printWzxFile(makeQuery("PRINTWZXFILE_Query", "frxPRINTWZXFILE", db, PrintSql::printWzxFile(PrintFamily::Industrial)))
+    , m_vermessInd(makeQuery("XMLVERMESSIND_Query", "frxXMLVERMESSIND", db, PrintSql::xmlVermessInd()))
     , m_fehlerReport(makeFehlerReportQuery(PrintFamily::Industrial, db))
-    , m_fuhrListe(makeQuery("FUHRLISTE_Query", db, PrintSql::fuhrListeDesign()))
-    , m_company(makeQuery("EINSTELLUNGEN_Query", db, PrintSql::einstellungen()))
+    , m_fuhrListe(makeQuery("FUHRLISTE_Query", "frxFUHRLISTE", db, PrintSql::fuhrListeDesign()))
+    , m_company(makeQuery("EINSTELLUNGEN_Query", "frxEINSTELLUNGEN", db, PrintSql::einstellungen()))
 {}
 
 IndustrialPrintData::~IndustrialPrintData() = default;
@@ -130,10 +131,10 @@ void IndustrialPrintData::PrintTemplate(const QString &templateFile, qint64 ffId
     m_fehlerReport->open();
     m_company->open();
     show(PrintJob{templateFile,
-                  {{QStringLiteral("frxPRINTWZXFILE"), m_printWzxFile.get()},
-                   {QStringLiteral("frxXMLVERMESSIND"), m_vermessInd.get()},
-                   {QStringLiteral("frxFEHLERREPORT"), m_fehlerReport.get()},
-                   {QStringLiteral("frxEINSTELLUNGEN"), m_company.get()}},
+                  {m_printWzxFile.get(),
+                   m_vermessInd.get(),
+                   m_fehlerReport.get(),
+                   m_company.get()},
                   {}});
 }
 
@@ -145,8 +146,8 @@ void IndustrialPrintData::PrintFuhrListe(const ShowReport &show)
     m_fuhrListe->open();
     m_company->open();
     show(PrintJob{QStringLiteral("FuhrListeInd.fr3"),
-                  {{QStringLiteral("frxFUHRLISTE"), m_fuhrListe.get()},
-                   {QStringLiteral("frxEINSTELLUNGEN"), m_company.get()}},
+                  {m_fuhrListe.get(),
+                   m_company.get()},
                   {}});
 }
 

@@ -1,6 +1,6 @@
 #include "reports/widgets/ReportPreviewForm.h"
 
-#include "reports/engine/PrintJobReport.h"
+#include "reports/data/PrintJobReport.h"
 #include "reports/engine/ReportRenderer.h"
 #include "reports/widgets/ReportPageSetupDialog.h"
 #include "reports/widgets/ReportPageView.h"
@@ -459,7 +459,7 @@ ShowReport previewShowReport(QWidget *parent)
         reports::Report report;
         {
             BusyScope busy;
-            if (!reports::loadPrintJob(report, job) || !report.prepare()) {
+            if (!prepareReport(report, job)) {
                 ShowErrorMessage(report.errorText());
                 return;
             }

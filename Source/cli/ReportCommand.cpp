@@ -1,0 +1,145 @@
+// report NAME [--truckload FF_ID ...] [--family saege|ind] --pdf OUT: a printout of the protocol
+// views' print menus, written to a PDF. The truckloads stand for the current truckload (the first
+// one given) or for the selection list of the evaluations.
+#include "cli/CliCommands.h"
+
+#include "data/MainDataModule.h"
+#include "data/SqlRun.h"
+#include "reports/data/PrintJobReport.h"
+#include "reports/data/Printouts.h"
+#include "reports/data/SawmillPrintData.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace wzx::cli {
+
+namespace {
+
+int fail(const QString &message, int code = 1)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    return code;
+}
+
+QString captions(PrintFamily family)
+{
+    QStringList names;
+    for (const PrintMenuItem &item : family == PrintFamily::Sawmill ? sawmillPrintMenu() : industrialPrintMenu())
+        names << QLatin1Char('"') + item.caption + QLatin1Char('"');
+    return names.join(QStringLiteral(", "));
+}
+
+// The family of a printout name that only one of the two menus knows; nullopt when both know it.
+std::optional<PrintFamily> onlyFamilyOf(const QString &name)
+{
+    const bool saw = printoutByCaption(name, PrintFamily::Sawmill).has_value();
+    const bool ind = printoutByCaption(name, PrintFamily::Industrial).has_value();
+    if (saw != ind)
+        return saw ? PrintFamily::Sawmill : PrintFamily::Industrial;
+    return std::nullopt;
+}
+
+int runReport(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("truckload"), QStringLiteral("Fuhre (FF_ID)."), QStringLiteral("FF_ID")});
+    parser.addOption({QStringLiteral("family"), QStringLiteral("saege oder ind."), QStringLiteral("FAMILIE")});
+    parser.addOption({QStringLiteral("pdf"), QStringLiteral("Ziel-PDF."), QStringLiteral("DATEI")});
+    if (!parser.parse(QStringList{QStringLiteral("report")} + args))
+        return fail(parser.errorText(), 2);
+    const QString name = parser.positionalArguments().join(QLatin1Char(' ')).simplified();
+    const QString pdf = parser.value(QStringLiteral("pdf"));
+    if (name.isEmpty() || pdf.isEmpty())
+        return fail(QStringLiteral("Aufruf: report NAME [--truckload FF_ID ...] [--family saege|ind] --pdf DATEI"), 2);
+
+    QList<qint64> ids;
+    for (const QString &text : parser.values(QStringLiteral("truckload"))) {
+        bool ok = false;
+        const qint64 id = text.trimmed().toLongLong(&ok);
+        if (!ok)
+            return fail(QStringLiteral("Keine Fuhrennummer (FF_ID): %1").arg(text), 2);
+        ids << id;
+    }
+
+    TMainDataModule dm;
+    QString message;
+    if (!dm.open(&message))
+        return fail(message);
+    const QSqlDatabase db = dm.database();
+
+    // Each truckload must be a truckload row; its FF_TYP tells the family.
+    QList<int> families;
+    for (qint64 id : ids) {
+        const QVariant type = scalar(db, QStringLiteral("select coalesce(FF_TYP, 0) from WZXFILE where FF_ID=:ID and FF_ID<>FF_FF_ID"),
+                                     {{QStringLiteral("ID"), id}});
+        if (!type.isValid())
+            return fail(QStringLiteral("Fuhre nicht gefunden: %1").arg(id));
+        families << type.toInt();
+    }
+
+    std::optional<PrintFamily> family;
+    const QString familyText = parser.value(QStringLiteral("family")).toLower();
+    if (familyText == QLatin1String("saege"))
+        family = PrintFamily::Sawmill;
+    else if (familyText == QLatin1String("ind"))
+        family = PrintFamily::Industrial;
+    else if (!familyText.isEmpty())
+        return fail(QStringLiteral("--family: saege oder ind erwartet, nicht %1").arg(familyText), 2);
+    if (!family)
+        family = onlyFamilyOf(name);
+    if (!family)
+        family = !families.isEmpty() && families.first() == 1 ? PrintFamily::Industrial : PrintFamily::Sawmill;
+
+    const std::optional<Printout> printout = printoutByCaption(name, *family);
+    if (!printout)
+        return fail(QStringLiteral("Unbekannter Ausdruck: %1 (%2: %3)")
+                        .arg(name, *family == PrintFamily::Sawmill ? QStringLiteral("WZXDAT-SAEGE") : QStringLiteral("WZXDAT-IND"),
+                             captions(*family)), 2);
+    if (printsCurrentTruckload(*printout)) {
+        if (ids.isEmpty())
+            return fail(QStringLiteral("%1 druckt die aktuelle Fuhre: --truckload FF_ID angeben.").arg(name), 2);
+        if (families.first() != int(*family))
+            return fail(QStringLiteral("Fuhre %1 gehört nicht zur Familie %2.")
+                            .arg(ids.first())
+                            .arg(*family == PrintFamily::Sawmill ? QStringLiteral("WZXDAT-SAEGE") : QStringLiteral("WZXDAT-IND")));
+    }
+
+    bool written = false;
+    bool ok = false;
+    QString error;
+    const ShowReport toPdf = pdfWriter(pdf, &ok, &error);
+    const ShowReport show = [&](const PrintJob &job) {
+        written = true;
+        toPdf(job);
+    };
+    try {
+        if (*family == PrintFamily::Sawmill) {
+            SawmillPrintData print(db);
+            print.print(*printout, ids.value(0), ids, show);
+        } else {
+            IndustrialPrintData print(db);
+            print.print(*printout, ids.value(0), show);
+        }
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    if (!written)
+        return fail(QStringLiteral("Keine Fuhre gewählt: nichts gedruckt."));
+    if (!ok)
+        return fail(error);
+    std::printf("%s\n", qUtf8Printable(QStringLiteral("PDF geschrieben: %1").arg(pdf)));
+    return 0;
+}
+
+const CommandRegistration registration{Command{
+    QStringLiteral("report"),
+    QStringLiteral("report NAME [--truckload FF_ID ...] [--family saege|ind] --pdf DATEI"),
+    QStringLiteral("Druckt einen Ausdruck (\"Fuhrinfo A\", \"Fehlerreport\", ...) der Fuhren als PDF."),
+    runReport,
+    true,   // paints: needs the GUI application
+}};
+
+} // namespace
+
+} // namespace wzx::cli

@@ -1,0 +1,38 @@
+#include "reports/data/PrintJobReport.h"
+
+#include "reports/engine/Report.h"
+
+#include <memory>
+
+namespace wzx {
+
+bool prepareReport(reports::Report &report, const PrintJob &job)
+{
+    report.clear();
+    if (!report.loadFromFile(job.templateFile))
+        return false;
+    for (ReportQuery *query : job.datasets) {
+        // The queries belong to the printout's owner and outlive the report: a non-owning pointer.
+        report.addDataset(std::shared_ptr<reports::ReportDataset>(std::shared_ptr<void>(), query));
+    }
+    if (job.provider) {
+        report.setValueProvider([provider = job.provider](const QString &name) {
+            const std::optional<QVariant> value = provider(name);
+            return value ? *value : QVariant();
+        });
+    } else {
+        report.setValueProvider({});
+    }
+    return report.prepare();
+}
+
+ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error)
+{
+    return [pdfPath, ok, error](const PrintJob &job) {
+        reports::Report report;
+        *ok = prepareReport(report, job) && report.exportToPdf(pdfPath);
+        *error = *ok ? QString() : report.errorText();
+    };
+}
+
+} // namespace wzx

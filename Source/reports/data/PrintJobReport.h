@@ -1,0 +1,19 @@
+#pragma once
+#include "reports/data/PrintJob.h"
+
+namespace wzx {
+
+namespace reports { class Report; }
+
+// Hands a print job to the report engine: the report is cleared, the template is loaded from the
+// program folder, the job's datasets and its value provider are installed and the pages are
+// prepared. Returns false with report.errorText() when the template is missing ("Vorlage nicht
+// gefunden: <path>") or faulty, or a dataset fails. The window application then shows the pages in
+// the preview; the command line writes them to a PDF.
+bool prepareReport(reports::Report &report, const PrintJob &job);
+
+// A ShowReport that writes every job to the PDF file pdfPath. The outcome of the last job goes to
+// *ok and *error (a printout that finds nothing to print leaves *ok untouched).
+ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error);
+
+} // namespace wzx
