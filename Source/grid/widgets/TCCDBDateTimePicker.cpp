@@ -1,0 +1,97 @@
+#include "grid/widgets/TCCDBDateTimePicker.h"
+
+#include "shell/UserInteraction.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace wzx {
+
+TCCDBDateTimePicker::TCCDBDateTimePicker(QWidget *parent)
+    : QDateEdit(QDate::currentDate(), parent)
+    , m_link(new TFieldLink(this))
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    connect(m_link, &TFieldLink::changed, this, &TCCDBDateTimePicker::showField);
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!m_showing && m_link->dataSource())
+            writeField();
+    });
+}
+
+void TCCDBDateTimePicker::setWantCheckBox(bool on)
+{
+    if (on == wantCheckBox())
+        return;
+    if (on) {
+        m_checkBox = new QCheckBox(this);
+        m_checkBox->setChecked(true);
+        m_checkBox->setFocusPolicy(Qt::NoFocus);
+        lineEdit()->setTextMargins(18, 0, 0, 0);
+        connect(m_checkBox, &QCheckBox::toggled, this, [this](bool checked) {
+            lineEdit()->setEnabled(checked);
+            if (!m_showing && m_link->dataSource())
+                writeField();
+        });
+        m_checkBox->show();
+    } else {
+        delete m_checkBox;
+        m_checkBox = nullptr;
+        lineEdit()->setTextMargins(0, 0, 0, 0);
+    }
+}
+
+bool TCCDBDateTimePicker::isChecked() const { return !m_checkBox || m_checkBox->isChecked(); }
+
+void TCCDBDateTimePicker::setChecked(bool on)
+{
+    if (m_checkBox)
+        m_checkBox->setChecked(on);
+}
+
+void TCCDBDateTimePicker::resizeEvent(QResizeEvent *event)
+{
+    QDateEdit::resizeEvent(event);
+    if (m_checkBox)
+        m_checkBox->setGeometry(3, (height() - 16) / 2, 16, 16);
+}
+
+void TCCDBDateTimePicker::setDataSource(TDataSource *source, const QString &fieldName)
+{
+    m_link->bind(source, fieldName);
+}
+
+void TCCDBDateTimePicker::showField()
+{
+    if (m_writing)
+        return;
+    m_showing = true;
+    setEnabled(m_link->canShow());
+    const QVariant v = m_link->value();
+    if (m_checkBox)
+        m_checkBox->setChecked(!v.isNull());
+    if (!v.isNull()) {
+        const QDate d = v.typeId() == QMetaType::QString ? QDate::fromString(v.toString().left(10), Qt::ISODate)
+                                                         : v.toDate();
+        if (d.isValid())
+            setDate(d);
+    }
+    m_showing = false;
+}
+
+void TCCDBDateTimePicker::writeField()
+{
+    // The time part is ignored: a date is written at midnight.
+    const QVariant value = isChecked() ? QVariant(QDateTime(date(), QTime(0, 0))) : QVariant();
+    m_writing = true;
+    try {
+        if (m_link->startEdit())
+            m_link->commitValue(value);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QString::fromUtf8(e.what()));
+    }
+    m_writing = false;
+}
+
+} // namespace wzx

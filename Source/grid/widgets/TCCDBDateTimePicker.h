@@ -1,0 +1,43 @@
+#pragma once
+#include "data/dataset/TFieldLink.h"
+
+#include <QDateEdit>
+
+class QCheckBox;
+
+namespace wzx {
+
+// A date entry field with a drop-down month calendar (choosing a day sets the date and closes it),
+// in the short German date format. Unbound it serves the filter bars; bound to a date field it
+// writes the chosen date into the field (starting edit mode), and with its optional check box
+// unticked it clears the field.
+class TCCDBDateTimePicker : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit TCCDBDateTimePicker(QWidget *parent = nullptr);
+
+    QDate Date() const { return date(); }
+    void setDateValue(const QDate &d) { setDate(d); }
+
+    void setWantCheckBox(bool on);
+    bool wantCheckBox() const { return m_checkBox != nullptr; }
+    bool isChecked() const;
+    void setChecked(bool on);
+
+    void setDataSource(TDataSource *source, const QString &fieldName);
+    TFieldLink *link() const { return m_link; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showField();
+    void writeField();
+    TFieldLink *m_link;
+    QCheckBox *m_checkBox = nullptr;
+    bool m_showing = false;
+    bool m_writing = false;
+};
+
+} // namespace wzx
