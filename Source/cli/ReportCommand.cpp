@@ -7,6 +7,7 @@
 #include "data/SqlRun.h"
 #include "reports/data/PrintJobReport.h"
 #include "reports/data/Printouts.h"
+#include "reports/data/IndustrialPrintData.h"
 #include "reports/data/SawmillPrintData.h"
 
 #include <QCommandLineParser>
@@ -137,6 +138,7 @@ const CommandRegistration registration{Command{
     QStringLiteral("report NAME [--truckload FF_ID ...] [--family saege|ind] --pdf DATEI"),
     QStringLiteral("Druckt einen Ausdruck (\"Fuhrinfo A\", \"Fehlerreport\", ...) der Fuhren als PDF."),
     runReport,
+    true,   // paints: needs the GUI application
 }};
 
 } // namespace
