@@ -31,6 +31,10 @@ int main(int argc, char **argv)
         wzx::TMain_Form mainForm;
         splash.reset();
         mainForm.show();
+        // --navigate PATH: start with another tree path, for example "Konfiguration.Stärkeklassen".
+        const qsizetype navigate = arguments.indexOf(QStringLiteral("--navigate"));
+        if (navigate > 0 && navigate + 1 < arguments.size())
+            mainForm.NavigateTo(arguments.at(navigate + 1), -1);
         // --screenshot FILE: the picture of the main window for the documentation, then end.
         const qsizetype shot = arguments.indexOf(QStringLiteral("--screenshot"));
         if (shot > 0 && shot + 1 < arguments.size()) {

@@ -11,6 +11,7 @@
 #include "views/widgets/StaerkaklassenForm.h"
 
 #include <QAction>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QToolButton>
@@ -201,6 +202,24 @@ private slots:
         // Docking another view frees the list, which rebuilds the views first.
         form.NavigateTo(QStringLiteral("Konfiguration.Firmeneinstellungen"), -1);
         QVERIFY(viewColumns(m_dm, QStringLiteral("xFPQUAL")).contains(QStringLiteral("fm_Neu9")));
+    }
+
+    void emptyingTheDatabaseDocksAFreshView()
+    {
+        ScriptedInteraction answers;
+        registerBuiltInViews();
+        TMain_Form form;
+        form.NavigateTo(QStringLiteral("Konfiguration.Stärkeklassen"), -1);
+        QPointer<QWidget> before = form.dockedView()->viewWidget();
+        answers.answers << true;
+        form.findChild<QAction *>(QStringLiteral("Datenbankentleeren1"))->trigger();
+        QCOMPARE(answers.questions, QStringList{QStringLiteral("Sind Sie sicher?")});
+        QVERIFY(answers.errors.isEmpty());
+        QVERIFY(!before);
+        QCOMPARE(form.dockedKind(), ViewKind::DiameterClasses);
+        auto *list = qobject_cast<TStaerkaklassen_Form *>(form.dockedView()->viewWidget());
+        QVERIFY(list && list->query()->recordCount() > 0); // master data stays
+        QVERIFY(QFile::exists(m_folder->databasePath() + QStringLiteral("_")));
     }
 };
 

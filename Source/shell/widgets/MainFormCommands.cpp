@@ -2,6 +2,7 @@
 #include "shell/widgets/MainForm.h"
 
 #include "data/MainDataModule.h"
+#include "data/dataset/TQuery.h"
 #include "masterdata/widgets/SqlForm.h"
 #include "shell/FormatReference.h"
 #include "shell/UserInteraction.h"
@@ -39,7 +40,11 @@ void TMain_Form::EmptyDatabase()
     TMainDataModule *dm = MainDataModule();
     if (!dm)
         return;
-    dm->EmptyDatabase([this] { CloseDockedView(); },
+    dm->EmptyDatabase(
+        [this] {
+            CloseDockedView();
+            TQuery::suspendAllCursors(); // no statement may read while the file is replaced
+        },
                       [this] { NavigateTo(NodePath(m_tree->currentItem()), -1); });
 }
 
