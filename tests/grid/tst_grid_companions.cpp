@@ -208,6 +208,10 @@ private slots:
         QTest::keyClicks(name, "X");
         q.cancel();
         QCOMPARE(name->text(), QStringLiteral("Veltra"));
+        QTest::keyClicks(note, "!");   // typing after a cancel edits again
+        QCOMPARE(q.state(), TQuery::State::Edit);
+        q.post();
+        QCOMPARE(scalar(db(), "select S_NOTE from SETTINGS").toString(), QStringLiteral("Zeile 1!"));
 
         // A read-only field cannot be typed into.
         q.defineField("S_NAME").setReadOnly(true);

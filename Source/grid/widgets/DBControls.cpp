@@ -4,6 +4,17 @@
 
 namespace wzx {
 
+namespace {
+void handOverOnLeave(TFieldLink *link, const QString &text)
+{
+    try {
+        link->handOver(text);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QString::fromUtf8(e.what()));
+    }
+}
+} // namespace
+
 // --- single-line edit ----------------------------------------------------------------------------
 
 TDBEdit::TDBEdit(QWidget *parent)
@@ -11,15 +22,10 @@ TDBEdit::TDBEdit(QWidget *parent)
     , m_link(new TFieldLink(this))
 {
     connect(m_link, &TFieldLink::changed, this, &TDBEdit::showField);
-    connect(m_link, &TFieldLink::needCommit, this, &TDBEdit::commitText);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &) {
-        if (m_modified)
-            return;
-        m_modified = true;   // before starting the edit, so that the typed text is not replaced
-        if (!m_link->startEdit()) {
-            m_modified = false;
+    connect(m_link, &TFieldLink::needCommit, this, [this] { m_link->handOver(text()); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!m_link->userChanged())
             showField();
-        }
     });
     showField();
 }
@@ -28,10 +34,8 @@ void TDBEdit::setDataSource(TDataSource *source, const QString &fieldName) { m_l
 
 void TDBEdit::showField()
 {
-    TQuery *q = m_link->query();
-    if (m_modified && q && q->isEditing())
+    if (m_link->holdsUserText())
         return;   // the user's own text stays until it is handed over
-    m_modified = false;
     setEnabled(m_link->canShow());
     setReadOnly(m_link->isReadOnly());
     setMaxLength(m_link->maxLength() > 0 ? m_link->maxLength() : 32767);
@@ -39,21 +43,9 @@ void TDBEdit::showField()
         setText(m_link->text());
 }
 
-void TDBEdit::commitText()
-{
-    if (!m_modified)
-        return;
-    m_link->commit(text());   // throws for a text that does not fit the field: the post stops
-    m_modified = false;
-}
-
 void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
-    try {
-        commitText();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(QString::fromUtf8(e.what()));
-    }
+    handOverOnLeave(m_link, text());
     QLineEdit::focusOutEvent(event);
 }
 
@@ -64,15 +56,10 @@ TDBMemo::TDBMemo(QWidget *parent)
     , m_link(new TFieldLink(this))
 {
     connect(m_link, &TFieldLink::changed, this, &TDBMemo::showField);
-    connect(m_link, &TFieldLink::needCommit, this, &TDBMemo::commitText);
+    connect(m_link, &TFieldLink::needCommit, this, [this] { m_link->handOver(toPlainText()); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showing || m_modified)
-            return;
-        m_modified = true;
-        if (!m_link->startEdit()) {
-            m_modified = false;
+        if (!m_showing && !m_link->userChanged())
             showField();
-        }
     });
     showField();
 }
@@ -81,10 +68,8 @@ void TDBMemo::setDataSource(TDataSource *source, const QString &fieldName) { m_l
 
 void TDBMemo::showField()
 {
-    TQuery *q = m_link->query();
-    if (m_modified && q && q->isEditing())
+    if (m_link->holdsUserText())
         return;
-    m_modified = false;
     setEnabled(m_link->canShow());
     setReadOnly(m_link->isReadOnly());
     if (toPlainText() != m_link->text()) {
@@ -94,21 +79,9 @@ void TDBMemo::showField()
     }
 }
 
-void TDBMemo::commitText()
-{
-    if (!m_modified)
-        return;
-    m_link->commit(toPlainText());
-    m_modified = false;
-}
-
 void TDBMemo::focusOutEvent(QFocusEvent *event)
 {
-    try {
-        commitText();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(QString::fromUtf8(e.what()));
-    }
+    handOverOnLeave(m_link, toPlainText());
     QPlainTextEdit::focusOutEvent(event);
 }
 

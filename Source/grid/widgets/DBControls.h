@@ -22,9 +22,7 @@ protected:
 
 private:
     void showField();
-    void commitText();
     TFieldLink *m_link;
-    bool m_modified = false;
 };
 
 class TDBMemo : public QPlainTextEdit
@@ -40,9 +38,7 @@ protected:
 
 private:
     void showField();
-    void commitText();
     TFieldLink *m_link;
-    bool m_modified = false;
     bool m_showing = false;
 };
 
