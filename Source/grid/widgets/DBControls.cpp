@@ -13,6 +13,18 @@ void handOverOnLeave(TFieldLink *link, const QString &text)
         ShowErrorMessage(QString::fromUtf8(e.what()));
     }
 }
+// Read-only while the field is; a control its window made read-only stays so.
+template<typename Control>
+void followFieldReadOnly(Control *control, bool fieldReadOnly, bool &setByField)
+{
+    if (fieldReadOnly && !control->isReadOnly()) {
+        control->setReadOnly(true);
+        setByField = true;
+    } else if (!fieldReadOnly && setByField) {
+        control->setReadOnly(false);
+        setByField = false;
+    }
+}
 } // namespace
 
 // --- single-line edit ----------------------------------------------------------------------------
@@ -30,15 +42,31 @@ TDBEdit::TDBEdit(QWidget *parent)
     showField();
 }
 
-void TDBEdit::setDataSource(TDataSource *source, const QString &fieldName) { m_link->bind(source, fieldName); }
+TDBEdit::TDBEdit(const QString &fieldName, QWidget *parent)
+    : TDBEdit(parent)
+{
+    m_fieldName = fieldName;
+}
+
+void TDBEdit::setDataSource(TDataSource *source, const QString &fieldName)
+{
+    m_fieldName = fieldName;
+    m_link->bind(source, fieldName);
+}
+
+void TDBEdit::setDefaultMaxLength(int length)
+{
+    m_defaultMaxLength = length > 0 ? length : 32767;
+    showField();
+}
 
 void TDBEdit::showField()
 {
     if (m_link->holdsUserText())
         return;   // the user's own text stays until it is handed over
     setEnabled(m_link->canShow());
-    setReadOnly(m_link->isReadOnly());
-    setMaxLength(m_link->maxLength() > 0 ? m_link->maxLength() : 32767);
+    followFieldReadOnly(this, m_link->isReadOnly(), m_readOnlyByField);
+    setMaxLength(m_link->maxLength() > 0 ? m_link->maxLength() : m_defaultMaxLength);
     if (text() != m_link->text())
         setText(m_link->text());
 }
@@ -64,14 +92,24 @@ TDBMemo::TDBMemo(QWidget *parent)
     showField();
 }
 
-void TDBMemo::setDataSource(TDataSource *source, const QString &fieldName) { m_link->bind(source, fieldName); }
+TDBMemo::TDBMemo(const QString &fieldName, QWidget *parent)
+    : TDBMemo(parent)
+{
+    m_fieldName = fieldName;
+}
+
+void TDBMemo::setDataSource(TDataSource *source, const QString &fieldName)
+{
+    m_fieldName = fieldName;
+    m_link->bind(source, fieldName);
+}
 
 void TDBMemo::showField()
 {
     if (m_link->holdsUserText())
         return;
     setEnabled(m_link->canShow());
-    setReadOnly(m_link->isReadOnly());
+    followFieldReadOnly(this, m_link->isReadOnly(), m_readOnlyByField);
     if (toPlainText() != m_link->text()) {
         m_showing = true;
         setPlainText(m_link->text());
