@@ -7,6 +7,7 @@
 #include "data/SqlRun.h"
 #include "reports/data/PrintJobReport.h"
 #include "reports/data/Printouts.h"
+#include "reports/data/IndustrialPrintData.h"
 #include "reports/data/SawmillPrintData.h"
 
 #include <QCommandLineParser>

@@ -3,6 +3,7 @@
 #include "ImportedTruckloads.h"
 
 #include "reports/data/PrintJobReport.h"
+#include "reports/data/IndustrialPrintData.h"
 #include "reports/data/SawmillPrintData.h"
 #include "views/ClassViews.h"
 
@@ -218,6 +219,19 @@ private slots:
             if (QRegularExpression(QStringLiteral("^(Fehler|NV|KA) [A-Z_]+$")).match(line).hasMatch())
                 QCOMPARE(text.count(line + QLatin1Char(' ')), 1);
         }
+    }
+
+    // A truckload without faulty or marked values says so; one with them does not.
+    void errorReportOfACleanTruckload()
+    {
+        const QString clean = QStringLiteral("Die Fuhre enthält keine fehlerhaften oder gekennzeichneten Werte.");
+        QVERIFY(!render(Printout::Fehlerreport, m_saw2).contains(clean));
+        execOrThrow(db(), QStringLiteral("update NODEDATA set ND_VALUE='V-9' where ND_VALUE='NV' and ND_N_ID in "
+                                         "(select N_ID from NODE where N_FF_ID=:F)"),
+                    {{QStringLiteral("F"), m_saw2}});
+        const QString text = render(Printout::Fehlerreport, m_saw2);
+        QVERIFY2(text.contains(clean), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("Einträge:")));
     }
 
     // A long list of log numbers is cut to 253 characters and "...": sixty logs with the same

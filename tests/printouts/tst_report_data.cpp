@@ -8,6 +8,7 @@
 #include "reports/data/LogList.h"
 #include "reports/data/PrintQueries.h"
 #include "reports/data/ReportQuery.h"
+#include "reports/data/IndustrialPrintData.h"
 #include "reports/data/SawmillPrintData.h"
 #include "support/TestProgramFolder.h"
 #include "views/ClassViews.h"

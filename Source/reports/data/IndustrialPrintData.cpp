@@ -1,0 +1,73 @@
+#include "reports/data/IndustrialPrintData.h"
+
+#include "reports/data/ErrorReport.h"
+#include "reports/data/PrintQueries.h"
+#include "reports/data/ReportQuery.h"
+
+#include <QScopeGuard>
+
+namespace wzx {
+
+namespace {
+std::unique_ptr<ReportQuery> makeQuery(const char *name, const char *userName, const QSqlDatabase &db,
+                                       const QStringList &sql)
+{
+    return std::make_unique<ReportQuery>(QLatin1String(name), QLatin1String(userName), db, sql);
+}
+} // namespace
+
+IndustrialPrintData::IndustrialPrintData(const QSqlDatabase &db)
+    : m_db(db)
+    , m_printWzxFile(makeQuery("PRINTWZXFILE_Query", "frxPRINTWZXFILE", db, PrintSql::printWzxFile(PrintFamily::Industrial)))
+    , m_vermessInd(makeQuery("XMLVERMESSIND_Query", "frxXMLVERMESSIND", db, PrintSql::xmlVermessInd()))
+    , m_fehlerReport(makeFehlerReportQuery(PrintFamily::Industrial, db))
+    , m_fuhrListe(makeQuery("FUHRLISTE_Query", "frxFUHRLISTE", db, PrintSql::fuhrListeDesign()))
+    , m_company(makeQuery("EINSTELLUNGEN_Query", "frxEINSTELLUNGEN", db, PrintSql::einstellungen()))
+{}
+
+IndustrialPrintData::~IndustrialPrintData() = default;
+
+void IndustrialPrintData::print(Printout printout, qint64 currentFfId, const ShowReport &show)
+{
+    switch (printout) {
+    case Printout::FuhrinfoInd:
+    case Printout::FehlerreportInd: PrintTemplate(templateFileOf(printout), currentFfId, show); break;
+    case Printout::ImportierteFuhrenInd: PrintFuhrListe(show); break;
+    default: break;   // printouts of the sawmill view
+    }
+}
+
+void IndustrialPrintData::PrintTemplate(const QString &templateFile, qint64 ffId, const ShowReport &show)
+{
+    auto closeAfter = qScopeGuard([&] {
+        m_printWzxFile->close();
+        m_vermessInd->close();
+    });
+    for (ReportQuery *q : {m_printWzxFile.get(), m_vermessInd.get(), m_fehlerReport.get()})
+        q->setParam(QStringLiteral("FF_ID"), ffId);
+    m_printWzxFile->open();
+    m_vermessInd->open();
+    m_fehlerReport->open();
+    m_company->open();
+    show(PrintJob{templateFile,
+                  {m_printWzxFile.get(),
+                   m_vermessInd.get(),
+                   m_fehlerReport.get(),
+                   m_company.get()},
+                  {}});
+}
+
+void IndustrialPrintData::PrintFuhrListe(const ShowReport &show)
+{
+    m_fuhrListe->close();
+    m_fuhrListe->setSql(PrintSql::fuhrListe(PrintSql::fuhrListeIndBase()));
+    auto closeAfter = qScopeGuard([&] { m_fuhrListe->close(); });
+    m_fuhrListe->open();
+    m_company->open();
+    show(PrintJob{QStringLiteral("FuhrListeInd.fr3"),
+                  {m_fuhrListe.get(),
+                   m_company.get()},
+                  {}});
+}
+
+} // namespace wzx
