@@ -267,6 +267,8 @@ std::string_view ImportRun::elementText(const pugi::xml_node &element)
 
 bool ImportRun::CheckDuplicate(const pugi::xml_node &ds)
 {
+    if (!m_duplicateCheck)
+        return true;
     const pugi::xml_node k = firstChildElement(ds, "K");
     const pugi::xml_node ka = k ? firstChildElement(k, "KA") : pugi::xml_node();
     const pugi::xml_node fuhrId = ka ? firstChildElement(ka, "FUHR_ID") : pugi::xml_node();

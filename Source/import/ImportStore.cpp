@@ -165,7 +165,11 @@ void ImportStore::rollback() noexcept
 void ImportStore::savepoint() { exec("savepoint wzx_document"); }
 void ImportStore::releaseSavepoint() { exec("release wzx_document"); }
 void ImportStore::rollbackToSavepoint() { exec("rollback to wzx_document"); }
-void ImportStore::optimize() noexcept { sqlite3_exec(m_db, "PRAGMA optimize", nullptr, nullptr, nullptr); }
+// A bounded analysis keeps this quick after a large import; approximate statistics serve the planner.
+void ImportStore::optimize() noexcept
+{
+    sqlite3_exec(m_db, "PRAGMA analysis_limit=1000; PRAGMA optimize", nullptr, nullptr, nullptr);
+}
 
 qint64 ImportStore::insertRun(const QString &dateTime)
 {
