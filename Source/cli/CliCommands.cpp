@@ -61,4 +61,24 @@ int run(const QStringList &arguments)
     return 2;
 }
 
+bool commandPaints(int argc, char **argv)
+{
+    // The first argument that is neither an option nor the value of --home names the command.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--home") {
+            ++i;
+            continue;
+        }
+        if (arg.startsWith('-'))
+            continue;
+        for (const Command &c : registry()) {
+            if (c.name == QString::fromLocal8Bit(arg))
+                return c.paints;
+        }
+        return false;
+    }
+    return false;
+}
+
 } // namespace wzx::cli

@@ -12,6 +12,7 @@ struct Command
     QString synopsis;   // one line for the help text, e.g. "sql STATEMENT"
     QString summary;    // what it does, German, one line
     std::function<int(const QStringList &args)> run;   // args after the command name; exit code
+    bool paints = false;   // renders reports: needs fonts and painting (a GUI application, offscreen)
 };
 
 struct CommandRegistration
@@ -21,5 +22,8 @@ struct CommandRegistration
 
 // Parses the command line ("--home DIR COMMAND ARGS...") and runs the command; returns the exit code.
 int run(const QStringList &arguments);
+
+// Whether the command named on this command line paints (main then creates a GUI application).
+bool commandPaints(int argc, char **argv);
 
 } // namespace wzx::cli

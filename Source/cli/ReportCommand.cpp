@@ -138,6 +138,7 @@ const CommandRegistration registration{Command{
     QStringLiteral("report NAME [--truckload FF_ID ...] [--family saege|ind] --pdf DATEI"),
     QStringLiteral("Druckt einen Ausdruck (\"Fuhrinfo A\", \"Fehlerreport\", ...) der Fuhren als PDF."),
     runReport,
+    true,   // paints: needs the GUI application
 }};
 
 } // namespace

@@ -5,24 +5,13 @@
 #include <QGuiApplication>
 #include <memory>
 
-namespace {
-// Printing to PDF lays out text with the font database, which needs a GUI application (on the
-// offscreen platform, so the program stays headless); the other commands need none.
-bool printsReport(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "report") == 0)
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 int main(int argc, char **argv)
 {
+    // Commands that render reports need fonts and painting: a GUI application without a display
+    // (offscreen unless a platform is given). The others stay a plain core application.
     std::unique_ptr<QCoreApplication> app;
-    if (printsReport(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (wzx::cli::commandPaints(argc, argv)) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
@@ -30,5 +19,5 @@ int main(int argc, char **argv)
     }
     QCoreApplication::setApplicationName(QStringLiteral("wzx-revizi-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(WZX_VERSION));
-    return wzx::cli::run(QCoreApplication::arguments());
+    return wzx::cli::run(app->arguments());
 }

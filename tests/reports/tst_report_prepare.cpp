@@ -342,6 +342,42 @@ private slots:
         QCOMPARE(int(report.prepared().outline.size()), 2);
     }
 
+    // The command line renders a template without a window; a missing template fails the run.
+    void commandLineWritesPdf()
+    {
+        QFile file(m_folder->path() + QStringLiteral("Cli.fr3"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QFile source(TestProgramFolder::dataFile(QStringLiteral("reports/Fuhrenliste.fr3")));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        file.write(source.readAll());
+        file.close();
+        m_folder->closeDataModule();   // the program opens the database itself
+        QTemporaryDir dir;
+        auto run = [&](const QStringList &args, QString *out, QString *err) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            p.setProcessEnvironment(env);
+            p.start(qEnvironmentVariable("WZX_CLI"), QStringList{QStringLiteral("--home"), m_folder->path(), QStringLiteral("template-pdf")} + args);
+            p.waitForFinished(60000);
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+            *err = QString::fromUtf8(p.readAllStandardError());
+            return p.exitCode();
+        };
+        QString out, err;
+        const QString pdf = dir.filePath(QStringLiteral("cli.pdf"));
+        QCOMPARE(run({QStringLiteral("Cli.fr3"), pdf, QStringLiteral("frxFUHRE=select * from FUHRE where F_ID <= 60 order by HOLZART, F_ID"),
+                      QStringLiteral("frxSTAMM@frxFUHRE=select * from STAMM where S_F_ID = :F_ID")}, &out, &err), 0);
+        QCOMPARE(out.trimmed(), QStringLiteral("2"));
+        QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Seite 2 von 2")));
+        QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("S60-2")) || pdfText(pdf, 2).contains(QStringLiteral("S60-2")));
+
+        QCOMPARE(run({QStringLiteral("Fehlt.fr3"), dir.filePath(QStringLiteral("x.pdf"))}, &out, &err), 1);
+        QVERIFY2(err.contains(QStringLiteral("Vorlage nicht gefunden: ") + m_folder->path() + QStringLiteral("Fehlt.fr3")), qPrintable(err));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
+        QVERIFY(m_folder->openDataModule());
+    }
+
     // A template file in the program folder, loaded by name, rendered straight to PDF.
     void templateFileRendersToPdf()
     {

@@ -76,7 +76,8 @@ public:
         if (auto v = m_in.variables.find(upper); v != m_in.variables.end())
             return v.value();
         if (m_in.provider) {
-            if (std::optional<QVariant> v = m_in.provider(name))
+            // An invalid QVariant counts as "not answered" as well.
+            if (std::optional<QVariant> v = m_in.provider(name); v && v->isValid())
                 return *v;
         }
         throw ReportError(QStringLiteral("Variable %1 ist unbekannt").arg(name));

@@ -1,0 +1,114 @@
+#include "reports/widgets/ReportPageView.h"
+
+#include "reports/engine/ReportRenderer.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace wzx {
+
+TReportPageView::TReportPageView(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TReportPageView::setReport(std::shared_ptr<const reports::PreparedReport> report)
+{
+    m_report = std::move(report);
+    m_markPage = -1;
+    updateSize();
+    update();
+}
+
+void TReportPageView::setPixelsPerMm(double pxPerMm)
+{
+    m_pxPerMm = qBound(0.2, pxPerMm, 40.0);
+    updateSize();
+    update();
+}
+
+QRect TReportPageView::pageRect(int page) const
+{
+    if (!m_report || page < 0 || page >= m_report->pageCount())
+        return QRect();
+    int y = kGap;
+    for (int i = 0; i < page; ++i)
+        y += int(std::lround(m_report->pages[size_t(i)].size.height() * m_pxPerMm)) + kGap;
+    const QSizeF mm = m_report->pages[size_t(page)].size;
+    const QSize px(int(std::lround(mm.width() * m_pxPerMm)), int(std::lround(mm.height() * m_pxPerMm)));
+    return QRect(QPoint(qMax(kGap, (width() - px.width()) / 2), y), px);
+}
+
+int TReportPageView::pageAt(int y) const
+{
+    if (!m_report || m_report->pageCount() == 0)
+        return -1;
+    for (int i = 0; i < m_report->pageCount(); ++i) {
+        if (y < pageRect(i).bottom() + kGap / 2)
+            return i;
+    }
+    return m_report->pageCount() - 1;
+}
+
+QPoint TReportPageView::pointOf(int page, const QPointF &mm) const
+{
+    const QRect r = pageRect(page);
+    return r.topLeft() + QPoint(int(mm.x() * m_pxPerMm), int(mm.y() * m_pxPerMm));
+}
+
+void TReportPageView::setMark(int page, const QRectF &mm)
+{
+    m_markPage = mm.isEmpty() ? -1 : page;
+    m_mark = mm;
+    update();
+}
+
+QSize TReportPageView::sizeHint() const
+{
+    if (!m_report || m_report->pageCount() == 0)
+        return QSize(400, 300);
+    double widest = 0;
+    for (const auto &p : m_report->pages)
+        widest = qMax(widest, p.size.width());
+    const QRect last = pageRect(m_report->pageCount() - 1);
+    return QSize(int(widest * m_pxPerMm) + 2 * kGap, last.bottom() + kGap + 1);
+}
+
+void TReportPageView::updateSize()
+{
+    const QSize hint = sizeHint();
+    setMinimumSize(hint);
+    resize(qMax(hint.width(), parentWidget() ? parentWidget()->width() : hint.width()), hint.height());
+}
+
+void TReportPageView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
+    if (!m_report)
+        return;
+    for (int i = 0; i < m_report->pageCount(); ++i) {
+        const QRect r = pageRect(i);
+        if (r.bottom() < event->rect().top())
+            continue;
+        if (r.top() > event->rect().bottom())
+            break;
+        painter.fillRect(r.translated(3, 3), QColor(0x50, 0x50, 0x50));
+        painter.fillRect(r, Qt::white);
+        painter.save();
+        painter.setClipRect(r);
+        painter.translate(r.topLeft());
+        reports::paintPage(painter, m_report->pages[size_t(i)], m_pxPerMm);
+        if (i == m_markPage) {
+            const QRectF mark(m_mark.x() * m_pxPerMm, m_mark.y() * m_pxPerMm, m_mark.width() * m_pxPerMm, m_mark.height() * m_pxPerMm);
+            painter.fillRect(mark, QColor(255, 200, 0, 90));
+            painter.setPen(QPen(QColor(230, 140, 0), 1.5));
+            painter.drawRect(mark);
+        }
+        painter.restore();
+    }
+}
+
+} // namespace wzx

@@ -1,0 +1,101 @@
+#pragma once
+#include "reports/data/PrintJob.h"
+#include "reports/engine/Report.h"
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+
+namespace wzx {
+
+class TReportPageView;
+
+// The report preview: the prepared pages of a Report with zoom (page width, whole page,
+// percentages), page navigation, find, print, page setup, PDF export, the outline of groups, and
+// "Bearbeiten", which opens the template file in the system's editor. The pages themselves cannot
+// be edited. The Report must outlive the window (page setup prepares it again).
+class TReportPreview_Form : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TReportPreview_Form(reports::Report &report, QWidget *parent = nullptr);
+    ~TReportPreview_Form() override;
+
+    enum class ZoomMode { Percent, PageWidth, WholePage };
+    void setZoomMode(ZoomMode mode);
+    void setZoomPercent(int percent);
+    ZoomMode zoomMode() const { return m_zoomMode; }
+    int zoomPercent() const;          // the effective zoom, also for the fitting modes
+
+    int pageCount() const;
+    int currentPage() const;          // 0-based: the page at the top of the view
+    void goToPage(int page);
+
+    // Finds the next occurrence of a text (without regard to case) after the last one found,
+    // continuing from the first page at the end; marks it and scrolls to it. False if none.
+    bool findNext(const QString &text);
+    int foundPage() const { return m_foundPage; }
+
+    // Prints the pages (all, or the printer's page range) onto the printer.
+    void printTo(QPrinter &printer);
+    bool exportPdf(const QString &path);
+    // Takes new page settings and prepares the report again.
+    bool applyPageSettings(const reports::PageSettings &page);
+    // Opens the template in the system's editor for its type; false if that failed.
+    bool editTemplate();
+
+    TReportPageView *pageView() const { return m_view; }
+    QTreeWidget *outlineTree() const { return m_outline; }
+    QAction *action(const QString &objectName) const;
+    QString statusText() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolBar(QToolBar *bar);
+    void showReport();
+    void applyZoom();
+    void updatePageControls();
+    void scrollToPoint(int page, const QPointF &mm, bool center);
+    void print();
+    void exportPdfAsked();
+    void pageSetup();
+    void setStatus(const QString &text);
+
+    reports::Report &m_report;
+    TReportPageView *m_view;
+    QScrollArea *m_scroll;
+    QSplitter *m_splitter;
+    QTreeWidget *m_outline;
+    QComboBox *m_zoomCombo;
+    QSpinBox *m_pageBox;
+    QLabel *m_pageCountLabel;
+    QLineEdit *m_findEdit;
+    QLabel *m_status;
+    ZoomMode m_zoomMode = ZoomMode::PageWidth;
+    int m_percent = 100;
+    int m_foundPage = -1;
+    int m_foundItem = -1;
+    QString m_foundText;
+};
+
+// Shows a prepared report in the preview, modal. The Report must be prepared.
+void showPreparedReport(reports::Report &report, QWidget *parent);
+
+// The window application's ShowReport for the printouts: load the job's template, prepare and
+// show the preview; a missing or faulty template or a failing dataset is shown as an error
+// ("Vorlage nicht gefunden: …") instead of an empty preview.
+ShowReport previewShowReport(QWidget *parent);
+
+} // namespace wzx
