@@ -63,7 +63,7 @@ void FieldValidation::CheckValue(const FieldRule &rule, std::string_view v, Valu
         calibrationLegend.assign(v);
     // 6.
     if (measurement)
-        measurement->FillMeasurementColumn(fieldIndex, v);
+        measurement->FillMeasurementColumn(fieldIndex, v, row.valueFloat);
 }
 
 void FieldValidation::typeCheck(const FieldRule &rule, std::string_view v, ValueRow &row, bool &nodeDataError)
@@ -110,10 +110,10 @@ void FieldValidation::typeCheck(const FieldRule &rule, std::string_view v, Value
             ++counters.grosse;
             break;
         }
-        const std::string replaced = withDecimalPoint(v);
-        const std::optional<double> number = readDecimal(replaced);
+        // The import has read the value as a number already (ND_VALUE_FLOAT); the same reading.
+        const std::optional<double> number = row.valueFloat ? row.valueFloat : readNumberValue(v);
         if (!number) {
-            RecordError(row, nodeDataError, ErrNoNumber, {fieldName(rule), fromUtf8(replaced)});
+            RecordError(row, nodeDataError, ErrNoNumber, {fieldName(rule), fromUtf8(withDecimalPoint(v))});
             ++counters.floating;
             break;
         }
@@ -123,7 +123,7 @@ void FieldValidation::typeCheck(const FieldRule &rule, std::string_view v, Value
             // A difference of exactly 0.0001 passes; the small margin keeps binary rounding of the
             // summed decimals from deciding that.
             if (std::fabs(*number - volumeSum) > 0.0001 + 1e-9) {
-                RecordError(row, nodeDataError, ErrVolumeSum, {fromUtf8(replaced)});
+                RecordError(row, nodeDataError, ErrVolumeSum, {fromUtf8(withDecimalPoint(v))});
                 ++counters.summe;
             }
         }

@@ -86,6 +86,25 @@ void ImportRun::ImportChoice(const QString &chosenPath)
         ImportArchive(chosenPath);
 }
 
+void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
+{
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        const QString extension = info.suffix().toLower();
+        if (info.isDir() || folderOfFiles) {
+            const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+            ImportFolderArchives(folder);
+            ImportFolderXml(folder);
+        } else if (extension == QLatin1String("xml")) {
+            ImportFile(info.absoluteFilePath());
+        } else if (extension == QLatin1String("zip")) {
+            ImportArchive(info.absoluteFilePath());
+        } else {
+            m_feedback.showError(QStringLiteral("%1 ist weder eine XML- noch eine ZIP-Datei und wird nicht importiert.").arg(path));
+        }
+    }
+}
+
 namespace {
 // The folder's files matching the pattern without regard to case, in name order; no sub-folders.
 QStringList folderEntries(const QString &folder, const QString &pattern)

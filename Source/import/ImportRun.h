@@ -44,6 +44,10 @@ public:
     void ImportArchive(const QString &zipPath);
     bool ExtractArchive(const QString &zipPath, const QString &folder);
     void ImportFile(const QString &path);
+    // Several paths given at once (command line, dropped files): a folder as the answer "Ja" to the
+    // folder question (archives first, then XML files), a file by its extension; with folderOfFiles a
+    // file stands for its folder. Paths of another kind are reported and skipped.
+    void ImportPaths(const QStringList &paths, bool folderOfFiles);
 
     // The summary text of the last committed run; empty when it has no file row.
     QString summaryText() const { return m_summary; }
@@ -51,6 +55,8 @@ public:
     void ShowImportSummary();
 
     qint64 runId() const { return m_runId; }
+    // The check on a scratch copy reads every truckload: no duplicate question, nothing deleted.
+    void setDuplicateCheck(bool enabled) { m_duplicateCheck = enabled; }
     // For tests: the time used for FC_DATUM and the extraction folders (now when invalid).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -59,7 +65,7 @@ private:
     struct DocumentState;
 
     // The document steps.
-    void readDocument(const QString &path, const QString &fileName, LoadedDocument &loaded);
+    void readDocument(const QString &fileName, LoadedDocument &loaded);
     pugi::xml_node FindChildNode(const pugi::xml_node &parent, const char *name, bool errorNode, bool nodeRow,
                                  int startIndex = 0);
     void ReadNode(const pugi::xml_node &node, FieldTable table, bool measurement);
@@ -99,6 +105,7 @@ private:
     int m_progressPosition = 0;
     int m_progressMaximum = 100;
     QString m_summary;
+    bool m_duplicateCheck = true;
 };
 
 } // namespace wzx

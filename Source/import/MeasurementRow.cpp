@@ -55,7 +55,8 @@ const MeasurementTable &measurementTableFor(FormatFamily family)
     return family == FormatFamily::IndustrialWood ? ind : saege;
 }
 
-void MeasurementRow::FillMeasurementColumn(std::size_t fieldIndex, std::string_view trimmed)
+void MeasurementRow::FillMeasurementColumn(std::size_t fieldIndex, std::string_view trimmed,
+                                           const std::optional<double> &known)
 {
     if (!table || fieldIndex >= columns.size())
         return;
@@ -67,7 +68,7 @@ void MeasurementRow::FillMeasurementColumn(std::size_t fieldIndex, std::string_v
             column = std::string(trimmed);
         break;
     case ColumnType::Double:
-        if (const auto number = readNumberValue(trimmed))
+        if (const auto number = known ? known : readNumberValue(trimmed))
             column = *number;
         break;
     case ColumnType::Short:

@@ -3,6 +3,7 @@
 // detail table, named by a prefix and the field name, typed as the schema types it.
 #include "import/FieldTables.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,7 +41,9 @@ struct MeasurementRow
     }
     // Puts the trimmed value into the column of field index; a value the column cannot take leaves
     // it empty (the value row carries any error).
-    void FillMeasurementColumn(std::size_t fieldIndex, std::string_view trimmed);
+    // number: the value already read as a decimal number, when it is one (saves reading it again).
+    void FillMeasurementColumn(std::size_t fieldIndex, std::string_view trimmed,
+                               const std::optional<double> &number = std::nullopt);
 };
 
 } // namespace wzx

@@ -1,0 +1,155 @@
+// The command line's "import" and "check" as a user runs them.
+#include "import/SampleDocument.h"
+#include "support/TestProgramFolder.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace wzx;
+using namespace wzx::test;
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result cli(const QString &home, const QStringList &args)
+{
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(qEnvironmentVariable("WZX_CLI"), QStringList{QStringLiteral("--home"), home} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString golden(const QString &name) { return TestProgramFolder::dataFile(QStringLiteral("import/golden/") + name); }
+
+} // namespace
+
+class TestCliImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void importWithDuplicateAnswers()
+    {
+        TestProgramFolder program;
+        const QString doc = golden(QStringLiteral("legal_text/a_with.xml"));
+        Result r = cli(program.path(), {QStringLiteral("import"), doc});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("Information:\n\nDatei [a_with.xml] wurde mit 1-Fuhr(en) importiert.\n"));
+        QVERIFY(r.err.contains(doc));
+
+        // No terminal: the duplicate question is answered "Nein".
+        r = cli(program.path(), {QStringLiteral("import"), doc});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.err.contains(QStringLiteral("Frage: Fuhr Nummer L-1 wurde am ")));
+        QVERIFY(r.err.contains(QStringLiteral("-> Nein")));
+        QVERIFY(r.out.contains(QStringLiteral("0-Fuhr(en)")));
+
+        r = cli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates"), QStringLiteral("replace"), doc,
+                                 golden(QStringLiteral("legal_text/b_without.xml"))});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.err.contains(QStringLiteral("-> Ja")));
+        QVERIFY(r.out.endsWith(QStringLiteral("Insgesamt 2-Dateien mit 2-Fuhr(en) importiert.\n")));
+
+        // A folder: every document of it.
+        r = cli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates=skip"), golden(QStringLiteral("broken_documents"))});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(QStringLiteral("Insgesamt 6-Dateien mit 1-Fuhr(en) importiert.")));
+        QVERIFY(r.err.contains(QStringLiteral("Fehler: ")));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("missing path") << QStringList{"import", "/no/such/file.xml"};
+        QTest::newRow("no path") << QStringList{"import"};
+        QTest::newRow("bad answer mode") << QStringList{"import", "--duplicates", "maybe", "x.xml"};
+        QTest::newRow("check missing path") << QStringList{"check", "/no/such/file.xml"};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        TestProgramFolder program;
+        const QByteArray before = fileHash(program.databasePath());
+        QCOMPARE(cli(program.path(), args).exitCode, 2);
+        QCOMPARE(fileHash(program.databasePath()), before);
+    }
+
+    void checkReportsWithoutTouchingTheDatabase()
+    {
+        TestProgramFolder program;
+        const QString doc = golden(QStringLiteral("saege_complete/saege_complete.xml"));
+        QCOMPARE(cli(program.path(), {QStringLiteral("import"), doc}).exitCode, 0);
+        const QByteArray before = fileHash(program.databasePath());
+
+        // Faulty and marked values; the stored truckload of the same number does not hide it.
+        Result r = cli(program.path(), {QStringLiteral("check"), QStringLiteral("--json"), doc});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(fileHash(program.databasePath()), before);
+        const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(report.value(QStringLiteral("faulty")).toBool(), true);
+        const QJsonObject file = report.value(QStringLiteral("files")).toArray().first().toObject();
+        QCOMPARE(file.value(QStringLiteral("family")).toString(), QStringLiteral("WZXDAT-SAEGE"));
+        const QJsonObject truckload = file.value(QStringLiteral("truckloads")).toArray().first().toObject();
+        QCOMPARE(truckload.value(QStringLiteral("truckload")).toString(), QStringLiteral("F-1001"));
+        const QJsonObject counters = truckload.value(QStringLiteral("counters")).toObject();
+        QCOMPARE(counters.value(QStringLiteral("FF_NICHTVORHANDEN")).toInt(), 57);
+        QCOMPARE(counters.value(QStringLiteral("FF_PFLICHT_NV")).toInt(), 2);
+        QCOMPARE(counters.value(QStringLiteral("FF_WAHL_KA")).toInt(), 2);
+        bool markerOfLog2 = false;
+        bool countryError = false;
+        for (const QJsonValue &v : truckload.value(QStringLiteral("findings")).toArray()) {
+            const QJsonObject f = v.toObject();
+            if (f.value(QStringLiteral("field")) == QStringLiteral("Q_FAKT_ID"))
+                markerOfLog2 = f.value(QStringLiteral("kind")) == QStringLiteral("marker")
+                               && f.value(QStringLiteral("record")) == QStringLiteral("2")
+                               && f.value(QStringLiteral("mandatory")).toBool();
+            if (f.value(QStringLiteral("field")) == QStringLiteral("LI_LAND"))
+                countryError = f.value(QStringLiteral("error")).toString().contains(QStringLiteral("LI_LAND"))
+                               && f.value(QStringLiteral("value")) == QStringLiteral("XX");
+        }
+        QVERIFY(markerOfLog2);
+        QVERIFY(countryError);
+
+        r = cli(program.path(), {QStringLiteral("check"), doc});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.contains(QStringLiteral("ESTPRO Nr. 2 Q_FAKT_ID = \"NV\" (Pflichtfeld)")));
+    }
+
+    void checkOfACleanDocument()
+    {
+        TestProgramFolder program;
+        QTemporaryDir docs;
+        SampleOptions options;
+        options.family = FormatFamily::IndustrialWood;
+        options.fileName = QStringLiteral("clean.xml");
+        QFile file(docs.filePath(options.fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(makeSampleDocument(options));
+        file.close();
+        const Result r = cli(program.path(), {QStringLiteral("check"), file.fileName()});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith(QStringLiteral("Datei clean.xml (WZXDAT-IND)\n  Fuhre F1: FF_NODEERROR=0")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliImport)
+#include "tst_cli_import.moc"

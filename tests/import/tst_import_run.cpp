@@ -1,0 +1,247 @@
+// The import run around the documents: the duplicate question with its answers, the folder question,
+// the summary, and a failure that must leave the database as it was.
+#include "data/MainDataModule.h"
+#include "import/ImportRun.h"
+#include "import/SampleDocument.h"
+#include "ImportTestSupport.h"
+#include "RecordingFeedback.h"
+#include "ZipWriter.h"
+#include "support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace wzx;
+using namespace wzx::test;
+
+namespace {
+
+QString writeDocument(const QString &folder, const QString &name, QStringList numbers)
+{
+    // One truckload per number; "-" leaves FUHR_ID out.
+    QByteArray text = "<DN><DATEINAME>" + name.toUtf8() + "</DATEINAME><VERSION_ID>1.01</VERSION_ID>";
+    for (const QString &n : numbers) {
+        text += "<DS><K><KA>";
+        if (n != QLatin1String("-"))
+            text += "<FUHR_ID>" + n.toUtf8() + "</FUHR_ID>";
+        text += "</KA></K><VPRO><ESTPRO><STK_ID>1</STK_ID></ESTPRO></VPRO></DS>";
+    }
+    text += "</DN>";
+    QFile file(folder + QLatin1Char('/') + name);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return file.fileName();
+}
+
+int count(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.exec(sql);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+QStringList truckloadNumbers(const QSqlDatabase &db)
+{
+    QStringList numbers;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("select FF_FUHRNUMMER from WZXFILE where FF_ID<>FF_FF_ID order by FF_ID"));
+    while (q.next())
+        numbers << q.value(0).toString();
+    return numbers;
+}
+
+} // namespace
+
+class TestImportRun : public QObject
+{
+    Q_OBJECT
+    QDateTime fixedTime() const { return QDateTime(QDate(2024, 3, 5), QTime(13, 45, 10)); }
+
+private slots:
+    void duplicates_data()
+    {
+        QTest::addColumn<QStringList>("first");    // numbers of an earlier run ("" = no earlier run)
+        QTest::addColumn<QStringList>("second");   // numbers of the document of this run
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QStringList>("stored");   // truckload numbers afterwards, in row order
+        QTest::addColumn<int>("imported");         // truckloads of this run's file
+        QTest::newRow("earlier run, Nein") << QStringList{"D-1"} << QStringList{"D-1"} << QList<bool>{false} << 1
+                                           << QStringList{"D-1"} << 0;
+        QTest::newRow("earlier run, Ja") << QStringList{"D-1"} << QStringList{"D-1"} << QList<bool>{true} << 1
+                                         << QStringList{"D-1"} << 1;
+        QTest::newRow("same document, second declined")
+            << QStringList{} << QStringList{"A", "A", "C"} << QList<bool>{false} << 1 << QStringList{"A", "C"} << 2;
+        QTest::newRow("same document, second replaces first")
+            << QStringList{} << QStringList{"A", "A", "C"} << QList<bool>{true} << 1 << QStringList{"A", "C"} << 2;
+        QTest::newRow("NV is a number like any other")
+            << QStringList{"NV"} << QStringList{"NV"} << QList<bool>{false} << 1 << QStringList{"NV"} << 0;
+        QTest::newRow("blanks around the number: found again")
+            << QStringList{" P-1 "} << QStringList{" P-1 "} << QList<bool>{false} << 1 << QStringList{"P-1"} << 0;
+        QTest::newRow("trimmed number finds the value stored as read")
+            << QStringList{"P-2"} << QStringList{" P-2 "} << QList<bool>{true} << 1 << QStringList{"P-2"} << 1;
+        QTest::newRow("no FUHR_ID is never asked")
+            << QStringList{"-"} << QStringList{"-"} << QList<bool>{} << 0 << QStringList{"???", "???"} << 1;
+        QTest::newRow("no answer declines")
+            << QStringList{"B"} << QStringList{"B", "E"} << QList<bool>{} << 1 << QStringList{"B", "E"} << 1;
+    }
+    void duplicates()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QList<bool>, answers);
+        QFETCH(int, questions);
+        QFETCH(QStringList, stored);
+        QFETCH(int, imported);
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        installTestTexts(*dm);
+        QTemporaryDir docs;
+        if (!first.isEmpty()) {
+            RecordingFeedback feedback;
+            ImportRun earlier(*dm, feedback);
+            earlier.setClock([this] { return fixedTime(); });
+            QVERIFY(earlier.run([&] { earlier.ImportFile(writeDocument(docs.path(), QStringLiteral("first.xml"), first)); }));
+        }
+        RecordingFeedback feedback;
+        for (bool a : answers)
+            feedback.duplicateAnswers.enqueue(a);
+        ImportRun run(*dm, feedback);
+        run.setClock([this] { return fixedTime(); });
+        QVERIFY(run.StartImport(writeDocument(docs.path(), QStringLiteral("second.xml"), second)));
+        QCOMPARE(feedback.questions.size(), 1 + questions);   // the folder question comes first
+        if (questions > 0)
+            QCOMPARE(feedback.questions.at(1),
+                     QStringLiteral("Fuhr Nummer %1 wurde am 05.03.2024 13:45 übernommen.\nSollen die alte Daten gelöscht werden?")
+                         .arg(second.first().trimmed()));
+        QCOMPARE(truckloadNumbers(dm->database()), stored);
+        QCOMPARE(feedback.summaries.size(), 1);
+        QCOMPARE(feedback.summaries.first(),
+                 QStringLiteral("Information:\n\nDatei [second.xml] wurde mit %1-Fuhr(en) importiert.").arg(imported));
+        // A replaced truckload takes its nodes, values and measurement rows with it.
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from NODE where N_FF_ID not in (select FF_ID from WZXFILE)")), 0);
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from XMLVERMESSSAGE")), stored.size());
+    }
+
+    void folderQuestion()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        installTestTexts(*dm);
+        QTemporaryDir docs;
+        writeDocument(docs.path(), QStringLiteral("b.xml"), {"B1", "B2"});
+        const QString chosen = writeDocument(docs.path(), QStringLiteral("A.XML"), {"A1"});
+        writeDocument(docs.path(), QStringLiteral("c.txt"), {"C1"});
+        // An archive (any case of ".zip") whose document is imported before the folder's XML files.
+        QVERIFY(writeZip(docs.filePath(QStringLiteral("Z.Zip")),
+                         {{QStringLiteral("z.xml"), "<DN><DS><K><KA><FUHR_ID>Z1</FUHR_ID></KA></K><VPRO><ESTPRO/></VPRO></DS></DN>"}}));
+        RecordingFeedback feedback;
+        feedback.folderAnswers.enqueue(true);
+        ImportRun run(*dm, feedback);
+        QVERIFY(run.StartImport(chosen));
+        QCOMPARE(feedback.questions.first(), QStringLiteral("Wollen Sie alle XML- und ZIP-Dateien in diesem Verzeichnis importieren?"));
+        QCOMPARE(feedback.summaries.first(),
+                 QStringLiteral("Information:\n\nDatei [z.xml] wurde mit 1-Fuhr(en) importiert.\n"
+                                "Datei [A.XML] wurde mit 1-Fuhr(en) importiert.\n"
+                                "Datei [b.xml] wurde mit 2-Fuhr(en) importiert.\n\n"
+                                "Insgesamt 3-Dateien mit 4-Fuhr(en) importiert."));
+
+        // "Nein" with another extension imports nothing: an empty run and no summary.
+        RecordingFeedback other;
+        ImportRun second(*dm, other);
+        QVERIFY(second.StartImport(docs.filePath(QStringLiteral("c.txt"))));
+        QVERIFY(other.summaries.isEmpty());
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXCHECK")), 2);
+    }
+
+    void failureLeavesDatabaseAsItWas()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        installTestTexts(*dm);
+        QTemporaryDir docs;
+        RecordingFeedback first;
+        ImportRun earlier(*dm, first);
+        QVERIFY(earlier.StartImport(writeDocument(docs.path(), QStringLiteral("keep.xml"), {"K1", "K2"})));
+        // The database refuses the protocol of the second document of the next run.
+        QSqlQuery q(dm->database());
+        QVERIFY(q.exec(QStringLiteral("create trigger refuse before insert on NODE when new.N_NAME='VPRO' and "
+                                      "(select count(1) from WZXFILE where FF_FILENAME='bad.xml')>0 "
+                                      "begin select raise(abort, 'Datenträger voll'); end")));
+        const QString before = dumpImportTables(dm->database());
+        RecordingFeedback feedback;
+        feedback.duplicateAnswers.enqueue(true);
+        ImportRun run(*dm, feedback);
+        writeDocument(docs.path(), QStringLiteral("a_good.xml"), {"K1"});   // replaces a stored truckload first
+        writeDocument(docs.path(), QStringLiteral("bad.xml"), {"X1"});
+        const bool committed = run.run([&] {
+            run.ImportFile(docs.filePath(QStringLiteral("a_good.xml")));
+            run.ImportFile(docs.filePath(QStringLiteral("bad.xml")));
+        });
+        QVERIFY(!committed);
+        QCOMPARE(dumpImportTables(dm->database()), before);
+        QCOMPARE(feedback.errors.size(), 1);
+        QVERIFY(feedback.errors.first().contains(QStringLiteral("Datenträger voll")));
+        QVERIFY(feedback.summaries.isEmpty());
+        // The connection is usable again: the next run commits.
+        QVERIFY(q.exec(QStringLiteral("drop trigger refuse")));
+        RecordingFeedback again;
+        ImportRun next(*dm, again);
+        QVERIFY(next.run([&] { next.ImportFile(docs.filePath(QStringLiteral("bad.xml"))); }));
+    }
+
+    void incompleteErrorTextsStartNothing()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        QSqlQuery(dm->database()).exec(QStringLiteral("delete from ERROR where E_ID=(select max(E_ID) from ERROR)"));
+        dm->reloadErrorTexts();
+        RecordingFeedback feedback;
+        ImportRun run(*dm, feedback);
+        QVERIFY(!run.StartImport(TestProgramFolder::dataFile(QStringLiteral("import/golden/legal_text/a_with.xml"))));
+        QCOMPARE(feedback.errors.size(), 1);
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXCHECK")), 0);
+    }
+
+    void sampleDocumentsAreClean_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("sawmill") << int(FormatFamily::Sawmill);
+        QTest::newRow("industrial wood") << int(FormatFamily::IndustrialWood);
+    }
+    void sampleDocumentsAreClean()
+    {
+        // Every field present and valid against the delivered code lists: no error, no counter.
+        QFETCH(int, family);
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        QTemporaryDir docs;
+        SampleOptions options;
+        options.family = FormatFamily(family);
+        options.truckloads = 2;
+        options.records = 12;
+        QFile file(docs.filePath(options.fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(makeSampleDocument(options));
+        file.close();
+        RecordingFeedback feedback;
+        ImportRun run(*dm, feedback);
+        QVERIFY(run.run([&] { run.ImportFile(file.fileName()); }));
+        const QSqlDatabase db = dm->database();
+        QCOMPARE(count(db, QStringLiteral("select count(1) from NODEDATA where ND_ERROR is not null")), 0);
+        QCOMPARE(count(db, QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID and FF_NODEERROR+FF_NICHTVORHANDEN"
+                                          "+FF_LEERERROR+FF_GROSSEERROR+FF_FLOATERROR+FF_SUMMEERROR=0")), 2);
+        QCOMPARE(count(db, QStringLiteral("select count(1) from XMLVERMESSSAGE")) + count(db, QStringLiteral("select count(1) from XMLVERMESSIND")), 24);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportRun)
+#include "tst_import_run.moc"
