@@ -12,24 +12,28 @@ QString ErrorText(const QStringList &templates, int number, const QStringList &a
     QString result;
     result.reserve(pattern.size() + 32);
     const qsizetype n = pattern.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 2 < n && pattern.at(i + 1) == QLatin1Char('s')) {
-            // The longest argument number that is written here and passed.
+    qsizetype i = 0;
+    while (i < n) {
+        // "%s" followed by the longest argument number that is written here and passed.
+        qsizetype replacedLength = 0;
+        if (pattern.at(i) == QLatin1Char('%') && i + 2 < n && pattern.at(i + 1) == QLatin1Char('s')) {
             qsizetype end = i + 2;
-            while (end < n && pattern.at(end).isDigit() && pattern.at(end).unicode() < 128)
+            while (end < n && pattern.at(end) >= QLatin1Char('0') && pattern.at(end) <= QLatin1Char('9'))
                 ++end;
-            for (qsizetype len = end - (i + 2); len > 0; --len) {
+            for (qsizetype len = end - (i + 2); len > 0 && replacedLength == 0; --len) {
                 const int index = pattern.mid(i + 2, len).toInt();
                 if (index >= 1 && index <= arguments.size()) {
                     result += arguments.at(index - 1);
-                    i += 1 + len;
-                    goto next;
+                    replacedLength = 2 + len;
                 }
             }
         }
-        result += c;
-    next:;
+        if (replacedLength > 0) {
+            i += replacedLength;
+        } else {
+            result += pattern.at(i);
+            ++i;
+        }
     }
     return result;
 }

@@ -55,7 +55,7 @@ void ImportRun::ImportFile(const QString &path)
                                                      : m_validation->errorText(ErrLoadFailed));
             m_feedback.showError(parse ? path + QStringLiteral(":\n") + loaded.message : loaded.message);
         } else {
-            readDocument(path, m_fileName, loaded);
+            readDocument(m_fileName, loaded);
             flushNode();
         }
         m_store->releaseSavepoint();
@@ -75,7 +75,7 @@ void ImportRun::ImportFile(const QString &path)
     m_texts.clear();
 }
 
-void ImportRun::readDocument(const QString &path, const QString &fileName, LoadedDocument &loaded)
+void ImportRun::readDocument(const QString &fileName, LoadedDocument &loaded)
 {
     const pugi::xml_document &doc = loaded.document;
     setProgress(0, 7);
@@ -102,7 +102,6 @@ void ImportRun::readDocument(const QString &path, const QString &fileName, Loade
             readTruckload(dn, child, index);
         ++index;
     }
-    Q_UNUSED(path);
 }
 
 void ImportRun::readTruckload(const pugi::xml_node &dn, const pugi::xml_node &ds, int index)
@@ -274,10 +273,11 @@ bool ImportRun::CheckDuplicate(const pugi::xml_node &ds)
     const pugi::xml_node fuhrId = ka ? firstChildElement(ka, "FUHR_ID") : pugi::xml_node();
     if (!fuhrId)
         return true;
-    const std::string_view number = trimBlanks(elementText(fuhrId));
+    const std::string_view asRead = elementText(fuhrId);
+    const std::string_view number = trimBlanks(asRead);
     if (number.empty())
         return true;
-    const std::optional<DuplicateRow> earlier = m_store->findDuplicate(number);
+    const std::optional<DuplicateRow> earlier = m_store->findDuplicate(number, asRead);
     if (!earlier)
         return true;
     const QString question = QStringLiteral("Fuhr Nummer ") + fromUtf8(number) + QStringLiteral(" wurde am ")

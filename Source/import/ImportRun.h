@@ -65,7 +65,7 @@ private:
     struct DocumentState;
 
     // The document steps.
-    void readDocument(const QString &path, const QString &fileName, LoadedDocument &loaded);
+    void readDocument(const QString &fileName, LoadedDocument &loaded);
     pugi::xml_node FindChildNode(const pugi::xml_node &parent, const char *name, bool errorNode, bool nodeRow,
                                  int startIndex = 0);
     void ReadNode(const pugi::xml_node &node, FieldTable table, bool measurement);

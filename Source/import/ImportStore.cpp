@@ -34,11 +34,13 @@ constexpr const char *kInsertValue =
     "insert into NODEDATA (ND_N_ID, ND_VALUE, ND_NAME, ND_ERROR, ND_VALUE_FLOAT, ND_PFLICHT) "
     "values (:N_ID, :VALUE, :NAME, :ERROR, :VALUE_FLOAT, :PFLICHT)";
 // The earliest stored value of the truckload number decides which earlier truckload is asked about.
+// Stored values are kept as read: besides the trimmed number the text as read is looked up, so a
+// number written with blanks around it is found again when the same document comes once more.
 constexpr const char *kDuplicate =
     "select FF_ID, FC_DATUM from ((NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID) "
     "inner join WZXFILE on WZXFILE.FF_ID=NODE.N_FF_ID) "
     "inner join WZXCHECK on WZXCHECK.FC_ID=WZXFILE.FF_FC_ID "
-    "where ND_NAME='FUHR_ID' and ND_VALUE=:VAL order by NODEDATA.ND_ID limit 1";
+    "where ND_NAME='FUHR_ID' and ND_VALUE in (:VAL, :RAW) order by NODEDATA.ND_ID limit 1";
 constexpr const char *kDelete = "delete from WZXFILE where FF_ID=:ID";
 constexpr const char *kSummaryFiles =
     "select FF_ID, FF_FILENAME from WZXFILE where FF_FC_ID=:FC_ID and FF_ID=FF_FF_ID order by FF_ID";
@@ -266,7 +268,7 @@ void ImportStore::insertValue(qint64 nodeId, const ValueRow &row)
 
 bool ImportStore::insertMeasurement(qint64 ffId, const MeasurementRow &row)
 {
-    sqlite3_stmt *&s = row.table->ownerColumn[2] == 'S' ? m_insertSaege : m_insertInd;
+    sqlite3_stmt *&s = row.table == &measurementTableFor(FormatFamily::Sawmill) ? m_insertSaege : m_insertInd;
     if (!s)
         s = prepare(measurementInsert(*row.table).c_str());
     sqlite3_bind_int64(s, 1, ffId);
@@ -291,10 +293,11 @@ bool ImportStore::insertMeasurement(qint64 ffId, const MeasurementRow &row)
     throw ImportStoreError(std::string(sqlite3_errmsg(m_db)) + "\n" + sqlite3_sql(s));
 }
 
-std::optional<DuplicateRow> ImportStore::findDuplicate(std::string_view truckloadNumber)
+std::optional<DuplicateRow> ImportStore::findDuplicate(std::string_view truckloadNumber, std::string_view asRead)
 {
     sqlite3_stmt *s = m_duplicate;
     bindText(s, 1, truckloadNumber);
+    bindText(s, 2, asRead);
     std::optional<DuplicateRow> found;
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {

@@ -73,7 +73,8 @@ public:
     // false when the database refuses the row (it is dropped; the values stay in NODEDATA).
     bool insertMeasurement(qint64 ffId, const MeasurementRow &row);
 
-    std::optional<DuplicateRow> findDuplicate(std::string_view truckloadNumber);
+    // The first stored FUHR_ID value equal to the trimmed number or to the text as read.
+    std::optional<DuplicateRow> findDuplicate(std::string_view truckloadNumber, std::string_view asRead);
     void deleteWzxfile(qint64 ffId);
 
     std::vector<SummaryFile> summary(qint64 runId);

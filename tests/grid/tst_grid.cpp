@@ -219,6 +219,27 @@ private slots:
         QCOMPARE(grid->statusText(2), QStringLiteral("0"));
     }
 
+    void restingOnTitlesArmsSearchAndIndicatorDragMarks()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        QHeaderView *header = grid->view()->horizontalHeader();
+        QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(2) + 10, 5));
+        QTRY_VERIFY(grid->searchArmed());
+        QCOMPARE(grid->searchColumn(), 2);
+
+        QHeaderView *indicator = grid->view()->verticalHeader();
+        auto rowPoint = [&](int row) { return QPoint(5, indicator->sectionViewportPosition(row) + 3); };
+        QTest::mousePress(indicator->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(1));
+        QMouseEvent move(QEvent::MouseMove, rowPoint(4), indicator->viewport()->mapToGlobal(rowPoint(4)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(indicator->viewport(), &move);
+        QTest::mouseRelease(indicator->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(4));
+        QCOMPARE(grid->markedKeys(), (QList<qint64>{2, 3, 4, 5}));
+        QCOMPARE(m_query->currentRow(), 0);
+    }
+
     void stylesColourRowsByTheStyleField()
     {
         TCCDBGrid *grid = makeGrid(standardColumns());

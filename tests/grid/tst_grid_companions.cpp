@@ -180,10 +180,12 @@ private slots:
         QWidget window;
         auto *name = new TDBEdit(&window);
         auto *note = new TDBMemo(&window);
-        auto *count = new TDBEdit(&window);
+        auto *count = new TDBEdit("S_COUNT", &window);
         name->setDataSource(&ds, "S_NAME");
         note->setDataSource(&ds, "S_NOTE");
-        count->setDataSource(&ds, "S_COUNT");
+        count->setDataSource(&ds);
+        count->setDefaultMaxLength(4);
+        QCOMPARE(count->maxLength(), 4);   // no text size for an integer column
         QCOMPARE(name->maxLength(), 10);
 
         // On an empty table the first keystroke starts a new row.
@@ -208,11 +210,21 @@ private slots:
         QTest::keyClicks(name, "X");
         q.cancel();
         QCOMPARE(name->text(), QStringLiteral("Veltra"));
+        QTest::keyClicks(note, "!");   // typing after a cancel edits again
+        QCOMPARE(q.state(), TQuery::State::Edit);
+        q.post();
+        QCOMPARE(scalar(db(), "select S_NOTE from SETTINGS").toString(), QStringLiteral("Zeile 1!"));
 
         // A read-only field cannot be typed into.
+        note->setReadOnly(true);   // made read-only by its window
         q.defineField("S_NAME").setReadOnly(true);
         q.reopen();
         QVERIFY(name->isReadOnly());
+        QVERIFY(note->isReadOnly());
+        q.defineField("S_NAME").setReadOnly(false);
+        q.reopen();
+        QVERIFY(!name->isReadOnly());
+        QVERIFY(note->isReadOnly());
     }
 
     void prepareFormAndCloseGridHints()

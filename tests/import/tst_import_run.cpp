@@ -79,6 +79,10 @@ private slots:
             << QStringList{} << QStringList{"A", "A", "C"} << QList<bool>{true} << 1 << QStringList{"A", "C"} << 2;
         QTest::newRow("NV is a number like any other")
             << QStringList{"NV"} << QStringList{"NV"} << QList<bool>{false} << 1 << QStringList{"NV"} << 0;
+        QTest::newRow("blanks around the number: found again")
+            << QStringList{" P-1 "} << QStringList{" P-1 "} << QList<bool>{false} << 1 << QStringList{"P-1"} << 0;
+        QTest::newRow("trimmed number finds the value stored as read")
+            << QStringList{"P-2"} << QStringList{" P-2 "} << QList<bool>{true} << 1 << QStringList{"P-2"} << 1;
         QTest::newRow("no FUHR_ID is never asked")
             << QStringList{"-"} << QStringList{"-"} << QList<bool>{} << 0 << QStringList{"???", "???"} << 1;
         QTest::newRow("no answer declines")
@@ -113,7 +117,7 @@ private slots:
         if (questions > 0)
             QCOMPARE(feedback.questions.at(1),
                      QStringLiteral("Fuhr Nummer %1 wurde am 05.03.2024 13:45 übernommen.\nSollen die alte Daten gelöscht werden?")
-                         .arg(second.first()));
+                         .arg(second.first().trimmed()));
         QCOMPARE(truckloadNumbers(dm->database()), stored);
         QCOMPARE(feedback.summaries.size(), 1);
         QCOMPARE(feedback.summaries.first(),
@@ -204,6 +208,20 @@ private slots:
         QVERIFY(!run.StartImport(TestProgramFolder::dataFile(QStringLiteral("import/golden/legal_text/a_with.xml"))));
         QCOMPARE(feedback.errors.size(), 1);
         QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXCHECK")), 0);
+    }
+
+    void oneRunAtATime()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        RecordingFeedback feedback;
+        ImportRun run(*dm, feedback);
+        bool inner = true;
+        QVERIFY(run.run([&] { inner = run.run([] {}); }));
+        QVERIFY(!inner);
+        QCOMPARE(feedback.errors, QStringList{"Es läuft bereits ein Import."});
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXCHECK")), 1);
     }
 
     void sampleDocumentsAreClean_data()

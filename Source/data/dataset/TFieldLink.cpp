@@ -14,6 +14,10 @@ void TFieldLink::bind(TDataSource *source, const QString &fieldName)
     m_fieldName = fieldName;
     if (source) {
         connect(source, &TDataSource::dataSetChanged, this, &TFieldLink::attach);
+        connect(source, &TDataSource::stateChanged, this, [this](TQuery::State state) {
+            if (state != TQuery::State::Edit && state != TQuery::State::Insert)
+                m_pending = false;   // posted or cancelled: nothing of the user's is left
+        });
         connect(source, &TDataSource::recordChanged, this, &TFieldLink::changed);
     }
     attach();
@@ -21,6 +25,7 @@ void TFieldLink::bind(TDataSource *source, const QString &fieldName)
 
 void TFieldLink::attach()
 {
+    m_pending = false;
     for (const auto &c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
@@ -87,6 +92,30 @@ void TFieldLink::commitValue(const QVariant &value)
     if (query()->value(f->index()) == value && query()->isEditing())
         return;
     query()->setValue(m_fieldName, value);
+}
+
+bool TFieldLink::userChanged()
+{
+    if (m_pending)
+        return true;
+    m_pending = true;   // before starting the edit, so that the control's text is not replaced
+    if (!startEdit())
+        m_pending = false;
+    return m_pending;
+}
+
+bool TFieldLink::holdsUserText() const
+{
+    const TQuery *q = query();
+    return m_pending && q && q->isEditing();
+}
+
+void TFieldLink::handOver(const QString &text)
+{
+    if (!m_pending)
+        return;
+    commit(text);   // throws for a text that does not fit the field: the post stops
+    m_pending = false;
 }
 
 } // namespace wzx

@@ -34,6 +34,13 @@ public:
     void commit(const QString &text);
     void commitValue(const QVariant &value);
 
+    // For controls that hand their text over later: the user's first change starts editing (false
+    // when the field cannot be edited); while the row is edited the control keeps its own text;
+    // handOver writes it once.
+    bool userChanged();
+    bool holdsUserText() const;
+    void handOver(const QString &text);
+
 signals:
     void changed();
     void needCommit();
@@ -45,6 +52,7 @@ private:
     QString m_fieldName;
     QPointer<TQuery> m_query;
     QList<QMetaObject::Connection> m_connections;
+    bool m_pending = false;
 };
 
 } // namespace wzx

@@ -228,6 +228,7 @@ private:
     int fieldIndexOrThrow(const QString &name) const;
     void checkActive() const;
     void writeRow();
+    void insertRowAt(int at);
     void finishInternalClose();
     static bool matches(const QVariant &cell, const QVariant &wanted, LocateOptions options);
 

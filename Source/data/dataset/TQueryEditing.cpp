@@ -53,11 +53,23 @@ void TQuery::insert()
 {
     checkActive();
     ensureBrowse();
+    insertRowAt(qMax(0, m_current));
+}
+
+void TQuery::append()
+{
+    checkActive();
+    ensureBrowse();
+    fetchAll();
+    insertRowAt(int(m_rows.size()));
+}
+
+void TQuery::insertRowAt(int at)
+{
     m_aborted = false;
     emit beforeInsert(this);
     if (m_aborted)
         return;
-    const int at = qMax(0, m_current);
     m_rowBeforeInsert = m_current;
     m_editBuffer = Row(m_fields.size());
     calculate(m_editBuffer);
@@ -66,30 +78,6 @@ void TQuery::insert()
     m_insertedAt = at;
     if (m_countCache >= 0)
         ++m_countCache;
-    m_current = at;
-    m_bof = m_eof = false;
-    emit rowInserted(at);
-    setState(State::Insert);
-    emit afterInsert(this);
-    notifyRecord();
-}
-
-void TQuery::append()
-{
-    checkActive();
-    ensureBrowse();
-    fetchAll();
-    m_aborted = false;
-    emit beforeInsert(this);
-    if (m_aborted)
-        return;
-    const int at = int(m_rows.size());
-    m_rowBeforeInsert = m_current;
-    m_editBuffer = Row(m_fields.size());
-    calculate(m_editBuffer);
-    m_rows.append(m_editBuffer);
-    m_keyIndexValid = false;
-    m_insertedAt = at;
     m_current = at;
     m_bof = m_eof = false;
     emit rowInserted(at);

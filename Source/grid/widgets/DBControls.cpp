@@ -4,6 +4,29 @@
 
 namespace wzx {
 
+namespace {
+void handOverOnLeave(TFieldLink *link, const QString &text)
+{
+    try {
+        link->handOver(text);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QString::fromUtf8(e.what()));
+    }
+}
+// Read-only while the field is; a control its window made read-only stays so.
+template<typename Control>
+void followFieldReadOnly(Control *control, bool fieldReadOnly, bool &setByField)
+{
+    if (fieldReadOnly && !control->isReadOnly()) {
+        control->setReadOnly(true);
+        setByField = true;
+    } else if (!fieldReadOnly && setByField) {
+        control->setReadOnly(false);
+        setByField = false;
+    }
+}
+} // namespace
+
 // --- single-line edit ----------------------------------------------------------------------------
 
 TDBEdit::TDBEdit(QWidget *parent)
@@ -11,49 +34,46 @@ TDBEdit::TDBEdit(QWidget *parent)
     , m_link(new TFieldLink(this))
 {
     connect(m_link, &TFieldLink::changed, this, &TDBEdit::showField);
-    connect(m_link, &TFieldLink::needCommit, this, &TDBEdit::commitText);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &) {
-        if (m_modified)
-            return;
-        m_modified = true;   // before starting the edit, so that the typed text is not replaced
-        if (!m_link->startEdit()) {
-            m_modified = false;
+    connect(m_link, &TFieldLink::needCommit, this, [this] { m_link->handOver(text()); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!m_link->userChanged())
             showField();
-        }
     });
     showField();
 }
 
-void TDBEdit::setDataSource(TDataSource *source, const QString &fieldName) { m_link->bind(source, fieldName); }
+TDBEdit::TDBEdit(const QString &fieldName, QWidget *parent)
+    : TDBEdit(parent)
+{
+    m_fieldName = fieldName;
+}
+
+void TDBEdit::setDataSource(TDataSource *source, const QString &fieldName)
+{
+    m_fieldName = fieldName;
+    m_link->bind(source, fieldName);
+}
+
+void TDBEdit::setDefaultMaxLength(int length)
+{
+    m_defaultMaxLength = length > 0 ? length : 32767;
+    showField();
+}
 
 void TDBEdit::showField()
 {
-    TQuery *q = m_link->query();
-    if (m_modified && q && q->isEditing())
+    if (m_link->holdsUserText())
         return;   // the user's own text stays until it is handed over
-    m_modified = false;
     setEnabled(m_link->canShow());
-    setReadOnly(m_link->isReadOnly());
-    setMaxLength(m_link->maxLength() > 0 ? m_link->maxLength() : 32767);
+    followFieldReadOnly(this, m_link->isReadOnly(), m_readOnlyByField);
+    setMaxLength(m_link->maxLength() > 0 ? m_link->maxLength() : m_defaultMaxLength);
     if (text() != m_link->text())
         setText(m_link->text());
 }
 
-void TDBEdit::commitText()
-{
-    if (!m_modified)
-        return;
-    m_link->commit(text());   // throws for a text that does not fit the field: the post stops
-    m_modified = false;
-}
-
 void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
-    try {
-        commitText();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(QString::fromUtf8(e.what()));
-    }
+    handOverOnLeave(m_link, text());
     QLineEdit::focusOutEvent(event);
 }
 
@@ -64,29 +84,32 @@ TDBMemo::TDBMemo(QWidget *parent)
     , m_link(new TFieldLink(this))
 {
     connect(m_link, &TFieldLink::changed, this, &TDBMemo::showField);
-    connect(m_link, &TFieldLink::needCommit, this, &TDBMemo::commitText);
+    connect(m_link, &TFieldLink::needCommit, this, [this] { m_link->handOver(toPlainText()); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showing || m_modified)
-            return;
-        m_modified = true;
-        if (!m_link->startEdit()) {
-            m_modified = false;
+        if (!m_showing && !m_link->userChanged())
             showField();
-        }
     });
     showField();
 }
 
-void TDBMemo::setDataSource(TDataSource *source, const QString &fieldName) { m_link->bind(source, fieldName); }
+TDBMemo::TDBMemo(const QString &fieldName, QWidget *parent)
+    : TDBMemo(parent)
+{
+    m_fieldName = fieldName;
+}
+
+void TDBMemo::setDataSource(TDataSource *source, const QString &fieldName)
+{
+    m_fieldName = fieldName;
+    m_link->bind(source, fieldName);
+}
 
 void TDBMemo::showField()
 {
-    TQuery *q = m_link->query();
-    if (m_modified && q && q->isEditing())
+    if (m_link->holdsUserText())
         return;
-    m_modified = false;
     setEnabled(m_link->canShow());
-    setReadOnly(m_link->isReadOnly());
+    followFieldReadOnly(this, m_link->isReadOnly(), m_readOnlyByField);
     if (toPlainText() != m_link->text()) {
         m_showing = true;
         setPlainText(m_link->text());
@@ -94,21 +117,9 @@ void TDBMemo::showField()
     }
 }
 
-void TDBMemo::commitText()
-{
-    if (!m_modified)
-        return;
-    m_link->commit(toPlainText());
-    m_modified = false;
-}
-
 void TDBMemo::focusOutEvent(QFocusEvent *event)
 {
-    try {
-        commitText();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(QString::fromUtf8(e.what()));
-    }
+    handOverOnLeave(m_link, toPlainText());
     QPlainTextEdit::focusOutEvent(event);
 }
 

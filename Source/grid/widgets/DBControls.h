@@ -14,17 +14,22 @@ class TDBEdit : public QLineEdit
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
+    explicit TDBEdit(const QString &fieldName, QWidget *parent = nullptr);
     void setDataSource(TDataSource *source, const QString &fieldName);
+    void setDataSource(TDataSource *source) { setDataSource(source, m_fieldName); }
     TFieldLink *link() const { return m_link; }
+    // The length allowed when the schema declares none.
+    void setDefaultMaxLength(int length);
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showField();
-    void commitText();
     TFieldLink *m_link;
-    bool m_modified = false;
+    QString m_fieldName;
+    int m_defaultMaxLength = 32767;
+    bool m_readOnlyByField = false;
 };
 
 class TDBMemo : public QPlainTextEdit
@@ -32,7 +37,9 @@ class TDBMemo : public QPlainTextEdit
     Q_OBJECT
 public:
     explicit TDBMemo(QWidget *parent = nullptr);
+    explicit TDBMemo(const QString &fieldName, QWidget *parent = nullptr);
     void setDataSource(TDataSource *source, const QString &fieldName);
+    void setDataSource(TDataSource *source) { setDataSource(source, m_fieldName); }
     TFieldLink *link() const { return m_link; }
 
 protected:
@@ -40,10 +47,10 @@ protected:
 
 private:
     void showField();
-    void commitText();
     TFieldLink *m_link;
-    bool m_modified = false;
+    QString m_fieldName;
     bool m_showing = false;
+    bool m_readOnlyByField = false;
 };
 
 } // namespace wzx
