@@ -9,6 +9,7 @@
 #include "support/TestProgramFolder.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QtTest>
 
 using namespace wzx;
@@ -82,6 +83,16 @@ private slots:
         r.fetchAll();
         QCOMPARE(r.fetchedCount(), 1000);
         QCOMPARE(r.valueAt(999, 0).toInt(), 1000);
+
+        // Closing the connection ends unfinished reads, so that the file is really closed.
+        TQuery pending(db());
+        pending.setSqlText("select M_ID from MANY");
+        pending.open();
+        m_folder->dataModule()->close();
+        QVERIFY(QSqlDatabase::database(db().connectionName(), false).lastError().text().isEmpty());
+        QVERIFY(m_folder->dataModule()->open());
+        pending.fetchAll();
+        QCOMPARE(pending.fetchedCount(), 1000);
     }
 
     void iteratesWithParametersOfType()
