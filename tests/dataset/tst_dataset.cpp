@@ -171,6 +171,12 @@ private slots:
         QCOMPARE(grand.recordCount(), 1);
         QCOMPARE(grand.value("G_TEXT").toString(), QStringLiteral("c1"));
 
+        // Typing in the master row does not run the details again.
+        QSignalSpy childOpens(&children, &TQuery::afterOpen);
+        parents.setValue("P_NAME", "zwei!");
+        QCOMPARE(childOpens.count(), 0);
+        parents.cancel();
+
         parents.close();   // no master row: the details are empty
         QVERIFY(children.isEmpty());
         QVERIFY(grand.isEmpty());
