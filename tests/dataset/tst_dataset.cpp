@@ -117,6 +117,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SqlError, q.setParamValue("NOPE", 1));
         QVERIFY_THROWS_EXCEPTION(SqlError, q.value("NOPE"));
 
+        TQuery update(db());
+        update.setSql({"update CHILD set C_NAME=C_NAME||'!'", "where C_P_ID=:P_ID"});
+        update.setParamValue("P_ID", 1);
+        QCOMPARE(update.execSql(), 2);
+
         // A statement the database refuses throws and leaves the query closed.
         TQuery bad(db());
         bad.setSqlText("select * from NO_SUCH_TABLE");

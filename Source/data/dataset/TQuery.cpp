@@ -295,6 +295,16 @@ void TQuery::open()
     notifyRecord();
 }
 
+int TQuery::execSql()
+{
+    close();
+    SqliteStatement statement(database(), sqlText());
+    bindParameters(statement);
+    while (statement.step()) {
+    }
+    return statement.changes();
+}
+
 void TQuery::startCursor(bool skipFetched)
 {
     auto statement = std::make_unique<SqliteStatement>(database(), sqlText());

@@ -89,6 +89,9 @@ public:
 
     void open();
     void close();
+    // Runs a statement that returns no rows (insert, update, delete) with the parameters; returns
+    // the number of rows it changed. The query stays closed.
+    int execSql();
     void reopen() { close(); open(); }
     void setActive(bool on) { on ? open() : close(); }
     bool isActive() const { return m_state != State::Inactive; }
