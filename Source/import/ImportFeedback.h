@@ -21,7 +21,8 @@ public:
     // The closing summary, a plain message with one OK button.
     virtual void showSummary(const QString &text);
 
-    // Panel 0: the element looked up or the protocol position; panel 2: the file being read.
+    // Panel 0: the element looked up or the protocol position; panel 2: the file being read. Called for
+    // every element looked up and every detail record: a window repaints at a measured pace.
     virtual void setStatus(const QString &text, int panel) {}
     // Progress bar; hidden when visible is false.
     virtual void setProgress(int position, int maximum, bool visible) {}

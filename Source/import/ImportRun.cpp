@@ -29,6 +29,11 @@ bool ImportRun::StartImport(const QString &chosenPath)
 
 bool ImportRun::run(const std::function<void()> &body)
 {
+    if (m_store) {
+        // Only one run at a time: the window repaints and takes input between the steps of a run.
+        m_feedback.showError(QStringLiteral("Es läuft bereits ein Import."));
+        return false;
+    }
     m_summary.clear();
     m_runId = 0;
     if (m_dm.ErrorTextList.size() < kErrorCount) {

@@ -210,6 +210,20 @@ private slots:
         QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXCHECK")), 0);
     }
 
+    void oneRunAtATime()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        RecordingFeedback feedback;
+        ImportRun run(*dm, feedback);
+        bool inner = true;
+        QVERIFY(run.run([&] { inner = run.run([] {}); }));
+        QVERIFY(!inner);
+        QCOMPARE(feedback.errors, QStringList{"Es läuft bereits ein Import."});
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXCHECK")), 1);
+    }
+
     void sampleDocumentsAreClean_data()
     {
         QTest::addColumn<int>("family");
