@@ -156,6 +156,8 @@ private slots:
         QCOMPARE(ei->text(0), QStringLiteral("Ei"));
         emit outline->itemActivated(ei, 0);
         QCOMPARE(preview.currentPage(), pageOf(r, QStringLiteral("Holzart Ei")));
+        preview.action(QStringLiteral("LastPage"))->trigger();
+        QCOMPARE(outline->currentItem()->text(0), QStringLiteral("Lä"));   // the outline follows the page
 
         // The window as a user sees it, for the documentation.
         if (qEnvironmentVariableIsSet("WZX_PREVIEW_SCREENSHOT")) {

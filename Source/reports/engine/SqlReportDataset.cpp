@@ -44,8 +44,11 @@ SqlReportDataset::SqlReportDataset(const QString &userName, QSqlDatabase databas
     setSql(sql);
 }
 
+SqlReportDataset::~SqlReportDataset() = default;
+
 void SqlReportDataset::setSql(const QString &sql)
 {
+    m_statement.reset();
     m_sql = sql;
     m_parameterNames = sqlParameterNames(sql);
 }
@@ -57,13 +60,21 @@ void SqlReportDataset::setParameter(const QString &name, const QVariant &value)
 
 void SqlReportDataset::doOpen()
 {
-    doClose();
+    m_rows.clear();
+    m_active = false;
     if (m_beforeOpen)
         m_beforeOpen(*this);
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    if (!query.prepare(m_sql))
-        throw ReportError(QStringLiteral("Datensatz %1: %2").arg(userName(), query.lastError().text()));
+    // A detail opens once per master row: the statement is prepared once and run again.
+    if (!m_statement) {
+        m_statement = std::make_unique<QSqlQuery>(m_database);
+        m_statement->setForwardOnly(true);
+        if (!m_statement->prepare(m_sql)) {
+            const QString error = m_statement->lastError().text();
+            m_statement.reset();
+            throw ReportError(QStringLiteral("Datensatz %1: %2").arg(userName(), error));
+        }
+    }
+    QSqlQuery &query = *m_statement;
     const ReportDataset *m = master();
     for (const QString &name : m_parameterNames) {
         QVariant value;
@@ -86,6 +97,7 @@ void SqlReportDataset::doOpen()
             row[size_t(i)] = query.value(i);
         m_rows.push_back(std::move(row));
     }
+    query.finish();
     m_active = true;
 }
 
@@ -93,6 +105,7 @@ void SqlReportDataset::doClose()
 {
     m_rows.clear();
     m_active = false;
+    m_statement.reset();
 }
 
 QVariant SqlReportDataset::readValue(int row, int column) const

@@ -2,7 +2,10 @@
 #include "reports/engine/ReportDataset.h"
 
 #include <QSqlDatabase>
+
+class QSqlQuery;
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace wzx::reports {
@@ -15,6 +18,7 @@ class SqlReportDataset : public ReportDataset
 {
 public:
     SqlReportDataset(const QString &userName, QSqlDatabase database, QString sql);
+    ~SqlReportDataset() override;
 
     const QString &sql() const { return m_sql; }
     void setSql(const QString &sql);
@@ -39,6 +43,7 @@ private:
     QStringList m_parameterNames;
     QHash<QString, QVariant> m_parameters;
     std::function<void(SqlReportDataset &)> m_beforeOpen;
+    std::unique_ptr<QSqlQuery> m_statement;   // prepared once, run at every open; freed by close
     bool m_active = false;
     QStringList m_fields;
     std::vector<std::vector<QVariant>> m_rows;

@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace wzx {
@@ -31,11 +32,9 @@ void TReportPageView::setPixelsPerMm(double pxPerMm)
 
 QRect TReportPageView::pageRect(int page) const
 {
-    if (!m_report || page < 0 || page >= m_report->pageCount())
+    if (!m_report || page < 0 || page >= m_report->pageCount() || page >= int(m_tops.size()))
         return QRect();
-    int y = kGap;
-    for (int i = 0; i < page; ++i)
-        y += int(std::lround(m_report->pages[size_t(i)].size.height() * m_pxPerMm)) + kGap;
+    const int y = m_tops[size_t(page)];
     const QSizeF mm = m_report->pages[size_t(page)].size;
     const QSize px(int(std::lround(mm.width() * m_pxPerMm)), int(std::lround(mm.height() * m_pxPerMm)));
     return QRect(QPoint(qMax(kGap, (width() - px.width()) / 2), y), px);
@@ -43,13 +42,11 @@ QRect TReportPageView::pageRect(int page) const
 
 int TReportPageView::pageAt(int y) const
 {
-    if (!m_report || m_report->pageCount() == 0)
+    if (!m_report || m_tops.empty())
         return -1;
-    for (int i = 0; i < m_report->pageCount(); ++i) {
-        if (y < pageRect(i).bottom() + kGap / 2)
-            return i;
-    }
-    return m_report->pageCount() - 1;
+    // The last page whose top lies above y (less half a gap), found by bisection.
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y + kGap / 2);
+    return qMax(0, int(it - m_tops.begin()) - 1);
 }
 
 QPoint TReportPageView::pointOf(int page, const QPointF &mm) const
@@ -78,6 +75,12 @@ QSize TReportPageView::sizeHint() const
 
 void TReportPageView::updateSize()
 {
+    m_tops.clear();
+    int y = kGap;
+    for (int i = 0; m_report && i < m_report->pageCount(); ++i) {
+        m_tops.push_back(y);
+        y += int(std::lround(m_report->pages[size_t(i)].size.height() * m_pxPerMm)) + kGap;
+    }
     const QSize hint = sizeHint();
     setMinimumSize(hint);
     resize(qMax(hint.width(), parentWidget() ? parentWidget()->width() : hint.width()), hint.height());

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace wzx {
 
@@ -41,6 +42,7 @@ private:
 
     std::shared_ptr<const reports::PreparedReport> m_report;
     double m_pxPerMm = 96.0 / 25.4;
+    std::vector<int> m_tops;   // top of each page, widget coordinates
     int m_markPage = -1;
     QRectF m_mark;
 };

@@ -190,6 +190,7 @@ void TReportPreview_Form::showReport()
     m_view->setReport(prepared);
     m_foundPage = m_foundItem = -1;
     m_outline->clear();
+    m_outlineItems.clear();
     std::vector<QTreeWidgetItem *> parents;
     for (const reports::OutlineEntry &e : prepared->outline) {
         while (int(parents.size()) > e.level)
@@ -199,6 +200,7 @@ void TReportPreview_Form::showReport()
         item->setData(0, Qt::UserRole, e.page);
         item->setData(0, Qt::UserRole + 1, e.y);
         parents.push_back(item);
+        m_outlineItems.push_back(item);
     }
     const bool hasOutline = !prepared->outline.empty();
     m_outline->setVisible(hasOutline);
@@ -297,6 +299,17 @@ void TReportPreview_Form::updatePageControls()
     action(QStringLiteral("PriorPage"))->setEnabled(page > 0);
     action(QStringLiteral("NextPage"))->setEnabled(page >= 0 && page < pageCount() - 1);
     action(QStringLiteral("LastPage"))->setEnabled(page >= 0 && page < pageCount() - 1);
+    // The outline follows: the last entry that starts on or before this page.
+    QTreeWidgetItem *current = nullptr;
+    for (QTreeWidgetItem *item : m_outlineItems) {
+        if (item->data(0, Qt::UserRole).toInt() > page)
+            break;
+        current = item;
+    }
+    if (current && m_outline->currentItem() != current) {
+        const QSignalBlocker blockOutline(m_outline);
+        m_outline->setCurrentItem(current);
+    }
 }
 
 bool TReportPreview_Form::findNext(const QString &text)

@@ -3,6 +3,7 @@
 #include "reports/engine/Report.h"
 
 #include <QDialog>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -14,6 +15,7 @@ class QSpinBox;
 class QSplitter;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace wzx {
 
@@ -78,6 +80,7 @@ private:
     QScrollArea *m_scroll;
     QSplitter *m_splitter;
     QTreeWidget *m_outline;
+    std::vector<QTreeWidgetItem *> m_outlineItems;   // in page order
     QComboBox *m_zoomCombo;
     QSpinBox *m_pageBox;
     QLabel *m_pageCountLabel;
