@@ -83,9 +83,11 @@ private slots:
             const QStringList texts = r.pageTexts(p);
             QCOMPARE(texts.first(), QStringLiteral("Fuhrenliste"));
             QCOMPARE(texts.count(QStringLiteral("Seite %1 von %2").arg(p + 1).arg(pages)), 1);
-            // A group that goes on over a page break shows its header again on top.
+            // A group that goes on over a page break shows its header again on top; no header is
+            // left alone at the foot of a page.
             if (p > 0)
                 QVERIFY2(texts.at(1).startsWith(QStringLiteral("Holzart ")), qPrintable(texts.at(1)));
+            QVERIFY2(!texts.at(texts.size() - 2).startsWith(QStringLiteral("Holzart ")), qPrintable(texts.join(QLatin1Char('|'))));
             for (const PreparedItem &item : r.pages[size_t(p)].items) {
                 if (item.text.startsWith(QStringLiteral("Seite ")))
                     QVERIFY(item.rect.top() >= kFooterTop);
@@ -180,6 +182,31 @@ private slots:
             QCOMPARE(report.prepared().pages[0].items[0].rect.topLeft(), QPointF(10.0, 10.0));
             QCOMPARE(report.prepared().pages[0].items[1].rect.top(), 10.0 + rowHeight);
         }
+    }
+
+    // Groups that start a new page, or need room: each species begins at the top of a page.
+    void groupsStartNewPages_data()
+    {
+        QTest::addColumn<QString>("headerAttributes");
+        QTest::newRow("startNewPage") << QStringLiteral("startNewPage=\"true\"");
+        QTest::newRow("minFree") << QStringLiteral("minFree=\"280\"");
+    }
+    void groupsStartNewPages()
+    {
+        QFETCH(QString, headerAttributes);
+        Report report;
+        report.addDataset(sqlDataset(QStringLiteral("frxFUHRE"), db(), QStringLiteral("select * from FUHRE where F_ID % 100 < 4 order by HOLZART, F_ID")));
+        QVERIFY(report.loadFromXml(reportXml(QStringLiteral(
+            "<reportTitle height=\"10\"><text width=\"50\" height=\"5\">Titel</text></reportTitle>"
+            "<masterData dataset=\"frxFUHRE\" height=\"5\"><text width=\"50\" height=\"5\">[frxFUHRE.F_NR]</text>"
+            "<group condition=\"frxFUHRE.HOLZART\"><header height=\"6\" %1><text width=\"50\" height=\"5\">Holzart [frxFUHRE.HOLZART]</text></header></group>"
+            "</masterData>").arg(headerAttributes))));
+        QVERIFY2(report.prepare(), qPrintable(report.errorText()));
+        const PreparedReport &r = report.prepared();
+        QCOMPARE(r.pageCount(), 5);
+        QCOMPARE(r.pageTexts(0).mid(0, 2), (QStringList{QStringLiteral("Titel"), QStringLiteral("Holzart Bu")}));
+        for (int p = 1; p < 5; ++p)
+            QVERIFY(r.pageTexts(p).first().startsWith(QStringLiteral("Holzart ")));
     }
 
     // Sums per species of values the program answers through the provider (class volumes that
