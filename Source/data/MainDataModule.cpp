@@ -2,6 +2,7 @@
 
 #include "data/ProgramPaths.h"
 #include "data/SqlRun.h"
+#include "data/dataset/TQuery.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -65,6 +66,8 @@ bool TMainDataModule::open(QString *message)
 
 void TMainDataModule::close()
 {
+    // Lists that are still being read hold statements on the connection, which would keep it open.
+    TQuery::suspendAllCursors();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())

@@ -9,6 +9,7 @@
 #include "support/TestProgramFolder.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QtTest>
 
 using namespace wzx;
@@ -82,6 +83,16 @@ private slots:
         r.fetchAll();
         QCOMPARE(r.fetchedCount(), 1000);
         QCOMPARE(r.valueAt(999, 0).toInt(), 1000);
+
+        // Closing the connection ends unfinished reads, so that the file is really closed.
+        TQuery pending(db());
+        pending.setSqlText("select M_ID from MANY");
+        pending.open();
+        m_folder->dataModule()->close();
+        QVERIFY(QSqlDatabase::database(db().connectionName(), false).lastError().text().isEmpty());
+        QVERIFY(m_folder->dataModule()->open());
+        pending.fetchAll();
+        QCOMPARE(pending.fetchedCount(), 1000);
     }
 
     void iteratesWithParametersOfType()
@@ -105,6 +116,11 @@ private slots:
         QCOMPARE(q.displayText("C_VAL"), QStringLiteral("1,50"));
         QVERIFY_THROWS_EXCEPTION(SqlError, q.setParamValue("NOPE", 1));
         QVERIFY_THROWS_EXCEPTION(SqlError, q.value("NOPE"));
+
+        TQuery update(db());
+        update.setSql({"update CHILD set C_NAME=C_NAME||'!'", "where C_P_ID=:P_ID"});
+        update.setParamValue("P_ID", 1);
+        QCOMPARE(update.execSql(), 2);
 
         // A statement the database refuses throws and leaves the query closed.
         TQuery bad(db());
@@ -159,6 +175,12 @@ private slots:
         QCOMPARE(children.value("C_NAME").toString(), QStringLiteral("c"));
         QCOMPARE(grand.recordCount(), 1);
         QCOMPARE(grand.value("G_TEXT").toString(), QStringLiteral("c1"));
+
+        // Typing in the master row does not run the details again.
+        QSignalSpy childOpens(&children, &TQuery::afterOpen);
+        parents.setValue("P_NAME", "zwei!");
+        QCOMPARE(childOpens.count(), 0);
+        parents.cancel();
 
         parents.close();   // no master row: the details are empty
         QVERIFY(children.isEmpty());

@@ -109,6 +109,8 @@ bool SqliteStatement::step()
     throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral("\n") + m_sql);
 }
 
+int SqliteStatement::changes() const { return sqlite3_changes(m_db); }
+
 int SqliteStatement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
 QString SqliteStatement::columnName(int column) const

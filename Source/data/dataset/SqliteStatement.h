@@ -29,6 +29,7 @@ public:
     bool step();
 
     int columnCount() const;
+    int changes() const;                  // rows changed by the last finished statement
     QString columnName(int column) const;
     QString declaredType(int column) const;
     QString originTable(int column) const;

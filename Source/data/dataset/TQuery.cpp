@@ -154,6 +154,15 @@ void TQuery::refreshFromMaster()
 {
     if (!isActive() || isEditing())
         return;
+    // Typing in the master row changes its values, not the row: the detail runs again only when
+    // a value it takes from the master has changed.
+    TQuery *master = m_master ? m_master->dataSet() : nullptr;
+    if (master && master->isEditing()) {
+        const QVariantMap before = m_paramValues;
+        assignMasterParameters();
+        if (before == m_paramValues)
+            return;
+    }
     // Re-run without announcing the intermediate closed state: the details of this query follow
     // once, when it is open again.
     m_cursor.reset();
@@ -284,6 +293,16 @@ void TQuery::open()
     if (!m_scrollSuspended)
         emit afterScroll(this);
     notifyRecord();
+}
+
+int TQuery::execSql()
+{
+    close();
+    SqliteStatement statement(database(), sqlText());
+    bindParameters(statement);
+    while (statement.step()) {
+    }
+    return statement.changes();
 }
 
 void TQuery::startCursor(bool skipFetched)

@@ -11,6 +11,7 @@
 //   for (q.first(); !q.eof(); q.next())  use(q.value("FF_FUHRNUMMER"));
 //   q.locate("FF_FUHRNUMMER", "4711");          // moves there, reading on as far as needed
 //   ReopenDataSet(q);                           // close and run again
+//   del.setSqlText("delete from X where X_ID=:ID"); del.setParamValue("ID", 7); del.execSql();
 //
 // Master and detail: a TDataSource shows one query; a detail query bound to it takes its
 // parameters named like a column of the master from the master's current row, and runs again
@@ -32,7 +33,11 @@
 // Rows are read lazily: open() reads one chunk; fetchMore(), setCurrentRow(), last(), locate()
 // read further; recordCount() counts with "select count(1)" without reading the rows. The key of a
 // row is the integer value of its first field. An unfinished read keeps a statement open on the
-// connection: close the queries (or call suspendAllCursors()) before dropping views or compacting.
+// connection: close the queries (or call suspendAllCursors()) before dropping views or compacting;
+// closing the data module's connection does that itself.
+//
+// Shown by: TCCDBGrid (grid/widgets), TDBEdit/TDBMemo (grid/widgets/DBControls.h),
+// TCCDBDateTimePicker, or any view through TQueryModel.
 
 #include "data/dataset/TField.h"
 
@@ -89,6 +94,9 @@ public:
 
     void open();
     void close();
+    // Runs a statement that returns no rows (insert, update, delete) with the parameters; returns
+    // the number of rows it changed. The query stays closed.
+    int execSql();
     void reopen() { close(); open(); }
     void setActive(bool on) { on ? open() : close(); }
     bool isActive() const { return m_state != State::Inactive; }

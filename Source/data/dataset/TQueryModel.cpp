@@ -100,7 +100,6 @@ QVariant TQueryModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return m_query->displayTextAt(index.row(), f->index());
     case Qt::EditRole:
         return m_query->valueAt(index.row(), f->index());

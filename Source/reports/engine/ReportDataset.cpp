@@ -33,7 +33,6 @@ void ReportDataset::takeOpenedState()
     m_moveStamp = nextStamp();
     m_seenMasterStamp = m_master ? m_master->moveStamp() : 0;
     m_adopted = true;
-    currentRowChanged(m_row);
 }
 
 void ReportDataset::close()
@@ -61,7 +60,6 @@ void ReportDataset::setCurrentRow(int row)
         return;
     m_row = row;
     m_moveStamp = nextStamp();
-    currentRowChanged(row);
 }
 
 int ReportDataset::fieldIndex(const QString &name) const

@@ -64,9 +64,6 @@ protected:
     virtual int countRows() const = 0;
     virtual QStringList readFieldNames() const = 0;
     virtual QVariant readValue(int row, int column) const = 0;
-    // Told of every cursor move (and of the first row after opening), for adapters whose own
-    // query keeps a current row that other code reads (a value provider).
-    virtual void currentRowChanged(int row) {}
 
 private:
     void takeOpenedState();
