@@ -5,6 +5,7 @@
 #include "masterdata/MasterDataSql.h"
 
 #include <QPointer>
+#include <memory>
 #include <stdexcept>
 
 namespace wzx {
@@ -75,6 +76,18 @@ void makeEinstellungenQuery(Queries &q)
     q.einstellungenDs->setObjectName(QStringLiteral("EINSTELLUNGEN_DS"));
 }
 } // namespace
+
+TQuery *openMasterDataQuery(const QString &name, const QString &sql)
+{
+    TMainDataModule *dm = MainDataModule();
+    if (!dm)
+        throw std::runtime_error("Das Datenmodul ist nicht geöffnet.");
+    auto query = std::make_unique<TQuery>(dm->database());
+    query->setObjectName(name);
+    query->setSql({sql});
+    query->open();
+    return query.release();
+}
 
 TQuery &ERROR_Query()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 namespace wzx {
 
@@ -13,6 +14,8 @@ class TQuery;
 //                        validation; a new row is never accepted.
 //   EINSTELLUNGEN_Query  "select * from EINSTELLUNGEN", the one row of the company settings.
 TQuery &ERROR_Query();
+// A list window's own query on the data module's connection: named, with its statement, opened.
+TQuery *openMasterDataQuery(const QString &name, const QString &sql);
 TDataSource &ERROR_DS();
 TQuery &EINSTELLUNGEN_Query();
 TDataSource &EINSTELLUNGEN_DS();

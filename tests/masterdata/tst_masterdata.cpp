@@ -115,6 +115,18 @@ private slots:
                  QStringList{QStringLiteral("1")});
     }
 
+    void titleClicksSortOnlyTheMillLengths()
+    {
+        TQualitat_Form qualities;
+        const QString qualitySql = qualities.query()->sqlText();
+        qualities.grid()->clickTitle(1);
+        QCOMPARE(qualities.query()->sqlText(), qualitySql);
+        TWerkslange_Form millLengths;
+        const QString millSql = millLengths.query()->sqlText();
+        millLengths.grid()->clickTitle(1);
+        QVERIFY(millLengths.query()->sqlText() != millSql);
+    }
+
     void editDialogRefusesOtherCloseWhileEditing()
     {
         TQualitat_Form list;

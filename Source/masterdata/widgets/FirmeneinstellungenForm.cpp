@@ -1,5 +1,7 @@
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 
+#include "masterdata/widgets/SaveCancelBar.h"
+
 #include "data/dataset/TDataSource.h"
 #include "masterdata/MasterDataQueries.h"
 #include "grid/widgets/DBControls.h"
@@ -44,18 +46,9 @@ TFirmeneinstellungen_Form::TFirmeneinstellungen_Form(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto makeButton = [bar](const char *name, const QString &text) {
-        auto *button = new QToolButton(bar);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setText(text);
-        button->setFocusPolicy(Qt::NoFocus);
-        bar->addWidget(button);
-        return button;
-    };
-    m_save = makeButton("Speichern_Btn", QStringLiteral("Speichern"));
-    m_cancel = makeButton("Abbruch_Btn", QStringLiteral("Abbruch"));
+    auto *bar = new SaveCancelBar(this);
+    m_save = bar->saveButton();
+    m_cancel = bar->cancelButton();
     connect(m_save, &QToolButton::clicked, this, &TFirmeneinstellungen_Form::Speichern);
     connect(m_cancel, &QToolButton::clicked, this, &TFirmeneinstellungen_Form::Abbruch);
     layout->addWidget(bar);

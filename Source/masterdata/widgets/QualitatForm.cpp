@@ -3,24 +3,15 @@
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "masterdata/MasterDataQueries.h"
 #include "masterdata/MasterDataSql.h"
 #include "grid/widgets/DBControls.h"
 
 namespace wzx {
 
-namespace {
-TQuery *openQualitatQuery()
-{
-    auto *query = new TQuery(MainDataModule()->database());
-    query->setObjectName(QStringLiteral("QUALITAT_Query"));
-    query->setSql({MasterDataSql::qualitat()});
-    query->open();
-    return query;
-}
-} // namespace
-
 TQualitat_Form::TQualitat_Form(QWidget *parent)
-    : TMasterListForm(QStringLiteral("Qualitat_Form"), QStringLiteral("Qualitäten"), openQualitatQuery(),
+    : TMasterListForm(QStringLiteral("Qualitat_Form"), QStringLiteral("Qualitäten"),
+                      openMasterDataQuery(QStringLiteral("QUALITAT_Query"), MasterDataSql::qualitat()),
                       NewRow::AppendAtEnd, parent)
     , m_qualitat(query())
 {

@@ -1,5 +1,7 @@
 #include "masterdata/widgets/RecordEditDialog.h"
 
+#include "masterdata/widgets/SaveCancelBar.h"
+
 #include "data/dataset/TDataSource.h"
 #include "grid/widgets/DBControls.h"
 #include "shell/widgets/ErrorDisplay.h"
@@ -26,19 +28,9 @@ TRecordEditDialog::TRecordEditDialog(const QString &name, const QString &caption
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto makeButton = [bar](const char *objectName, const QString &text) {
-        auto *button = new QToolButton(bar);
-        button->setObjectName(QString::fromLatin1(objectName));
-        button->setText(text);
-        button->setFocusPolicy(Qt::NoFocus);
-        bar->addWidget(button);
-        return button;
-    };
-    m_save = makeButton("Speichern_Btn", QStringLiteral("Speichern"));
-    m_cancel = makeButton("Abbruch_Btn", QStringLiteral("Abbruch"));
+    auto *bar = new SaveCancelBar(this);
+    m_save = bar->saveButton();
+    m_cancel = bar->cancelButton();
     connect(m_save, &QToolButton::clicked, this, &TRecordEditDialog::Speichern);
     connect(m_cancel, &QToolButton::clicked, this, &TRecordEditDialog::Abbruch);
     layout->addWidget(bar);

@@ -3,24 +3,15 @@
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "masterdata/MasterDataQueries.h"
 #include "masterdata/MasterDataSql.h"
 #include "grid/widgets/DBControls.h"
 
 namespace wzx {
 
-namespace {
-TQuery *openWerkslaengeQuery()
-{
-    auto *query = new TQuery(MainDataModule()->database());
-    query->setObjectName(QStringLiteral("WERKSLAENGE_Query"));
-    query->setSql({MasterDataSql::werkslaenge()});
-    query->open();
-    return query;
-}
-} // namespace
-
 TWerkslange_Form::TWerkslange_Form(QWidget *parent)
-    : TMasterListForm(QStringLiteral("Werkslange_Form"), QStringLiteral("Werkslängen"), openWerkslaengeQuery(),
+    : TMasterListForm(QStringLiteral("Werkslange_Form"), QStringLiteral("Werkslängen"),
+                      openMasterDataQuery(QStringLiteral("WERKSLAENGE_Query"), MasterDataSql::werkslaenge()),
                       NewRow::InsertBeforeCurrent, parent)
 {
     query()->setParent(this);

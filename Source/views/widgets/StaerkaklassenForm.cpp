@@ -3,6 +3,7 @@
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "masterdata/MasterDataQueries.h"
 #include "masterdata/MasterDataSql.h"
 #include "grid/widgets/DBControls.h"
 #include "views/ClassViews.h"
@@ -10,15 +11,6 @@
 namespace wzx {
 
 namespace {
-TQuery *openStaerkeklasseQuery()
-{
-    auto *query = new TQuery(MainDataModule()->database());
-    query->setObjectName(QStringLiteral("STAERKEKLASSE_Query"));
-    query->setSql({MasterDataSql::staerkeklasse()});
-    query->open();
-    return query;
-}
-
 bool isAsciiLetterOrDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -28,7 +20,8 @@ bool isAsciiLetterOrDigit(QChar c)
 
 TStaerkaklassen_Form::TStaerkaklassen_Form(QWidget *parent)
     : TMasterListForm(QStringLiteral("Staerkaklassen_Form"), QStringLiteral("Stärkeklassen"),
-                      openStaerkeklasseQuery(), NewRow::InsertBeforeCurrent, parent)
+                      openMasterDataQuery(QStringLiteral("STAERKEKLASSE_Query"), MasterDataSql::staerkeklasse()),
+                      NewRow::InsertBeforeCurrent, parent)
 {
     query()->setParent(this);
     grid()->setObjectName(QStringLiteral("STAERKEKLASSE_Grid"));
