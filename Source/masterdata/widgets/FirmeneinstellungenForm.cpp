@@ -57,14 +57,17 @@ TFirmeneinstellungen_Form::TFirmeneinstellungen_Form(QWidget *parent)
     auto *grid = new QGridLayout(form);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setHorizontalSpacing(8);
-    grid->setColumnMinimumWidth(1, 180);
-    grid->setColumnMinimumWidth(3, 180);
+    grid->setColumnMinimumWidth(1, 220);
+    grid->setColumnMinimumWidth(3, 220);
+    grid->setColumnStretch(4, 1); // the form keeps its width in a wide dock panel
     for (const FieldSpec &spec : kFields) {
         auto *label = new QLabel(QString::fromUtf8(spec.label), form);
         auto *edit = new TDBEdit(form);
         edit->setObjectName(QString::fromLatin1(spec.field));
         edit->setDataSource(m_ds, edit->objectName());
         label->setBuddy(edit);
+        if (QString::fromLatin1(spec.field) == QLatin1String("ES_LAND"))
+            edit->setMaximumWidth(60);
         grid->addWidget(label, spec.row, spec.column);
         grid->addWidget(edit, spec.row, spec.column + 1, 1, spec.span);
     }
@@ -100,6 +103,13 @@ void TFirmeneinstellungen_Form::Abbruch()
 {
     if (TQuery *q = m_ds->dataSet(); q && q->isEditing())
         q->cancel();
+}
+
+void TFirmeneinstellungen_Form::showEvent(QShowEvent *event)
+{
+    if (isWindow())
+        setFixedSize(sizeHint().expandedTo(QSize(560, 260)));
+    QDialog::showEvent(event);
 }
 
 void TFirmeneinstellungen_Form::reject()

@@ -27,6 +27,10 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    // Shown on its own it has a fixed dialog border; docked it fills the dock panel.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void stateChanged();
 

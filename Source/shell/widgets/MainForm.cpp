@@ -319,6 +319,7 @@ void DockPanel::setView(QWidget *view)
     m_view = view;
     if (view) {
         view->setParent(this);
+        view->setAutoFillBackground(true); // the view covers the panel's caption
         view->move(0, 0);
         view->resize(size());
         view->show();
