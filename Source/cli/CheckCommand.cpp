@@ -88,11 +88,8 @@ int runCheck(const QStringList &args)
     int result = 2;
     {
         TMainDataModule dataModule;
-        QString message;
-        if (!dataModule.open(&message)) {
-            std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        if (!openDatabase(dataModule))
             return 2;
-        }
         StderrFeedback feedback;
         ImportRun run(dataModule, feedback);
         run.setDuplicateCheck(false);

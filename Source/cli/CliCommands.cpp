@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "data/MainDataModule.h"
 #include "data/ProgramPaths.h"
 
 #include <QCommandLineParser>
@@ -26,6 +27,15 @@ QString commandList()
     return text;
 }
 } // namespace
+
+bool openDatabase(TMainDataModule &dataModule)
+{
+    QString message;
+    if (dataModule.open(&message))
+        return true;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    return false;
+}
 
 CommandRegistration::CommandRegistration(Command command) { registry().push_back(std::move(command)); }
 

@@ -2,6 +2,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace wzx { class TMainDataModule; }
+
 namespace wzx::cli {
 
 // One command of wzx-revizi-cli. Each command lives in its own file in Source/cli/ and registers
@@ -19,6 +21,10 @@ struct CommandRegistration
 {
     explicit CommandRegistration(Command command);
 };
+
+// Opens the program folder's database for a command; on failure prints the start-up failure message
+// ("Datenbank nicht gefunden!" with the path) on stderr and returns false.
+bool openDatabase(TMainDataModule &dataModule);
 
 // Parses the command line ("--home DIR COMMAND ARGS...") and runs the command; returns the exit code.
 int run(const QStringList &arguments);

@@ -30,11 +30,8 @@ int runEmpty(const QStringList &args)
         return 2;
     }
     TMainDataModule dataModule;
-    QString message;
-    if (!dataModule.open(&message)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    if (!openDatabase(dataModule))
         return 1;
-    }
     CountingConsole console;
     setUserInteraction(&console);
     int result = 0;

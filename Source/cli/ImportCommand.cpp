@@ -95,11 +95,8 @@ int runImport(const QStringList &args)
         }
     }
     TMainDataModule dataModule;
-    QString message;
-    if (!dataModule.open(&message)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    if (!openDatabase(dataModule))
         return 2;
-    }
     TerminalImportFeedback feedback(mode);
     ImportRun run(dataModule, feedback);
     const bool committed = run.run([&] { run.ImportPaths(paths, folder); });

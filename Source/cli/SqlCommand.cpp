@@ -27,11 +27,8 @@ int runSql(const QStringList &args)
         return 2;
     }
     TMainDataModule dataModule;
-    QString message;
-    if (!dataModule.open(&message)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    if (!openDatabase(dataModule))
         return 1;
-    }
     QSqlQuery query(dataModule.database());
     query.setForwardOnly(true);
     if (!query.exec(statement)) {

@@ -20,11 +20,8 @@ int runTemplatePdf(const QStringList &args)
         return 2;
     }
     TMainDataModule dataModule;
-    QString message;
-    if (!dataModule.open(&message)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    if (!openDatabase(dataModule))
         return 1;
-    }
     reports::Report report;
     QHash<QString, QString> masters;
     for (const QString &arg : args.mid(2)) {

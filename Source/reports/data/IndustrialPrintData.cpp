@@ -8,21 +8,13 @@
 
 namespace wzx {
 
-namespace {
-std::unique_ptr<ReportQuery> makeQuery(const char *name, const char *userName, const QSqlDatabase &db,
-                                       const QStringList &sql)
-{
-    return std::make_unique<ReportQuery>(QLatin1String(name), QLatin1String(userName), db, sql);
-}
-} // namespace
-
 IndustrialPrintData::IndustrialPrintData(const QSqlDatabase &db)
     : m_db(db)
-    , m_printWzxFile(makeQuery("PRINTWZXFILE_Query", "frxPRINTWZXFILE", db, PrintSql::printWzxFile(PrintFamily::Industrial)))
-    , m_vermessInd(makeQuery("XMLVERMESSIND_Query", "frxXMLVERMESSIND", db, PrintSql::xmlVermessInd()))
+    , m_printWzxFile(makeReportQuery("PRINTWZXFILE_Query", "frxPRINTWZXFILE", db, PrintSql::printWzxFile(PrintFamily::Industrial)))
+    , m_vermessInd(makeReportQuery("XMLVERMESSIND_Query", "frxXMLVERMESSIND", db, PrintSql::xmlVermessInd()))
     , m_fehlerReport(makeFehlerReportQuery(PrintFamily::Industrial, db))
-    , m_fuhrListe(makeQuery("FUHRLISTE_Query", "frxFUHRLISTE", db, PrintSql::fuhrListeDesign()))
-    , m_company(makeQuery("EINSTELLUNGEN_Query", "frxEINSTELLUNGEN", db, PrintSql::einstellungen()))
+    , m_fuhrListe(makeReportQuery("FUHRLISTE_Query", "frxFUHRLISTE", db, PrintSql::fuhrListeDesign()))
+    , m_company(makeReportQuery("EINSTELLUNGEN_Query", "frxEINSTELLUNGEN", db, PrintSql::einstellungen()))
 {}
 
 IndustrialPrintData::~IndustrialPrintData() = default;

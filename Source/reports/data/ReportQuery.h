@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "reports/engine/ReportDataset.h"
 
 #include <QSqlDatabase>
@@ -80,5 +81,12 @@ private:
     int m_sqlFieldCount = 0;
     QVector<QVector<QVariant>> m_rows;
 };
+
+// A printout query under its component name ("PFPQUAL_Query") and dataset name ("frxFPQUAL").
+inline std::unique_ptr<ReportQuery> makeReportQuery(const char *name, const char *userName,
+                                                    const QSqlDatabase &db, const QStringList &sql)
+{
+    return std::make_unique<ReportQuery>(QLatin1String(name), QLatin1String(userName), db, sql);
+}
 
 } // namespace wzx

@@ -9,23 +9,15 @@
 
 namespace wzx {
 
-namespace {
-std::unique_ptr<ReportQuery> makeQuery(const char *name, const char *userName, const QSqlDatabase &db,
-                                       const QStringList &sql)
-{
-    return std::make_unique<ReportQuery>(QLatin1String(name), QLatin1String(userName), db, sql);
-}
-} // namespace
-
 SawmillPrintData::SawmillPrintData(const QSqlDatabase &db)
     : m_db(db)
     , m_dm(db)
-    , m_printWzxFile(makeQuery("PRINTWZXFILE_Query", "frxPRINTWZXFILE", db, PrintSql::printWzxFile(PrintFamily::Sawmill)))
-    , m_pfpHolzart(makeQuery("PFPHOLZART_Query", "frxFPHOLZART", db, PrintSql::pfpHolzart()))
+    , m_printWzxFile(makeReportQuery("PRINTWZXFILE_Query", "frxPRINTWZXFILE", db, PrintSql::printWzxFile(PrintFamily::Sawmill)))
+    , m_pfpHolzart(makeReportQuery("PFPHOLZART_Query", "frxFPHOLZART", db, PrintSql::pfpHolzart()))
     , m_fplist1(makeLogListQuery(db, PrintSql::fplist1Ordered()))
     , m_fehlerReport(makeFehlerReportQuery(PrintFamily::Sawmill, db))
-    , m_stkKlasse(makeQuery("STKKLASSE_Query", "STKKLASSE", db, PrintSql::stkKlasse()))
-    , m_company(makeQuery("EINSTELLUNGEN_Query", "frxEINSTELLUNGEN", db, PrintSql::einstellungen()))
+    , m_stkKlasse(makeReportQuery("STKKLASSE_Query", "STKKLASSE", db, PrintSql::stkKlasse()))
+    , m_company(makeReportQuery("EINSTELLUNGEN_Query", "frxEINSTELLUNGEN", db, PrintSql::einstellungen()))
 {
     m_pfpQual = makeQualityQuery(QStringLiteral("PFPQUAL_Query"), db, *m_pfpHolzart);
     m_pfpHolzart->setMaster(m_printWzxFile.get());
