@@ -13,9 +13,9 @@ namespace {
 // The user interface is German: decimal comma, no thousands separator unless a format asks.
 QString germanDecimal(QString text) { return text.replace(QLatin1Char('.'), QLatin1Char(',')); }
 
-QString delphiToQtDateFormat(QString format)
+QString displayToQtDateFormat(QString format)
 {
-    // Delphi writes months as "mm" and minutes as "nn".
+    // Display formats write months as "mm" and minutes as "nn"; Qt wants "MM" and "mm".
     format.replace(QLatin1Char('m'), QLatin1Char('M'));
     format.replace(QLatin1String("nn"), QLatin1String("mm"));
     return format;
@@ -113,7 +113,7 @@ QString TField::displayText(const QVariant &value) const
         return QString();
     if (!m_displayFormat.isEmpty()) {
         if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().toString(delphiToQtDateFormat(m_displayFormat));
+            return value.toDateTime().toString(displayToQtDateFormat(m_displayFormat));
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (ok && (isNumeric() || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong))
