@@ -316,8 +316,7 @@ void ImportRun::flushNode()
     const qint64 nodeId = m_store->insertNode(node.ffId, node.name, node.error, node.dataError);
     if (node.dataError && node.ffId == m_currentRowId && m_currentRowId != m_fileRowId)
         ++m_nodeErrors;
-    for (const ValueRow &row : node.values)
-        m_store->insertValue(nodeId, row);
+    m_store->insertValues(nodeId, node.values);
     if (node.measurement)
         m_store->insertMeasurement(node.ffId, m_measurement);
     node.name = nullptr;

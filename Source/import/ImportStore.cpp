@@ -1,5 +1,6 @@
 #include "import/ImportStore.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace wzx {
@@ -251,19 +252,56 @@ qint64 ImportStore::insertNode(qint64 ffId, const char *name, const QString &err
     return sqlite3_last_insert_rowid(m_db);
 }
 
+namespace {
+constexpr int kValueColumns = 6;
+constexpr std::size_t kMaxValueBatch = 64;
+
+// Binds one NODEDATA row to the six parameters starting at first; unset ones stay null.
+void bindValueRow(sqlite3_stmt *s, int first, qint64 nodeId, const ValueRow &row)
+{
+    sqlite3_bind_int64(s, first, nodeId);
+    if (row.hasValue)
+        sqlite3_bind_text(s, first + 1, row.value.data(), static_cast<int>(row.value.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s, first + 2, row.name, -1, SQLITE_STATIC);
+    if (!row.error.isEmpty())
+        bindText(s, first + 3, row.error);
+    if (row.valueFloat)
+        sqlite3_bind_double(s, first + 4, *row.valueFloat);
+    sqlite3_bind_int(s, first + 5, row.mandatory ? 1 : 0);
+}
+
+std::string valueBatchInsert(std::size_t rows)
+{
+    std::string sql = "insert into NODEDATA (ND_N_ID, ND_VALUE, ND_NAME, ND_ERROR, ND_VALUE_FLOAT, ND_PFLICHT) values ";
+    for (std::size_t i = 0; i < rows; ++i)
+        sql += i == 0 ? "(?,?,?,?,?,?)" : ",(?,?,?,?,?,?)";
+    return sql;
+}
+} // namespace
+
 void ImportStore::insertValue(qint64 nodeId, const ValueRow &row)
 {
-    sqlite3_stmt *s = m_insertValue;
-    sqlite3_bind_int64(s, 1, nodeId);
-    if (row.hasValue)
-        sqlite3_bind_text(s, 2, row.value.data(), static_cast<int>(row.value.size()), SQLITE_STATIC);
-    sqlite3_bind_text(s, 3, row.name, -1, SQLITE_STATIC);
-    if (!row.error.isEmpty())
-        bindText(s, 4, row.error);
-    if (row.valueFloat)
-        sqlite3_bind_double(s, 5, *row.valueFloat);
-    sqlite3_bind_int(s, 6, row.mandatory ? 1 : 0);
-    run(m_db, s);
+    bindValueRow(m_insertValue, 1, nodeId, row);
+    run(m_db, m_insertValue);
+}
+
+void ImportStore::insertValues(qint64 nodeId, const std::vector<ValueRow> &rows)
+{
+    if (m_insertValueBatch.empty())
+        m_insertValueBatch.assign(kMaxValueBatch + 1, nullptr);
+    for (std::size_t start = 0; start < rows.size(); start += kMaxValueBatch) {
+        const std::size_t count = std::min(kMaxValueBatch, rows.size() - start);
+        if (count == 1) {
+            insertValue(nodeId, rows[start]);
+            continue;
+        }
+        sqlite3_stmt *&s = m_insertValueBatch[count];
+        if (!s)
+            s = prepare(valueBatchInsert(count).c_str());
+        for (std::size_t i = 0; i < count; ++i)
+            bindValueRow(s, static_cast<int>(i) * kValueColumns + 1, nodeId, rows[start + i]);
+        run(m_db, s);
+    }
 }
 
 bool ImportStore::insertMeasurement(qint64 ffId, const MeasurementRow &row)

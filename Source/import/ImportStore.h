@@ -70,6 +70,9 @@ public:
 
     qint64 insertNode(qint64 ffId, const char *name, const QString &error, bool dataError);
     void insertValue(qint64 nodeId, const ValueRow &row);
+    // All values of a node in reading order, several rows per statement (the per-statement cost
+    // is most of an import's time); ND_IDs come out as if written one by one.
+    void insertValues(qint64 nodeId, const std::vector<ValueRow> &rows);
     // false when the database refuses the row (it is dropped; the values stay in NODEDATA).
     bool insertMeasurement(qint64 ffId, const MeasurementRow &row);
 
@@ -90,6 +93,8 @@ private:
     sqlite3_stmt *m_insertRun, *m_insertFile, *m_setOwnId, *m_insertTruckload, *m_setFamily, *m_setError,
         *m_counters, *m_finish, *m_insertNode, *m_insertValue, *m_duplicate, *m_delete, *m_summaryFiles,
         *m_summaryCount;
+    // Multi-row value inserts by row count (index 0 unused), prepared on first use.
+    std::vector<sqlite3_stmt *> m_insertValueBatch;
     sqlite3_stmt *m_insertSaege = nullptr;
     sqlite3_stmt *m_insertInd = nullptr;
 };
