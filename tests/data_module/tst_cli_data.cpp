@@ -1,32 +1,13 @@
 // The command-line program's "sql" and "empty" commands, run as the built binary.
 #include "data/SqlRun.h"
+#include "support/CliRun.h"
 #include "support/TestProgramFolder.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QtTest>
 
 using namespace wzx::test;
-
-namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QString &home, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("WZX_CLI"), QStringList{"--home", home} + arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-} // namespace
 
 class TestCliData : public QObject
 {
@@ -37,10 +18,10 @@ private slots:
     void sqlPrintsHeaderAndRowsAsCsv()
     {
         TestProgramFolder folder;
-        const Run run = runCli(folder.path(), {"sql", "select LAND_ISO2, LAND_NAME, 'a;\"b' as T, null as N "
+        const CliResult run = runCli(folder.path(), {"sql", "select LAND_ISO2, LAND_NAME, 'a;\"b' as T, null as N "
                                                       "from LAND where LAND_ISO3 in ('DEU', 'AUT') order by 1"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(run.out),
+        QCOMPARE(run.out,
                  QStringLiteral("LAND_ISO2;LAND_NAME;T;N\nAT;Österreich;\"a;\"\"b\";\nDE;Deutschland;\"a;\"\"b\";\n"));
         QVERIFY(run.err.isEmpty());
     }
@@ -64,12 +45,12 @@ private slots:
         TestProgramFolder folder;
         if (!withDatabase)
             QVERIFY(QFile::remove(folder.databasePath()));
-        const Run run = runCli(folder.path(), arguments);
+        const CliResult run = runCli(folder.path(), arguments);
         QVERIFY(run.exitCode != 0);
-        QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         if (!withDatabase)
-            QVERIFY2(QString::fromUtf8(run.err).contains(folder.databasePath() + "]"), run.err.constData());
+            QVERIFY2(run.err.contains(folder.databasePath() + "]"), qPrintable(run.err));
         QCOMPARE(QFile::exists(folder.databasePath()), withDatabase);
     }
 
@@ -84,11 +65,11 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase("cli-test");
-        const Run run = runCli(folder.path(), {"empty", "--yes"});
+        const CliResult run = runCli(folder.path(), {"empty", "--yes"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(QFile::exists(folder.databasePath() + "_"));
-        const Run count = runCli(folder.path(), {"sql", "select count(1) as N from WZXCHECK"});
-        QCOMPARE(count.out, QByteArray("N\n0\n"));
+        const CliResult count = runCli(folder.path(), {"sql", "select count(1) as N from WZXCHECK"});
+        QCOMPARE(count.out, QStringLiteral("N\n0\n"));
     }
 };
 

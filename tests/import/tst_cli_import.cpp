@@ -1,5 +1,6 @@
 // The command line's "import" and "check" as a user runs them.
 #include "import/SampleDocument.h"
+#include "support/CliRun.h"
 #include "support/TestProgramFolder.h"
 
 #include <QCryptographicHash>
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,22 +15,6 @@ using namespace wzx;
 using namespace wzx::test;
 
 namespace {
-
-struct Result
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result cli(const QString &home, const QStringList &args)
-{
-    QProcess p;
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(qEnvironmentVariable("WZX_CLI"), QStringList{QStringLiteral("--home"), home} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray fileHash(const QString &path)
 {
@@ -51,26 +35,26 @@ private slots:
     {
         TestProgramFolder program;
         const QString doc = golden(QStringLiteral("legal_text/a_with.xml"));
-        Result r = cli(program.path(), {QStringLiteral("import"), doc});
+        CliResult r = runCli(program.path(), {QStringLiteral("import"), doc});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("Information:\n\nDatei [a_with.xml] wurde mit 1-Fuhr(en) importiert.\n"));
         QVERIFY(r.err.contains(doc));
 
         // No terminal: the duplicate question is answered "Nein".
-        r = cli(program.path(), {QStringLiteral("import"), doc});
+        r = runCli(program.path(), {QStringLiteral("import"), doc});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.err.contains(QStringLiteral("Frage: Fuhr Nummer L-1 wurde am ")));
         QVERIFY(r.err.contains(QStringLiteral("-> Nein")));
         QVERIFY(r.out.contains(QStringLiteral("0-Fuhr(en)")));
 
-        r = cli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates"), QStringLiteral("replace"), doc,
+        r = runCli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates"), QStringLiteral("replace"), doc,
                                  golden(QStringLiteral("legal_text/b_without.xml"))});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.err.contains(QStringLiteral("-> Ja")));
         QVERIFY(r.out.endsWith(QStringLiteral("Insgesamt 2-Dateien mit 2-Fuhr(en) importiert.\n")));
 
         // A folder: every document of it.
-        r = cli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates=skip"), golden(QStringLiteral("broken_documents"))});
+        r = runCli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates=skip"), golden(QStringLiteral("broken_documents"))});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains(QStringLiteral("Insgesamt 6-Dateien mit 1-Fuhr(en) importiert.")));
         QVERIFY(r.err.contains(QStringLiteral("Fehler: ")));
@@ -89,7 +73,7 @@ private slots:
         QFETCH(QStringList, args);
         TestProgramFolder program;
         const QByteArray before = fileHash(program.databasePath());
-        QCOMPARE(cli(program.path(), args).exitCode, 2);
+        QCOMPARE(runCli(program.path(), args).exitCode, 2);
         QCOMPARE(fileHash(program.databasePath()), before);
     }
 
@@ -97,11 +81,11 @@ private slots:
     {
         TestProgramFolder program;
         const QString doc = golden(QStringLiteral("saege_complete/saege_complete.xml"));
-        QCOMPARE(cli(program.path(), {QStringLiteral("import"), doc}).exitCode, 0);
+        QCOMPARE(runCli(program.path(), {QStringLiteral("import"), doc}).exitCode, 0);
         const QByteArray before = fileHash(program.databasePath());
 
         // Faulty and marked values; the stored truckload of the same number does not hide it.
-        Result r = cli(program.path(), {QStringLiteral("check"), QStringLiteral("--json"), doc});
+        CliResult r = runCli(program.path(), {QStringLiteral("check"), QStringLiteral("--json"), doc});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(fileHash(program.databasePath()), before);
         const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).object();
@@ -129,7 +113,7 @@ private slots:
         QVERIFY(markerOfLog2);
         QVERIFY(countryError);
 
-        r = cli(program.path(), {QStringLiteral("check"), doc});
+        r = runCli(program.path(), {QStringLiteral("check"), doc});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.contains(QStringLiteral("ESTPRO Nr. 2 Q_FAKT_ID = \"NV\" (Pflichtfeld)")));
     }
@@ -145,7 +129,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(makeSampleDocument(options));
         file.close();
-        const Result r = cli(program.path(), {QStringLiteral("check"), file.fileName()});
+        const CliResult r = runCli(program.path(), {QStringLiteral("check"), file.fileName()});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.startsWith(QStringLiteral("Datei clean.xml (WZXDAT-IND)\n  Fuhre F1: FF_NODEERROR=0")));
     }

@@ -5,6 +5,7 @@
 #include "reports/data/PrintJobReport.h"
 #include "reports/data/IndustrialPrintData.h"
 #include "reports/data/SawmillPrintData.h"
+#include "support/CliRun.h"
 #include "views/ClassViews.h"
 
 #include <QMap>
@@ -331,30 +332,24 @@ private slots:
     // The command line: a printout to PDF, and a missing template named with its path.
     void commandLine()
     {
-        const QString cli = qEnvironmentVariable("WZX_CLI");
-        QVERIFY(!cli.isEmpty());
+        QVERIFY(!qEnvironmentVariable("WZX_CLI").isEmpty());
         m_folder->closeDataModule();
         const QString pdf = m_out.filePath(QStringLiteral("cli.pdf"));
-        QProcess p;
-        p.start(cli, {QStringLiteral("--home"), m_folder->path(), QStringLiteral("report"), QStringLiteral("Fuhrinfo A"),
-                      QStringLiteral("--truckload"), QString::number(m_saw), QStringLiteral("--pdf"), pdf});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
+        auto report = [&](const QString &name, const QString &truckload) {
+            return runCli(m_folder->path(), {QStringLiteral("report"), name, QStringLiteral("--truckload"), truckload,
+                                             QStringLiteral("--pdf"), pdf});
+        };
+        QCOMPARE(report(QStringLiteral("Fuhrinfo A"), QString::number(m_saw)).exitCode, 0);
         QVERIFY(pdfText(pdf).contains(QStringLiteral("Fuhre 4711")));
 
         QVERIFY(QFile::remove(m_folder->path() + QStringLiteral("FuhrinfoInd.fr3")));
-        p.start(cli, {QStringLiteral("--home"), m_folder->path(), QStringLiteral("report"), QStringLiteral("Fuhrinfo"),
-                      QStringLiteral("--truckload"), QString::number(m_ind), QStringLiteral("--pdf"), pdf});
-        QVERIFY(p.waitForFinished(60000));
-        QVERIFY(p.exitCode() != 0);
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("Vorlage nicht gefunden: ") + m_folder->path() + QStringLiteral("FuhrinfoInd.fr3")),
-                 qPrintable(err));
+        const CliResult missing = report(QStringLiteral("Fuhrinfo"), QString::number(m_ind));
+        QVERIFY(missing.exitCode != 0);
+        QVERIFY2(missing.err.contains(QStringLiteral("Vorlage nicht gefunden: ") + m_folder->path()
+                                      + QStringLiteral("FuhrinfoInd.fr3")),
+                 qPrintable(missing.err));
 
-        p.start(cli, {QStringLiteral("--home"), m_folder->path(), QStringLiteral("report"), QStringLiteral("Fuhrinfo A"),
-                      QStringLiteral("--truckload"), QStringLiteral("1; drop table WZXFILE"), QStringLiteral("--pdf"), pdf});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 2);
+        QCOMPARE(report(QStringLiteral("Fuhrinfo A"), QStringLiteral("1; drop table WZXFILE")).exitCode, 2);
     }
 };
 
