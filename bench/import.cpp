@@ -4,7 +4,7 @@
 //   bench_import [--quick]        all measurements (--quick: the 200-truckload documents once) (each in a child process of its own, for its peak memory)
 //   bench_import --child MODE DB DOC   one measurement; prints "seconds values maxrss_kib"
 #include "data/MainDataModule.h"
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "import/FieldTables.h"
 #include "import/ImportRun.h"
 #include "import/SampleDocument.h"

@@ -3,7 +3,7 @@
 #include "cli/CliCommands.h"
 
 #include "data/MainDataModule.h"
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "import/CheckReport.h"
 #include "import/ImportRun.h"
 

@@ -1,7 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "data/MainDataModule.h"
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 
 #include <QCommandLineParser>
 #include <algorithm>

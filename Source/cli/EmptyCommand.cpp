@@ -2,7 +2,7 @@
 #include "cli/CliCommands.h"
 
 #include "data/MainDataModule.h"
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <cstdio>
 #include <exception>

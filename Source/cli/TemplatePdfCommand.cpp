@@ -2,6 +2,7 @@
 // datasets given as SQL text and writes it to a PDF file, without a window. For trying templates
 // and for scripts; the printouts of the views have their own commands.
 #include "cli/CliCommands.h"
+#include "common/ProgramPaths.h"
 
 #include "data/MainDataModule.h"
 #include "reports/engine/Report.h"
@@ -23,6 +24,7 @@ int runTemplatePdf(const QStringList &args)
     if (!openDatabase(dataModule))
         return 1;
     reports::Report report;
+    report.setBaseFolder(ProgramFolder());
     QHash<QString, QString> masters;
     for (const QString &arg : args.mid(2)) {
         const qsizetype eq = arg.indexOf(QLatin1Char('='));

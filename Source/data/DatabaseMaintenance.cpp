@@ -2,9 +2,9 @@
 // synced copy through an atomic rename, so a failure at any step leaves a working database.
 #include "data/MainDataModule.h"
 
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "data/SqlRun.h"
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "data/MainDataModule.h"
 
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
 

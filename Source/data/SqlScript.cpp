@@ -1,6 +1,6 @@
 #include "data/SqlScript.h"
 
-#include "views/ClassViews.h"
+#include "data/ClassViews.h"
 
 #include <QFile>
 #include <QSqlDatabase>

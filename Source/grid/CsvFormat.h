@@ -1,4 +1,6 @@
 #pragma once
+#include "common/CodePage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,5 @@ QString csvLine(const QStringList &values);   // without line end
 
 // Lines end with CR LF in exported files.
 inline constexpr const char *kCsvLineEnd = "\r\n";
-
-// Windows-1252, the code page a German spreadsheet expects; characters it lacks become '?'.
-QByteArray toWindows1252(const QString &text);
-QString fromWindows1252(const QByteArray &bytes);
 
 } // namespace wzx

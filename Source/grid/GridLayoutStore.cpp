@@ -1,6 +1,6 @@
 #include "grid/GridLayoutStore.h"
 
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #include "import/ImportFeedback.h"
 
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 namespace wzx {
 

@@ -2,7 +2,7 @@
 #include "import/ImportRun.h"
 
 #include "data/MainDataModule.h"
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "import/ImportNode.h"
 #include "import/ZipExtraction.h"
 

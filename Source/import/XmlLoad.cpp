@@ -1,6 +1,6 @@
 #include "import/XmlLoad.h"
 
-#include "grid/CsvFormat.h"
+#include "common/CodePage.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 // wzx-revizi: the window application.
 #include "data/MainDataModule.h"
-#include "data/ProgramPaths.h"
-#include "shell/widgets/DockedView.h"
+#include "common/ProgramPaths.h"
+#include "ui/widgets/DockedView.h"
 #include "shell/widgets/LogoForm.h"
 #include "shell/widgets/MainForm.h"
-#include "shell/widgets/MessageDialogs.h"
+#include "ui/widgets/MessageDialogs.h"
 #include "shell/widgets/StartUp.h"
 #include "shell/widgets/WzxApplication.h"
 
@@ -14,6 +14,7 @@ int main(int argc, char **argv)
 {
     wzx::WzxApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(WZX_VERSION));
+    wzx::installGermanQtTranslations(app);
     // --home DIR: another program folder, for example a copy with its own database.
     const QStringList arguments = app.arguments();
     const qsizetype home = arguments.indexOf(QStringLiteral("--home"));

@@ -1,6 +1,6 @@
 # The HTML reference of the WZXDAT format ("Online Benutzerhandbuch"), generated into the program
 # folder from the built-in field tables and the explanation texts of the delivered database.
-add_executable(wzx-formatref ${WZX_SRC}/shell/tools/formatref.cpp)
+add_executable(wzx-formatref ${WZX_SRC}/import/tools/formatref.cpp)
 target_link_libraries(wzx-formatref PRIVATE wzx_core)
 set_target_properties(wzx-formatref PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 

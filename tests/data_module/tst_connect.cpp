@@ -1,6 +1,6 @@
 // Opening the delivered database: the connect step, the code lists, the texts and the start-up failure.
 #include "data/MainDataModule.h"
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "data/SqlRun.h"
 #include "import/FieldTables.h"
 #include "support/TestProgramFolder.h"

@@ -3,11 +3,11 @@
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "grid/CsvFormat.h"
-#include "grid/widgets/DBControls.h"
+#include "ui/widgets/DBControls.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "grid/widgets/TExportGridToCsv.h"
-#include "shell/widgets/FormHelpers.h"
+#include "ui/widgets/FormHelpers.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
 

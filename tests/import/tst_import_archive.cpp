@@ -1,7 +1,7 @@
 // Archives: extraction into a folder of their own, documents in sub-folders, archives that cannot be
 // opened or are cut short, and entries that would leave the extraction folder.
 #include "data/MainDataModule.h"
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "import/ImportRun.h"
 #include "ImportTestSupport.h"
 #include "RecordingFeedback.h"

@@ -4,7 +4,7 @@
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "grid/widgets/DBControls.h"
+#include "ui/widgets/DBControls.h"
 #include "shell/widgets/MainForm.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
@@ -93,6 +93,7 @@ private slots:
             QVERIFY(list.ClassesChanged());
             // The views change only when the window goes away.
             QVERIFY(viewColumns(m_dm, QStringLiteral("xFPQUAL")).contains(QStringLiteral("fm_1a")));
+            list.reject(); // the user closes the window
         }
         const QStringList quality = viewColumns(m_dm, QStringLiteral("xFPQUAL"));
         QVERIFY(quality.contains(QStringLiteral("fm_Mitte1")));
@@ -112,6 +113,7 @@ private slots:
             });
             list.EditKlasse();
             QVERIFY(!list.ClassesChanged());
+            list.reject();
         }
         QCOMPARE(viewSql(m_dm, QStringLiteral("xFPQUAL")), before);
     }
@@ -130,6 +132,7 @@ private slots:
             answers.questions.clear();
             list.DeleteKlasse(); // an empty list asks nothing
             QVERIFY(answers.questions.isEmpty());
+            list.reject();
         }
         QVERIFY(viewSql(m_dm, QStringLiteral("xFP_HA_Q")).isEmpty());
         QVERIFY(viewSql(m_dm, QStringLiteral("xFPQUAL")).isEmpty());
@@ -149,9 +152,31 @@ private slots:
                 d->saveButton()->click();
             });
             list.EditKlasse();
+            list.reject();
         }
         QCOMPARE(answers.errors, QStringList{QStringLiteral("Fehler bei der Definierung")});
         QVERIFY(viewSql(m_dm, QStringLiteral("xFPQUAL")).isEmpty());
+    }
+
+    // A wrong number is reported once, under the caption the user sees. The error message taking the
+    // focus from the edit hands nothing over a second time.
+    void wrongNumberIsReportedOnceByItsCaption()
+    {
+        ScriptedInteraction answers;
+        TStaerkaklassen_Form list;
+        selectClass(list, QStringLiteral("1a"));
+        whenModalShows<TRecordEditDialog>([&](TRecordEditDialog *d) {
+            auto *upper = d->findChild<TDBEdit *>(QStringLiteral("DBEdit3"));
+            upper->selectAll();
+            QTest::keyClicks(upper, QStringLiteral("abc"));
+            d->saveButton()->click();
+            QFocusEvent toMessage(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(upper, &toMessage);
+            d->cancelButton()->click();
+        });
+        list.EditKlasse();
+        QCOMPARE(answers.errors, QStringList{QStringLiteral("'abc' ist kein gültiger Wert für das Feld 'Bis'")});
+        QVERIFY(!list.ClassesChanged());
     }
 
     void nameTakesAsciiLettersAndDigitsOnly()
@@ -184,7 +209,7 @@ private slots:
             if (TMain_Form::NodePath(*it) == QStringLiteral("Konfiguration.Stärkeklassen"))
                 form.tree()->setCurrentItem(*it);
         }
-        QCOMPARE(form.dockedKind(), ViewKind::DiameterClasses);
+        QCOMPARE(form.dockedViewName(), QStringLiteral("Stärkeklassen"));
         auto *list = qobject_cast<TStaerkaklassen_Form *>(form.dockedView()->viewWidget());
         QVERIFY(list);
         const int rows = list->query()->recordCount();
@@ -216,7 +241,7 @@ private slots:
         QCOMPARE(answers.questions, QStringList{QStringLiteral("Sind Sie sicher?")});
         QVERIFY(answers.errors.isEmpty());
         QVERIFY(!before);
-        QCOMPARE(form.dockedKind(), ViewKind::DiameterClasses);
+        QCOMPARE(form.dockedViewName(), QStringLiteral("Stärkeklassen"));
         auto *list = qobject_cast<TStaerkaklassen_Form *>(form.dockedView()->viewWidget());
         QVERIFY(list && list->query()->recordCount() > 0); // master data stays
         QVERIFY(QFile::exists(m_folder->databasePath() + QStringLiteral("_")));

@@ -5,7 +5,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "import/FieldValidation.h"
 #include "masterdata/MasterDataQueries.h"
-#include "grid/widgets/DBControls.h"
+#include "ui/widgets/DBControls.h"
 #include "masterdata/widgets/FehlermeldungenForm.h"
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 #include "masterdata/widgets/QualitatForm.h"
@@ -88,6 +88,7 @@ private slots:
             QCOMPARE(list.query()->value(QStringLiteral("Q_KURZEL")).toString(), QStringLiteral("ZZ9"));
             // Validation still has the old codes while the list is open.
             QVERIFY(!m_dm->QualityCodeList.contains(QStringLiteral("zz9")));
+            list.reject(); // the user closes the list
         }
         QVERIFY(saveEnabled); // a dialog for a new row starts with "Speichern" enabled
         QCOMPARE(column(m_dm, QStringLiteral("select Q_KURZEL from QUALITAT order by Q_ID")),

@@ -6,7 +6,7 @@
 #include "reports/data/IndustrialPrintData.h"
 #include "reports/data/SawmillPrintData.h"
 #include "support/CliRun.h"
-#include "views/ClassViews.h"
+#include "data/ClassViews.h"
 
 #include <QMap>
 #include <QTemporaryDir>

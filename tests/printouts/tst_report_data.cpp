@@ -11,7 +11,7 @@
 #include "reports/data/IndustrialPrintData.h"
 #include "reports/data/SawmillPrintData.h"
 #include "support/TestProgramFolder.h"
-#include "views/ClassViews.h"
+#include "data/ClassViews.h"
 
 #include <QtTest>
 

@@ -325,6 +325,7 @@ private slots:
     void missingTemplateIsAnError()
     {
         Report report;
+        report.setBaseFolder(m_folder->path());
         QVERIFY(!report.loadFromFile(QStringLiteral("Fehlt.fr3")));
         QCOMPARE(report.errorText(), QStringLiteral("Vorlage nicht gefunden: ") + m_folder->path() + QStringLiteral("Fehlt.fr3"));
         QVERIFY(!report.prepare());
@@ -413,6 +414,7 @@ private slots:
         file.write(reportXml(QStringLiteral("<reportTitle height=\"10\"><text x=\"0\" y=\"0\" width=\"100\" height=\"8\" fontSize=\"16pt\">Größe [FORMAT(1234.5, '#,##0.00')] fm</text></reportTitle>")));
         file.close();
         Report report;
+        report.setBaseFolder(m_folder->path()); // the caller says where templates lie
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("kurz.pdf"));
         QVERIFY2(renderTemplateToPdf(report, QStringLiteral("Kurz.fr3"), pdf), qPrintable(report.errorText()));

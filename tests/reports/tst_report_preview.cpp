@@ -97,6 +97,7 @@ private slots:
     void navigatesZoomsAndFinds()
     {
         Report report;
+        report.setBaseFolder(m_folder->path()); // the caller says where templates lie
         bindList(report);
         QVERIFY(report.loadFromFile(QStringLiteral("Fuhrenliste.fr3")));
         QVERIFY(report.prepare());
@@ -171,6 +172,7 @@ private slots:
     void printsExportsAndSetsUpPages()
     {
         Report report;
+        report.setBaseFolder(m_folder->path()); // the caller says where templates lie
         bindList(report);
         QVERIFY(report.loadFromFile(QStringLiteral("Fuhrenliste.fr3")));
         QVERIFY(report.prepare());

@@ -1,9 +1,9 @@
 // The message dialogs, the common keys of every window, the SQL console and the about window.
 #include "data/MainDataModule.h"
-#include "masterdata/widgets/SqlForm.h"
-#include "shell/widgets/FormKeys.h"
+#include "console/widgets/SqlForm.h"
+#include "ui/widgets/FormKeys.h"
 #include "shell/widgets/LogoForm.h"
-#include "shell/widgets/MessageDialogs.h"
+#include "ui/widgets/MessageDialogs.h"
 #include "shell/widgets/StartUp.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QTableView>
 #include <QToolButton>
+#include "shell/widgets/WzxApplication.h"
+
 #include <QtTest>
 
 using namespace wzx;
@@ -102,6 +104,14 @@ class TestDialogs : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { g_previousHandler = qInstallMessageHandler(quietOpacity); }
+
+    void qtDialogsSpeakGerman()
+    {
+        QVERIFY2(installGermanQtTranslations(*QCoreApplication::instance()),
+                 "Qt's German translations are not installed (qt6-translations-l10n)");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+    }
 
     void startUpWithoutDatabase()
     {

@@ -1,7 +1,7 @@
 // The format reference page: every node and field of both families, and the built page.
 #include "import/FieldTables.h"
-#include "shell/FormatReference.h"
-#include "shell/widgets/DockedView.h"
+#include "import/FormatReference.h"
+#include "ui/widgets/DockedView.h"
 #include "shell/widgets/MainForm.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
@@ -51,7 +51,7 @@ private slots:
     {
         test::TestProgramFolder folder; // a program folder without the page
         test::ScriptedInteraction answers;
-        unregisterViewFactory(ViewKind::Sawmill);
+        unregisterAllViews();
         TMain_Form form;
         form.OpenUserManual();
         QCOMPARE(answers.errors, QStringList{QStringLiteral("Laufenzeitfehler!")});

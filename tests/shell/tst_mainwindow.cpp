@@ -1,20 +1,27 @@
 // The main window: start state, dispatch, docking, history, print popups, "Check", splitter.
-#include "shell/widgets/DockedView.h"
+#include "reports/data/Printouts.h"
+#include "ui/widgets/DockedView.h"
 #include "shell/widgets/MainForm.h"
 #include "support/ScriptedInteraction.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QtTest>
+#include <stdexcept>
+#include <utility>
 
 using namespace wzx;
 
 namespace {
 // Records every call the main window makes on a view.
 QStringList g_calls;
+// The next view whose closing work fails.
+bool g_failNextClose = false;
 
+// A stand-in for each real view: what it offers follows its role, every call is logged.
 class FakeView : public QWidget, public DockedView
 {
 public:
@@ -27,31 +34,74 @@ public:
     }
     ~FakeView() override { g_calls << m_name + QStringLiteral(" freed"); }
     QWidget *viewWidget() override { return this; }
+    bool isProtocol() const { return m_name == QLatin1String("saege") || m_name == QLatin1String("ind"); }
+
+    void enterPath(const ViewEntry &entry) override
+    {
+        if (m_name == QLatin1String("check") && !entry.importRequested)
+            log(QStringLiteral("ShowImportRuns"));
+        if (isProtocol()) {
+            SetCheckMode(entry.checkDown, false);
+            m_importMode = entry.path.startsWith(QLatin1String("Import."));
+            log(QStringLiteral("SetImportMode %1").arg(m_importMode));
+        }
+    }
+    ViewCommands commands() const override
+    {
+        ViewCommands c;
+        c.newRecord = m_name == QLatin1String("klassen") || m_name == QLatin1String("check");
+        c.deleteRecord = m_name == QLatin1String("klassen") || (isProtocol() && m_importMode);
+        c.checkMode = isProtocol();
+        if (m_name == QLatin1String("saege"))
+            c.printMenu = QStringLiteral("Druck_Popup");
+        else if (m_name == QLatin1String("ind"))
+            c.printMenu = QStringLiteral("DruckInd_Popup");
+        return c;
+    }
     void StartImport() override { log(QStringLiteral("StartImport")); }
-    void ShowImportRuns() override { log(QStringLiteral("ShowImportRuns")); }
-    void SetImportMode(bool on) override { log(QStringLiteral("SetImportMode %1").arg(on)); }
     void SetCheckMode(bool check, bool page) override { log(QStringLiteral("SetCheckMode %1 %2").arg(check).arg(page)); }
-    void DeleteImportFile() override { log(QStringLiteral("DeleteImportFile")); }
-    void PrintTemplate(const QString &file) override { log(QStringLiteral("PrintTemplate ") + file); }
-    void PrintFuhrauswertung() override { log(QStringLiteral("PrintFuhrauswertung")); }
-    void PrintImportierteFuhren() override { log(QStringLiteral("PrintImportierteFuhren")); }
-    void NewRecord() override { log(QStringLiteral("NewRecord")); }
-    void DeleteRecord() override { log(QStringLiteral("DeleteRecord")); }
+    void print(Printout printout) override { log(QStringLiteral("print ") + templateFileOf(printout)); }
+    void newRecord() override { log(QStringLiteral("newRecord")); }
+    void deleteRecord() override { log(QStringLiteral("deleteRecord")); }
+    void aboutToClose() override
+    {
+        log(QStringLiteral("aboutToClose"));
+        if (std::exchange(g_failNextClose, false))
+            throw std::runtime_error("Die Ansicht konnte nicht geschlossen werden.");
+    }
 
 private:
     void log(const QString &call) { g_calls << m_name + QLatin1Char(' ') + call; }
     QString m_name;
+    bool m_importMode = false;
 };
 
 void registerFakes()
 {
-    const QList<std::pair<ViewKind, QString>> kinds = {
-        {ViewKind::Check, QStringLiteral("check")},         {ViewKind::Sawmill, QStringLiteral("saege")},
-        {ViewKind::Industrial, QStringLiteral("ind")},      {ViewKind::Evaluation, QStringLiteral("analyse")},
-        {ViewKind::CompanySettings, QStringLiteral("firma")}, {ViewKind::DiameterClasses, QStringLiteral("klassen")},
+    unregisterAllViews();
+    const QList<std::pair<QString, QStringList>> views = {
+        {QStringLiteral("check"), {QStringLiteral("Import")}},
+        {QStringLiteral("saege"), {QStringLiteral("Import.Alle.WZXDAT-SAEGE"), QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE")}},
+        {QStringLiteral("ind"), {QStringLiteral("Import.Alle.WZXDAT-IND"), QStringLiteral("Messprotokolle.Alle.WZXDAT-IND")}},
+        {QStringLiteral("analyse"), {QStringLiteral("Messprotokolle")}},
+        {QStringLiteral("firma"), {QStringLiteral("Konfiguration.Firmeneinstellungen")}},
+        {QStringLiteral("klassen"), {QStringLiteral("Konfiguration.Stärkeklassen")}},
     };
-    for (const auto &[kind, name] : kinds)
-        registerViewFactory(kind, [name](QWidget *parent) { return new FakeView(name, parent); });
+    for (const auto &[name, paths] : views) {
+        registerView({name, paths, [name](QWidget *parent) { return new FakeView(name, parent); },
+                      name == QLatin1String("check")});
+    }
+}
+
+// Only the calls made after the view's creation and closing bookkeeping that a test looks at.
+QStringList withoutClosing(const QStringList &calls)
+{
+    QStringList kept;
+    for (const QString &call : calls) {
+        if (!call.endsWith(QLatin1String(" aboutToClose")))
+            kept << call;
+    }
+    return kept;
 }
 
 QAction *action(TMain_Form &form, const char *name) { return form.findChild<QAction *>(QString::fromLatin1(name)); }
@@ -110,7 +160,7 @@ private slots:
         TMain_Form form;
         QCOMPARE(form.windowTitle(), QStringLiteral("WZX-Revizi"));
         QCOMPARE(currentPath(form), kSaege);
-        QCOMPARE(form.dockedKind(), ViewKind::Sawmill);
+        QCOMPARE(form.dockedViewName(), QStringLiteral("saege"));
         QCOMPARE(g_calls.mid(0, 3), (QStringList{QStringLiteral("saege created"),
                                                  QStringLiteral("saege SetCheckMode 0 0"),
                                                  QStringLiteral("saege SetImportMode 1")}));
@@ -118,13 +168,13 @@ private slots:
             QVERIFY2(action(form, name)->isEnabled(), name);
         for (const char *name : {"Neu_Action", "Zuruck_Action", "Vor_Action"})
             QVERIFY2(!action(form, name)->isEnabled(), name);
-        QCOMPARE(form.printButtonMenu(), form.druckPopup());
-        QCOMPARE(captions(form.druckPopup()),
+        QCOMPARE(form.printButtonMenu(), form.printPopup(QStringLiteral("Druck_Popup")));
+        QCOMPARE(captions(form.printPopup(QStringLiteral("Druck_Popup"))),
                  (QStringList{"Fuhrinfo A", "Fuhrinfo B", "Fuhrauswertung", "Einzelstamm", "Sortiment",
                               "Importierte Fuhren", "Fehlerreport"}));
-        QCOMPARE(marked(form.druckPopup()), 0);
-        QCOMPARE(captions(form.druckIndPopup()), (QStringList{"Fuhrinfo", "Importierte Fuhren", "Fehlerreport"}));
-        QCOMPARE(marked(form.druckIndPopup()), 0);
+        QCOMPARE(marked(form.printPopup(QStringLiteral("Druck_Popup"))), 0);
+        QCOMPARE(captions(form.printPopup(QStringLiteral("DruckInd_Popup"))), (QStringList{"Fuhrinfo", "Importierte Fuhren", "Fehlerreport"}));
+        QCOMPARE(marked(form.printPopup(QStringLiteral("DruckInd_Popup"))), 0);
         QCOMPARE(captions(form.navPopup()), QStringList{kSaege});
         QCOMPARE(captions(form.navigationMenu()), QStringList{kSaege});
         // The whole tree is expanded.
@@ -148,7 +198,7 @@ private slots:
         TMain_Form form;
         select(form, kKlassen);
         select(form, inner);
-        QCOMPARE(currentPath(form), child);
+        QTRY_COMPARE(currentPath(form), child);
         QCOMPARE(form.history().path(0), child);
         QVERIFY(!form.history().paths().contains(inner));
     }
@@ -161,7 +211,7 @@ private slots:
         action(form, "Zuruck_Action")->trigger();
         action(form, "Zuruck_Action")->trigger();
         QCOMPARE(currentPath(form), kSaege);
-        QCOMPARE(form.dockedKind(), ViewKind::Sawmill);
+        QCOMPARE(form.dockedViewName(), QStringLiteral("saege"));
         QVERIFY(!action(form, "Zuruck_Action")->isEnabled());
         QVERIFY(action(form, "Vor_Action")->isEnabled());
         QCOMPARE(captions(form.navPopup()), (QStringList{kKlassen, kFirma, kSaege}));
@@ -216,34 +266,34 @@ private slots:
     void printPopupsAreRadioGroups()
     {
         TMain_Form form;
-        QAction *fehlerreport = form.druckPopup()->findChild<QAction *>(QStringLiteral("Fehlerreport"));
+        QAction *fehlerreport = form.printPopup(QStringLiteral("Druck_Popup"))->findChild<QAction *>(QStringLiteral("Fehlerreport"));
         QVERIFY(fehlerreport);
         g_calls.clear();
         fehlerreport->trigger();
-        QCOMPARE(g_calls, QStringList{QStringLiteral("saege PrintTemplate FehlerreportSaege.fr3")});
-        QCOMPARE(marked(form.druckPopup()), 6);
+        QCOMPARE(g_calls, QStringList{QStringLiteral("saege print FehlerreportSaege.fr3")});
+        QCOMPARE(marked(form.printPopup(QStringLiteral("Druck_Popup"))), 6);
         fehlerreport->trigger(); // a marked entry stays marked and prints again
-        QCOMPARE(marked(form.druckPopup()), 6);
+        QCOMPARE(marked(form.printPopup(QStringLiteral("Druck_Popup"))), 6);
         g_calls.clear();
         action(form, "Drucken_Action")->trigger();
-        QCOMPARE(g_calls, QStringList{QStringLiteral("saege PrintTemplate FehlerreportSaege.fr3")});
-        form.druckPopup()->actions().at(2)->trigger();
-        QCOMPARE(marked(form.druckPopup()), 2);
-        QCOMPARE(g_calls.last(), QStringLiteral("saege PrintFuhrauswertung"));
+        QCOMPARE(g_calls, QStringList{QStringLiteral("saege print FehlerreportSaege.fr3")});
+        form.printPopup(QStringLiteral("Druck_Popup"))->actions().at(2)->trigger();
+        QCOMPARE(marked(form.printPopup(QStringLiteral("Druck_Popup"))), 2);
+        QCOMPARE(g_calls.last(), QStringLiteral("saege print Fuhrprotokoll.fr3"));
 
         select(form, kInd);
-        QCOMPARE(form.printButtonMenu(), form.druckIndPopup());
+        QCOMPARE(form.printButtonMenu(), form.printPopup(QStringLiteral("DruckInd_Popup")));
         g_calls.clear();
         action(form, "Drucken_Action")->trigger();
-        QCOMPARE(g_calls, QStringList{QStringLiteral("ind PrintTemplate FuhrinfoInd.fr3")});
-        form.druckIndPopup()->actions().at(1)->trigger();
-        QCOMPARE(g_calls.last(), QStringLiteral("ind PrintImportierteFuhren"));
-        QCOMPARE(marked(form.druckIndPopup()), 1);
-        QCOMPARE(marked(form.druckPopup()), 2); // each popup keeps its own mark
+        QCOMPARE(g_calls, QStringList{QStringLiteral("ind print FuhrinfoInd.fr3")});
+        form.printPopup(QStringLiteral("DruckInd_Popup"))->actions().at(1)->trigger();
+        QCOMPARE(g_calls.last(), QStringLiteral("ind print FuhrListeInd.fr3"));
+        QCOMPARE(marked(form.printPopup(QStringLiteral("DruckInd_Popup"))), 1);
+        QCOMPARE(marked(form.printPopup(QStringLiteral("Druck_Popup"))), 2); // each popup keeps its own mark
 
         select(form, kFirma); // no protocol view: printing is off, the drop-down stays as it was
         QVERIFY(!action(form, "Drucken_Action")->isEnabled());
-        QCOMPARE(form.printButtonMenu(), form.druckIndPopup());
+        QCOMPARE(form.printButtonMenu(), form.printPopup(QStringLiteral("DruckInd_Popup")));
     }
 
     void checkToggleAndModes()
@@ -264,14 +314,14 @@ private slots:
         // A protocol view opened later follows the button without switching pages.
         g_calls.clear();
         select(form, kProtInd);
-        QCOMPARE(g_calls, (QStringList{QStringLiteral("saege freed"), QStringLiteral("ind created"),
+        QCOMPARE(withoutClosing(g_calls), (QStringList{QStringLiteral("saege freed"), QStringLiteral("ind created"),
                                        QStringLiteral("ind SetCheckMode 1 0"), QStringLiteral("ind SetImportMode 0")}));
         QVERIFY(!action(form, "Del_Action")->isEnabled());
         select(form, kInd);
         QVERIFY(action(form, "Del_Action")->isEnabled());
         g_calls.clear();
         action(form, "Del_Action")->trigger();
-        QCOMPARE(g_calls, QStringList{QStringLiteral("ind DeleteImportFile")});
+        QCOMPARE(g_calls, QStringList{QStringLiteral("ind deleteRecord")});
     }
 
     void classListGetsNewAndDelete()
@@ -285,7 +335,7 @@ private slots:
         g_calls.clear();
         action(form, "Neu_Action")->trigger();
         action(form, "Del_Action")->trigger();
-        QCOMPARE(g_calls, (QStringList{QStringLiteral("klassen NewRecord"), QStringLiteral("klassen DeleteRecord")}));
+        QCOMPARE(g_calls, (QStringList{QStringLiteral("klassen newRecord"), QStringLiteral("klassen deleteRecord")}));
     }
 
     void importAction()
@@ -295,7 +345,7 @@ private slots:
         // Elsewhere: the check view is docked without refreshing its runs, then the import starts.
         action(form, "Import_Action")->trigger();
         QCOMPARE(currentPath(form), QStringLiteral("Import"));
-        QCOMPARE(g_calls, (QStringList{QStringLiteral("saege freed"), QStringLiteral("check created"),
+        QCOMPARE(withoutClosing(g_calls), (QStringList{QStringLiteral("saege freed"), QStringLiteral("check created"),
                                        QStringLiteral("check StartImport")}));
         QVERIFY(action(form, "Neu_Action")->isEnabled());
         // With "Import" selected the import starts at once.
@@ -304,24 +354,87 @@ private slots:
         QCOMPARE(g_calls, QStringList{QStringLiteral("check StartImport")});
         g_calls.clear();
         action(form, "Neu_Action")->trigger();
-        QCOMPARE(g_calls, QStringList{QStringLiteral("check StartImport")});
+        QCOMPARE(g_calls, QStringList{QStringLiteral("check newRecord")});
         // A later visit shows the import runs as usual.
         select(form, kFirma);
         g_calls.clear();
         select(form, QStringLiteral("Import"));
-        QCOMPARE(g_calls, (QStringList{QStringLiteral("firma freed"), QStringLiteral("check created"),
+        QCOMPARE(withoutClosing(g_calls), (QStringList{QStringLiteral("firma freed"), QStringLiteral("check created"),
                                        QStringLiteral("check ShowImportRuns")}));
     }
 
     void pathWithoutViewIsNoHistoryEntry()
     {
-        unregisterViewFactory(ViewKind::CompanySettings);
+        unregisterView(QStringLiteral("firma"));
         TMain_Form form;
         select(form, kFirma);
         QVERIFY(!form.dockedView());
         QCOMPARE(form.history().count(), 1);
         for (const char *name : {"Neu_Action", "Del_Action", "Check_Action", "Drucken_Action"})
             QVERIFY2(!action(form, name)->isEnabled(), name);
+    }
+
+    void importIsOfferedOnlyWithAViewToImportInto()
+    {
+        unregisterView(QStringLiteral("check"));
+        TMain_Form form;
+        QVERIFY(!action(form, "Import_Action")->isEnabled());
+        g_calls.clear();
+        action(form, "Import_Action")->trigger();
+        QVERIFY(g_calls.isEmpty());
+        QCOMPARE(currentPath(form), kSaege);
+    }
+
+    void viewsCloseBeforeTheyAreFreed()
+    {
+        test::ScriptedInteraction answers;
+        TMain_Form form;
+        g_calls.clear();
+        select(form, kFirma);
+        QCOMPARE(g_calls.mid(0, 3), (QStringList{QStringLiteral("saege aboutToClose"), QStringLiteral("saege freed"),
+                                                 QStringLiteral("firma created")}));
+        // Closing work that fails is reported; the view goes anyway and the window stays usable.
+        g_failNextClose = true;
+        select(form, kKlassen);
+        QCOMPARE(answers.errors, QStringList{QStringLiteral("Die Ansicht konnte nicht geschlossen werden.")});
+        QCOMPARE(form.dockedViewName(), QStringLiteral("klassen"));
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("firma")));
+    }
+
+    void navigationMenuOpensOnceItHasEntries()
+    {
+        unregisterAllViews();
+        TMain_Form form; // the start path has no view: no history yet
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QMenuBar *bar = form.findChild<QMenuBar *>(QStringLiteral("MenuToolbar"));
+        QAction *navigation = form.navigationMenu()->menuAction();
+        QVERIFY(!navigation->isEnabled());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(navigation).center());
+        QVERIFY(!form.navigationMenu()->isVisible());
+
+        registerFakes();
+        form.NavigateTo(kFirma, -1);
+        QVERIFY(navigation->isEnabled());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(navigation).center());
+            QTRY_VERIFY(form.navigationMenu()->isVisible());
+            form.navigationMenu()->close();
+            QTRY_VERIFY(!form.navigationMenu()->isVisible());
+        }
+    }
+
+    void clickOnAnInnerNodeHighlightsItsFirstChild()
+    {
+        TMain_Form form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTreeWidgetItem *konfiguration = form.tree()->topLevelItem(2);
+        QTest::mouseClick(form.tree()->viewport(), Qt::LeftButton, {},
+                          form.tree()->visualItemRect(konfiguration).center());
+        QTRY_COMPARE(currentPath(form), kFirma);
+        QCOMPARE(form.tree()->selectedItems(), QList<QTreeWidgetItem *>{konfiguration->child(0)});
+        QCOMPARE(form.history().path(0), kFirma);
     }
 
     void splitterKeepsTreeWiderThanMinimum()

@@ -1,6 +1,6 @@
 // WZXReader.ini: the three filter switches of the check view.
-#include "data/ProgramPaths.h"
-#include "shell/SettingsFile.h"
+#include "common/ProgramPaths.h"
+#include "common/SettingsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

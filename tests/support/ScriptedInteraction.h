@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <QQueue>
 #include <QStringList>

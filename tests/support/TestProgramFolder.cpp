@@ -1,7 +1,7 @@
 #include "support/TestProgramFolder.h"
 
 #include "data/MainDataModule.h"
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 
 #include <QDir>
 #include <QFile>

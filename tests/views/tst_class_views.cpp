@@ -4,7 +4,8 @@
 #include "data_module/ImportRows.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
-#include "views/ClassViews.h"
+#include "data/ClassViews.h"
+#include "views/ClassQueries.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #include "data/dataset/TQueryModel.h"
 
 #include "data/SqlRun.h"
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 namespace wzx {
 

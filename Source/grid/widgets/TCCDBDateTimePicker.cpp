@@ -1,6 +1,6 @@
 #include "grid/widgets/TCCDBDateTimePicker.h"
 
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "grid/GridLayoutStore.h"
 #include "grid/SortClause.h"
 #include "grid/widgets/TCCDBGridView.h"
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "data/dataset/TQueryModel.h"
 #include "grid/widgets/TCCDBGridView.h"
 #include "grid/widgets/TExportGridToCsv.h"
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <QLabel>
 #include <QMenu>

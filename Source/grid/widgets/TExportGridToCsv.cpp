@@ -4,7 +4,7 @@
 #include "data/dataset/TQueryModel.h"
 #include "grid/CsvFormat.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <QFile>
 #include <QFileDialog>

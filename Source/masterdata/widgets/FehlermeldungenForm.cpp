@@ -2,7 +2,7 @@
 
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/MasterDataQueries.h"
-#include "grid/widgets/DBControls.h"
+#include "ui/widgets/DBControls.h"
 
 namespace wzx {
 

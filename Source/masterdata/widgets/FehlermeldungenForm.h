@@ -1,6 +1,6 @@
 #pragma once
-#include "masterdata/widgets/MasterListForm.h"
-#include "masterdata/widgets/RecordEditDialog.h"
+#include "ui/widgets/MasterListForm.h"
+#include "ui/widgets/RecordEditDialog.h"
 
 namespace wzx {
 

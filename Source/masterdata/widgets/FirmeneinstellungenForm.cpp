@@ -1,13 +1,13 @@
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 
-#include "masterdata/widgets/SaveCancelBar.h"
+#include "ui/widgets/SaveCancelBar.h"
 
 #include "data/dataset/TDataSource.h"
 #include "masterdata/MasterDataQueries.h"
-#include "grid/widgets/DBControls.h"
-#include "shell/widgets/ErrorDisplay.h"
-#include "shell/widgets/FormHelpers.h"
-#include "shell/widgets/FormKeys.h"
+#include "ui/widgets/DBControls.h"
+#include "ui/widgets/ErrorDisplay.h"
+#include "ui/widgets/FormHelpers.h"
+#include "ui/widgets/FormKeys.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/widgets/DockedView.h"
+#include "ui/widgets/DockedView.h"
 
 #include <QDialog>
 

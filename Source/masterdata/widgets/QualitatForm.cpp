@@ -5,7 +5,8 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/MasterDataQueries.h"
 #include "masterdata/MasterDataSql.h"
-#include "grid/widgets/DBControls.h"
+#include "ui/widgets/DBControls.h"
+#include "ui/widgets/ErrorDisplay.h"
 
 namespace wzx {
 
@@ -24,11 +25,16 @@ TQualitat_Form::TQualitat_Form(QWidget *parent)
     grid()->SetCanSortingModify(false);
 }
 
-TQualitat_Form::~TQualitat_Form()
+TQualitat_Form::~TQualitat_Form() = default;
+
+void TQualitat_Form::done(int result)
 {
     // Validation checks quality codes against the list as it is now.
-    if (TMainDataModule *dm = MainDataModule())
-        dm->reloadQualityCodes();
+    RunShowingErrors([] {
+        if (TMainDataModule *dm = MainDataModule())
+            dm->reloadQualityCodes();
+    });
+    TMasterListForm::done(result);
 }
 
 TRecordEditDialog *TQualitat_Form::createEditDialog() { return new TQualitatBearb_Form(this); }

@@ -1,11 +1,11 @@
 #pragma once
-#include "masterdata/widgets/MasterListForm.h"
-#include "masterdata/widgets/RecordEditDialog.h"
+#include "ui/widgets/MasterListForm.h"
+#include "ui/widgets/RecordEditDialog.h"
 
 namespace wzx {
 
 // The qualities (QUALITAT): the valid quality codes. A new quality comes at the end; title clicks do
-// not sort. When the window goes away the validation's quality codes are read anew.
+// not sort. When the window closes the validation's quality codes are read anew.
 class TQualitat_Form : public TMasterListForm
 {
     Q_OBJECT
@@ -15,6 +15,8 @@ public:
 
 protected:
     TRecordEditDialog *createEditDialog() override;
+    // Closing reads the codes anew; a failure is shown and the window closes anyway.
+    void done(int result) override;
 
 private:
     TQuery *m_qualitat;

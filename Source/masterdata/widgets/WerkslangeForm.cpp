@@ -5,7 +5,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/MasterDataQueries.h"
 #include "masterdata/MasterDataSql.h"
-#include "grid/widgets/DBControls.h"
+#include "ui/widgets/DBControls.h"
 
 namespace wzx {
 

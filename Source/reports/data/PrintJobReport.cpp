@@ -1,5 +1,6 @@
 #include "reports/data/PrintJobReport.h"
 
+#include "common/ProgramPaths.h"
 #include "reports/engine/Report.h"
 
 #include <memory>
@@ -9,6 +10,9 @@ namespace wzx {
 bool prepareReport(reports::Report &report, const PrintJob &job)
 {
     report.clear();
+    // The printouts' templates lie in the program folder.
+    if (report.baseFolder().isEmpty())
+        report.setBaseFolder(ProgramFolder());
     if (!report.loadFromFile(job.templateFile))
         return false;
     for (ReportQuery *query : job.datasets) {

@@ -24,6 +24,12 @@ QList<PrintMenuItem> industrialPrintMenu()
     };
 }
 
+QList<PrintMenu> printMenus()
+{
+    return {{QStringLiteral("Druck_Popup"), sawmillPrintMenu()},
+            {QStringLiteral("DruckInd_Popup"), industrialPrintMenu()}};
+}
+
 QString templateFileOf(Printout printout)
 {
     switch (printout) {

@@ -34,6 +34,15 @@ struct PrintMenuItem
 QList<PrintMenuItem> sawmillPrintMenu();
 QList<PrintMenuItem> industrialPrintMenu();
 
+// The print menus by component name, for the window that builds them once and lets each view
+// name the one it offers.
+struct PrintMenu
+{
+    QString objectName; // "Druck_Popup", "DruckInd_Popup"
+    QList<PrintMenuItem> items;
+};
+QList<PrintMenu> printMenus();
+
 // The template a printout loads ("FuhrinfoA.fr3", ...).
 QString templateFileOf(Printout printout);
 // The family whose view offers the printout.

@@ -1,6 +1,5 @@
 #include "reports/engine/Report.h"
 
-#include "data/ProgramPaths.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportRenderer.h"
 #include "reports/engine/TemplateReader.h"
@@ -32,7 +31,9 @@ void Report::clear()
 bool Report::loadFromFile(const QString &fileName)
 {
     m_template.reset();
-    const QString path = QFileInfo(fileName).isRelative() ? ProgramFolder() + fileName : fileName;
+    const QString path = QFileInfo(fileName).isRelative() && !m_baseFolder.isEmpty()
+                             ? QDir(m_baseFolder).filePath(fileName)
+                             : fileName;
     m_templatePath = path;
     if (!QFileInfo(path).isFile()) {
         m_error = templateNotFoundMessage(path);
@@ -53,7 +54,7 @@ bool Report::loadFromXml(const QByteArray &xml, const QString &sourceName)
     m_template.reset();
     m_templatePath.clear();
     try {
-        m_template = readTemplate(xml, sourceName, ProgramFolder());
+        m_template = readTemplate(xml, sourceName, m_baseFolder);
     } catch (const ReportError &e) {
         m_error = e.message();
         return false;

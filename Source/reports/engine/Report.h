@@ -35,7 +35,12 @@ public:
     // provider stays (it belongs to whoever installed it, not to one printout).
     void clear();
 
-    // Loads a template. A relative name is taken from the program folder. On failure returns
+    // The folder relative template names and pictures are taken from; the caller sets it (the
+    // printouts and the preview: the program folder). Empty: the current directory.
+    void setBaseFolder(const QString &folder) { m_baseFolder = folder; }
+    QString baseFolder() const { return m_baseFolder; }
+
+    // Loads a template. A relative name is taken from the base folder. On failure returns
     // false and errorText() is "Vorlage nicht gefunden: <path>" or what is wrong in the file.
     bool loadFromFile(const QString &fileName);
     // The same from memory (tests, built-in layouts).
@@ -75,6 +80,7 @@ public:
 private:
     std::optional<ReportTemplate> m_template;
     QString m_templatePath;
+    QString m_baseFolder;
     std::vector<std::shared_ptr<ReportDataset>> m_datasets;
     QHash<QString, QVariant> m_variables;
     ValueProvider m_provider;

@@ -4,7 +4,7 @@
 #include "reports/engine/ReportRenderer.h"
 #include "reports/widgets/ReportPageSetupDialog.h"
 #include "reports/widgets/ReportPageView.h"
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <QAction>
 #include <QComboBox>

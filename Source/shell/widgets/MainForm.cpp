@@ -1,8 +1,8 @@
 // The main window's construction: layout, actions, menus, button bar and tree.
 #include "shell/widgets/MainForm.h"
 
-#include "shell/widgets/FormHelpers.h"
-#include "shell/widgets/FormKeys.h"
+#include "ui/widgets/FormHelpers.h"
+#include "ui/widgets/FormKeys.h"
 #include "shell/widgets/ImageLists.h"
 
 #include <QAction>
@@ -38,22 +38,6 @@ QAction *makeAction(QObject *owner, const char *name, const QString &caption, in
     return action;
 }
 
-QMenu *makePrintPopup(QWidget *owner, const char *name, QActionGroup *&group,
-                      const QList<std::pair<const char *, QString>> &entries)
-{
-    auto *menu = new QMenu(owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    group = new QActionGroup(menu);
-    group->setExclusive(true);
-    for (const auto &[entryName, caption] : entries) {
-        QAction *entry = menu->addAction(caption);
-        entry->setObjectName(QString::fromLatin1(entryName));
-        entry->setCheckable(true);
-        group->addAction(entry);
-    }
-    menu->actions().front()->setChecked(true);
-    return menu;
-}
 } // namespace
 
 TMain_Form::TMain_Form(QWidget *parent)
@@ -148,24 +132,33 @@ void TMain_Form::buildActions()
     connect(m_check, &QAction::triggered, this, &TMain_Form::CheckToggled);
     connect(m_schliessen, &QAction::triggered, this, &QWidget::close);
 
-    m_druckPopup = makePrintPopup(this, "Druck_Popup", m_druckGroup,
-                                  {{"FuhrinfoA", QStringLiteral("Fuhrinfo A")},
-                                   {"FuhrinfoB", QStringLiteral("Fuhrinfo B")},
-                                   {"Fuhrauswertung", QStringLiteral("Fuhrauswertung")},
-                                   {"Einzelstamm", QStringLiteral("Einzelstamm")},
-                                   {"Sortiment", QStringLiteral("Sortiment")},
-                                   {"ImportierteFuhren", QStringLiteral("Importierte Fuhren")},
-                                   {"Fehlerreport", QStringLiteral("Fehlerreport")}});
-    m_druckIndPopup = makePrintPopup(this, "DruckInd_Popup", m_druckIndGroup,
-                                     {{"FuhrinfoInd", QStringLiteral("Fuhrinfo")},
-                                      {"ImportierteFuhrenInd", QStringLiteral("Importierte Fuhren")},
-                                      {"FehlerreportInd", QStringLiteral("Fehlerreport")}});
-    connect(m_druckPopup, &QMenu::triggered, this, &TMain_Form::printEntry);
-    connect(m_druckIndPopup, &QMenu::triggered, this, &TMain_Form::printEntry);
+    buildPrintPopups();
 
     m_navPopup = new QMenu(this);
     m_navPopup->setObjectName(QStringLiteral("Nav_Popup"));
     connect(m_navPopup, &QMenu::triggered, this, &TMain_Form::PickHistoryEntry);
+}
+
+// One radio group per print menu of the printout catalogue; each keeps its mark while views come and go.
+void TMain_Form::buildPrintPopups()
+{
+    for (const PrintMenu &catalogue : printMenus()) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(catalogue.objectName);
+        auto *group = new QActionGroup(menu);
+        group->setExclusive(true);
+        for (const PrintMenuItem &item : catalogue.items) {
+            QAction *entry = menu->addAction(item.caption);
+            entry->setObjectName(item.objectName);
+            entry->setData(static_cast<int>(item.printout));
+            entry->setCheckable(true);
+            group->addAction(entry);
+        }
+        if (!menu->actions().isEmpty())
+            menu->actions().front()->setChecked(true);
+        connect(menu, &QMenu::triggered, this, &TMain_Form::printEntry);
+        m_printPopups.insert(catalogue.objectName, menu);
+    }
 }
 
 void TMain_Form::buildMenus()
@@ -186,6 +179,9 @@ void TMain_Form::buildMenus()
     m_navigationMenu = m_menuToolbar->addMenu(QStringLiteral("Navigation"));
     m_navigationMenu->setObjectName(QStringLiteral("Navigation_MI"));
     connect(m_navigationMenu, &QMenu::triggered, this, &TMain_Form::PickHistoryEntry);
+    // An empty menu opened from the menu bar leaves the bar unable to open it again; it is offered
+    // once the history has an entry.
+    m_navigationMenu->menuAction()->setEnabled(false);
 
     QMenu *hilfe = m_menuToolbar->addMenu(QStringLiteral("Hilfe"));
     hilfe->setObjectName(QStringLiteral("Hilfe1"));
@@ -217,7 +213,7 @@ void TMain_Form::buildButtonBar()
         return button;
     };
     add(m_import);
-    m_printButton = add(m_drucken, m_druckPopup);
+    m_printButton = add(m_drucken, m_printPopups.value(printMenus().value(0).objectName));
     add(m_neu);
     add(m_del);
     m_buttonBar->addSeparator();

@@ -1,10 +1,10 @@
 #pragma once
 #include "shell/NavigationHistory.h"
-#include "shell/widgets/DockedView.h"
+#include "ui/widgets/DockedView.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -22,7 +22,7 @@ class DockPanel;
 
 // The main window: navigation tree on the left, the dock panel with the one docked view on the right,
 // menu and button bar on top, and the history of visited tree paths.
-class TMain_Form : public QMainWindow
+class TMain_Form : public QMainWindow, public ViewHost
 {
     Q_OBJECT
 public:
@@ -38,13 +38,14 @@ public:
     static QString NodePath(const QTreeWidgetItem *node);
 
     DockedView *dockedView() const;
-    std::optional<ViewKind> dockedKind() const { return m_dockedKind; }
+    // The registered name of the docked view; empty with none.
+    QString dockedViewName() const { return dockedView() ? m_dockedName : QString(); }
     const NavigationHistory &history() const { return m_history; }
     QTreeWidget *tree() const { return m_tree; }
     QMenu *navPopup() const { return m_navPopup; }
     QMenu *navigationMenu() const { return m_navigationMenu; }
-    QMenu *druckPopup() const { return m_druckPopup; }
-    QMenu *druckIndPopup() const { return m_druckIndPopup; }
+    // A print menu of the printout catalogue by its component name ("Druck_Popup", "DruckInd_Popup").
+    QMenu *printPopup(const QString &objectName) const { return m_printPopups.value(objectName); }
     QMenu *printButtonMenu() const;
     DockPanel *dockPanel() const { return m_dock; }
     QSplitter *splitter() const { return m_splitter; }
@@ -63,6 +64,10 @@ public:
     void OpenUserManual();
     void EmptyDatabase();
 
+    // ViewHost
+    void viewCommandsChanged() override { UpdateActions(); }
+    void selectPath(const QString &path) override { selectNode(path); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -76,7 +81,8 @@ private:
     void treeSelectionChanged(QTreeWidgetItem *current);
     bool selectNode(const QString &path);
     QTreeWidgetItem *findNode(const QString &path) const;
-    void dock(ViewKind kind);
+    void buildPrintPopups();
+    void dock(const ViewRegistration &view);
     void dispatchOtherPath(const QString &path);
     void addToHistory(const QString &path);
     void applyHistoryMarks();
@@ -86,8 +92,7 @@ private:
     NavigationHistory m_history;
     QPointer<QWidget> m_dockedWidget;
     DockedView *m_docked = nullptr;
-    std::optional<ViewKind> m_dockedKind;
-    bool m_importMode = false;
+    QString m_dockedName;
     bool m_navigating = false;
     bool m_importRequested = false;
     bool m_closing = false;
@@ -99,10 +104,7 @@ private:
     DockPanel *m_dock = nullptr;
     QMenu *m_navPopup = nullptr;
     QMenu *m_navigationMenu = nullptr;
-    QMenu *m_druckPopup = nullptr;
-    QMenu *m_druckIndPopup = nullptr;
-    QActionGroup *m_druckGroup = nullptr;
-    QActionGroup *m_druckIndGroup = nullptr;
+    QHash<QString, QMenu *> m_printPopups;
     QToolButton *m_printButton = nullptr;
 
     QAction *m_import = nullptr;

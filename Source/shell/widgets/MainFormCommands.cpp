@@ -3,9 +3,9 @@
 
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
-#include "masterdata/widgets/SqlForm.h"
-#include "shell/FormatReference.h"
-#include "shell/UserInteraction.h"
+#include "console/widgets/SqlForm.h"
+#include "import/FormatReference.h"
+#include "common/UserInteraction.h"
 #include "shell/widgets/LogoForm.h"
 
 #include <QDesktopServices>

@@ -1,8 +1,9 @@
 // The main window's navigation: dispatch by tree path, docking, history, action routing, keys.
 #include "shell/widgets/MainForm.h"
 
-#include "shell/UserInteraction.h"
-#include "shell/widgets/FormKeys.h"
+#include "common/UserInteraction.h"
+#include "reports/data/Printouts.h"
+#include "ui/widgets/FormKeys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -15,36 +16,6 @@
 namespace wzx {
 
 namespace {
-// The dispatch table: which view a path docks, and for the protocol views the list mode.
-struct Dispatch
-{
-    ViewKind kind;
-    std::optional<bool> importMode; // protocol views only
-};
-
-std::optional<Dispatch> dispatchFor(const QString &path)
-{
-    static const QHash<QString, Dispatch> table = {
-        {QStringLiteral("Import"), {ViewKind::Check, std::nullopt}},
-        {QStringLiteral("Import.Alle.WZXDAT-SAEGE"), {ViewKind::Sawmill, true}},
-        {QStringLiteral("Import.Alle.WZXDAT-IND"), {ViewKind::Industrial, true}},
-        {QStringLiteral("Messprotokolle"), {ViewKind::Evaluation, std::nullopt}},
-        {QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE"), {ViewKind::Sawmill, false}},
-        {QStringLiteral("Messprotokolle.Alle.WZXDAT-IND"), {ViewKind::Industrial, false}},
-        {QStringLiteral("Konfiguration.Firmeneinstellungen"), {ViewKind::CompanySettings, std::nullopt}},
-        {QStringLiteral("Konfiguration.Stärkeklassen"), {ViewKind::DiameterClasses, std::nullopt}},
-    };
-    auto it = table.find(path);
-    if (it == table.end() || !hasViewFactory(it->kind))
-        return std::nullopt;
-    return *it;
-}
-
-bool isProtocolView(std::optional<ViewKind> kind)
-{
-    return kind == ViewKind::Sawmill || kind == ViewKind::Industrial;
-}
-
 // Sets a flag for the lifetime of the object.
 class FlagScope
 {
@@ -96,23 +67,17 @@ void TMain_Form::NavigateTo(const QString &path, int historyPosition)
     applyHistoryMarks();
     selectNode(path);
 
-    const std::optional<Dispatch> dispatch = dispatchFor(path);
-    if (!dispatch) {
+    const ViewRegistration *view = viewForPath(path);
+    if (!view) {
         busy.reset();
         dispatchOtherPath(path);
         return;
     }
-    dock(dispatch->kind);
-    DockedView *view = dockedView();
-    if (dispatch->kind == ViewKind::Check) {
-        if (view && !m_importRequested)
-            view->ShowImportRuns();
-        m_importRequested = false;
-    } else if (dispatch->importMode && view) {
-        view->SetCheckMode(m_check->isChecked(), false);
-        view->SetImportMode(*dispatch->importMode);
-        m_importMode = *dispatch->importMode;
-    }
+    dock(*view);
+    const bool importRequested = m_importRequested;
+    m_importRequested = false;
+    if (DockedView *docked = dockedView())
+        docked->enterPath({path, m_check->isChecked(), importRequested});
 
     if (historyPosition == -1) {
         addToHistory(path);
@@ -141,29 +106,35 @@ void TMain_Form::dispatchOtherPath(const QString &path)
         m_dockedWidget->hide();
     QTreeWidgetItem *node = findNode(path);
     if (node && node->childCount() > 0) {
-        m_tree->setCurrentItem(node->child(0));
+        // The first child is selected once the click on the inner node has been handled: the tree
+        // view selects the clicked node after reporting it as current, and would leave it highlighted.
+        QPointer<TMain_Form> self = this;
+        QTimer::singleShot(0, this, [self, node] {
+            if (self && !self->m_closing && self->m_tree->currentItem() == node)
+                self->m_tree->setCurrentItem(node->child(0));
+        });
         return;
     }
     CloseDockedView();
     UpdateActions();
 }
 
-void TMain_Form::dock(ViewKind kind)
+void TMain_Form::dock(const ViewRegistration &registration)
 {
-    if (m_dockedWidget && m_dockedKind == kind) {
+    if (m_dockedWidget && m_dockedName == registration.name) {
         m_dockedWidget->show();
         return;
     }
     // The old view goes first: a class list that goes away rebuilds the class views, and a protocol
     // view docked next reads their columns when it is created.
     CloseDockedView();
-    DockedView *view = createView(kind, m_dock);
+    DockedView *view = registration.factory(m_dock);
     if (!view)
         return;
+    view->setHost(this);
     m_docked = view;
-    m_dockedKind = kind;
+    m_dockedName = registration.name;
     m_dockedWidget = view->viewWidget();
-    m_importMode = false;
     m_dockedWidget->setWindowFlags(Qt::Widget);
     m_dock->setView(m_dockedWidget);
     view->hostActivated();
@@ -172,25 +143,35 @@ void TMain_Form::dock(ViewKind kind)
 void TMain_Form::CloseDockedView()
 {
     QWidget *widget = m_dockedWidget;
+    DockedView *view = widget ? m_docked : nullptr;
     m_dockedWidget = nullptr;
     m_docked = nullptr;
-    m_dockedKind.reset();
-    m_importMode = false;
+    m_dockedName.clear();
     m_dock->setView(nullptr);
+    if (view) {
+        // Its closing work may fail (a class view that cannot be rebuilt): the user is told, the
+        // program goes on and the view goes anyway.
+        try {
+            view->aboutToClose();
+        } catch (const std::exception &error) {
+            ShowErrorMessage(QString::fromUtf8(error.what()));
+        }
+    }
     delete widget;
 }
 
 void TMain_Form::UpdateActions()
 {
-    const std::optional<ViewKind> kind = dockedView() ? m_dockedKind : std::nullopt;
-    m_neu->setEnabled(kind == ViewKind::DiameterClasses || kind == ViewKind::Check);
-    m_del->setEnabled(kind == ViewKind::DiameterClasses || (isProtocolView(kind) && m_importMode));
-    m_check->setEnabled(isProtocolView(kind));
-    m_drucken->setEnabled(isProtocolView(kind));
-    if (kind == ViewKind::Sawmill)
-        m_printButton->setMenu(m_druckPopup);
-    else if (kind == ViewKind::Industrial)
-        m_printButton->setMenu(m_druckIndPopup);
+    const ViewCommands commands = dockedView() ? dockedView()->commands() : ViewCommands{};
+    QMenu *printMenu = m_printPopups.value(commands.printMenu);
+    m_neu->setEnabled(commands.newRecord);
+    m_del->setEnabled(commands.deleteRecord);
+    m_check->setEnabled(commands.checkMode);
+    m_drucken->setEnabled(printMenu != nullptr);
+    if (printMenu)
+        m_printButton->setMenu(printMenu);
+    // Without a view to import into the button is not offered as if it worked.
+    m_import->setEnabled(importTargetView() != nullptr);
 }
 
 void TMain_Form::addToHistory(const QString &path)
@@ -203,6 +184,7 @@ void TMain_Form::addToHistory(const QString &path)
         twin->setData(QVariant::fromValue<QObject *>(entry));
         m_navPopup->insertAction(m_navPopup->actions().value(0), entry);
         m_navigationMenu->insertAction(m_navigationMenu->actions().value(0), twin);
+        m_navigationMenu->menuAction()->setEnabled(true);
     }
     applyHistoryMarks();
 }
@@ -252,94 +234,61 @@ void TMain_Form::Vor()
 
 void TMain_Form::Import()
 {
+    const ViewRegistration *target = importTargetView();
+    if (!target)
+        return;
+    const QString targetName = target->name;
     m_importRequested = true;
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        if (m_tree->topLevelItem(i)->text(0) == QLatin1String("Import")) {
-            m_tree->setCurrentItem(m_tree->topLevelItem(i));
-            break;
-        }
-    }
+    selectNode(target->paths.value(0));
     m_importRequested = false;
-    if (m_dockedKind != ViewKind::Check || !dockedView())
-        dock(ViewKind::Check);
+    if (m_dockedName != targetName || !dockedView()) {
+        if (const ViewRegistration *view = importTargetView())
+            dock(*view);
+    }
     UpdateActions();
-    if (m_dockedKind == ViewKind::Check && dockedView())
+    if (m_dockedName == targetName && dockedView())
         dockedView()->StartImport();
 }
 
 void TMain_Form::Neu()
 {
-    DockedView *view = dockedView();
-    if (!view)
-        return;
-    if (m_dockedKind == ViewKind::DiameterClasses) {
-        view->NewRecord();
-    } else if (m_dockedKind == ViewKind::Check) {
-        selectNode(QStringLiteral("Import"));
-        if (DockedView *check = dockedView(); check && m_dockedKind == ViewKind::Check)
-            check->StartImport();
-    }
+    if (DockedView *view = dockedView(); view && view->commands().newRecord)
+        view->newRecord();
 }
 
 void TMain_Form::Loeschen()
 {
-    DockedView *view = dockedView();
-    if (!view)
-        return;
-    if (m_dockedKind == ViewKind::DiameterClasses)
-        view->DeleteRecord();
-    else if (isProtocolView(m_dockedKind))
-        view->DeleteImportFile();
+    if (DockedView *view = dockedView(); view && view->commands().deleteRecord)
+        view->deleteRecord();
 }
 
 void TMain_Form::CheckToggled(bool down)
 {
-    if (DockedView *view = dockedView(); view && isProtocolView(m_dockedKind))
+    if (DockedView *view = dockedView(); view && view->commands().checkMode)
         view->SetCheckMode(down, true);
 }
 
 void TMain_Form::PrintSelected()
 {
-    QActionGroup *group = m_dockedKind == ViewKind::Sawmill      ? m_druckGroup
-                          : m_dockedKind == ViewKind::Industrial ? m_druckIndGroup
-                                                                 : nullptr;
-    if (!group || !dockedView())
+    DockedView *view = dockedView();
+    QMenu *menu = view ? m_printPopups.value(view->commands().printMenu) : nullptr;
+    if (!menu || menu->actions().isEmpty())
         return;
-    if (!group->checkedAction())
-        group->actions().front()->setChecked(true);
-    printEntry(group->checkedAction());
+    QAction *marked = menu->actions().front();
+    for (QAction *entry : menu->actions()) {
+        if (entry->isChecked())
+            marked = entry;
+    }
+    printEntry(marked);
 }
 
 void TMain_Form::printEntry(QAction *entry)
 {
     entry->setChecked(true);
     DockedView *view = dockedView();
-    if (!view)
-        return;
-    const QString name = entry->objectName();
-    if (m_dockedKind == ViewKind::Sawmill && entry->parent() == m_druckPopup) {
-        if (name == QLatin1String("FuhrinfoA"))
-            view->PrintTemplate(QStringLiteral("FuhrinfoA.fr3"));
-        else if (name == QLatin1String("FuhrinfoB"))
-            view->PrintTemplate(QStringLiteral("FuhrinfoB.fr3"));
-        else if (name == QLatin1String("Fuhrauswertung"))
-            view->PrintFuhrauswertung();
-        else if (name == QLatin1String("Einzelstamm"))
-            view->PrintEinzelstamm();
-        else if (name == QLatin1String("Sortiment"))
-            view->PrintSortiment();
-        else if (name == QLatin1String("ImportierteFuhren"))
-            view->PrintImportierteFuhren();
-        else if (name == QLatin1String("Fehlerreport"))
-            view->PrintTemplate(QStringLiteral("FehlerreportSaege.fr3"));
-    } else if (m_dockedKind == ViewKind::Industrial && entry->parent() == m_druckIndPopup) {
-        if (name == QLatin1String("FuhrinfoInd"))
-            view->PrintTemplate(QStringLiteral("FuhrinfoInd.fr3"));
-        else if (name == QLatin1String("ImportierteFuhrenInd"))
-            view->PrintImportierteFuhren();
-        else if (name == QLatin1String("FehlerreportInd"))
-            view->PrintTemplate(QStringLiteral("FehlerreportInd.fr3"));
-    }
+    // Only the docked view's own menu prints on it.
+    if (view && entry->parent() == m_printPopups.value(view->commands().printMenu))
+        view->print(static_cast<Printout>(entry->data().toInt()));
 }
 
 bool TMain_Form::previewKey(QKeyEvent *event)

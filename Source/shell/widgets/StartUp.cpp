@@ -1,7 +1,7 @@
 #include "shell/widgets/StartUp.h"
 
 #include "data/MainDataModule.h"
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 #include "shell/widgets/LogoForm.h"
 
 #include <QApplication>

@@ -1,14 +1,17 @@
-// The views that exist, by kind. A new view adds one line here.
+// Every view of the program and the tree paths that dock it. A new view is one folder (its
+// widgets/ and its SQL) plus one line here; the main window needs no change.
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
-#include "shell/widgets/DockedView.h"
+#include "ui/widgets/DockedView.h"
 #include "views/widgets/StaerkaklassenForm.h"
 
 namespace wzx {
 
 void registerBuiltInViews()
 {
-    registerViewFactory(ViewKind::CompanySettings, [](QWidget *parent) { return new TFirmeneinstellungen_Form(parent); });
-    registerViewFactory(ViewKind::DiameterClasses, [](QWidget *parent) { return new TStaerkaklassen_Form(parent); });
+    registerView({QStringLiteral("Firmeneinstellungen"), {QStringLiteral("Konfiguration.Firmeneinstellungen")},
+                  [](QWidget *parent) { return new TFirmeneinstellungen_Form(parent); }});
+    registerView({QStringLiteral("Stärkeklassen"), {QStringLiteral("Konfiguration.Stärkeklassen")},
+                  [](QWidget *parent) { return new TStaerkaklassen_Form(parent); }});
 }
 
 } // namespace wzx

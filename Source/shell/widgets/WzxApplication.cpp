@@ -1,7 +1,10 @@
 #include "shell/widgets/WzxApplication.h"
 
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
 
 namespace wzx {
@@ -21,6 +24,19 @@ bool WzxApplication::notify(QObject *receiver, QEvent *event)
         ShowErrorMessage(QStringLiteral("Unbekannter Fehler"));
     }
     return false;
+}
+
+bool installGermanQtTranslations(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    // "qt_de" names the catalogues of every Qt module in use (qtbase_de, ...).
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    app.installTranslator(translator);
+    return true;
 }
 
 } // namespace wzx

@@ -12,4 +12,8 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+// Loads Qt's own German texts (file, print and colour dialogs, standard buttons) when they are
+// installed; returns whether they were found. Our own texts are German anyway.
+bool installGermanQtTranslations(QCoreApplication &app);
+
 } // namespace wzx

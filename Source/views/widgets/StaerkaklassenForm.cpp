@@ -5,8 +5,9 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/MasterDataQueries.h"
 #include "masterdata/MasterDataSql.h"
-#include "grid/widgets/DBControls.h"
-#include "views/ClassViews.h"
+#include "ui/widgets/DBControls.h"
+#include "ui/widgets/ErrorDisplay.h"
+#include "data/ClassViews.h"
 
 namespace wzx {
 
@@ -33,15 +34,25 @@ TStaerkaklassen_Form::TStaerkaklassen_Form(QWidget *parent)
     connect(query(), &TQuery::afterDelete, this, [this] { m_classesChanged = true; });
 }
 
-TStaerkaklassen_Form::~TStaerkaklassen_Form()
+TStaerkaklassen_Form::~TStaerkaklassen_Form() = default;
+
+void TStaerkaklassen_Form::aboutToClose()
 {
     // The views can only be dropped while no statement reads from the database.
     query()->close();
     TMainDataModule *dm = MainDataModule();
-    if (!m_classesChanged || !dm || !dm->isOpen())
+    if (!m_classesChanged || m_viewsRebuilt || !dm || !dm->isOpen())
         return;
+    m_viewsRebuilt = true;
     TQuery::suspendAllCursors();
     RebuildViews(dm->database());
+}
+
+void TStaerkaklassen_Form::done(int result)
+{
+    if (!host())
+        RunShowingErrors([this] { aboutToClose(); });
+    TMasterListForm::done(result);
 }
 
 TRecordEditDialog *TStaerkaklassen_Form::createEditDialog() { return new TStaerkaklassenBearb_Form(this); }

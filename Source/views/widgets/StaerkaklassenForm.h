@@ -1,7 +1,7 @@
 #pragma once
-#include "masterdata/widgets/MasterListForm.h"
-#include "masterdata/widgets/RecordEditDialog.h"
-#include "shell/widgets/DockedView.h"
+#include "ui/widgets/MasterListForm.h"
+#include "ui/widgets/RecordEditDialog.h"
+#include "ui/widgets/DockedView.h"
 
 #include <QValidator>
 
@@ -18,8 +18,11 @@ public:
     ~TStaerkaklassen_Form() override;
 
     QWidget *viewWidget() override { return this; }
-    void NewRecord() override { NewKlasse(); }
-    void DeleteRecord() override { DeleteKlasse(); }
+    ViewCommands commands() const override { return {.newRecord = true, .deleteRecord = true}; }
+    void newRecord() override { NewKlasse(); }
+    void deleteRecord() override { DeleteKlasse(); }
+    // Rebuilds the class views when a class was saved or deleted; once.
+    void aboutToClose() override;
 
     void NewKlasse() { TMasterListForm::NewRecord(); }
     void DeleteKlasse() { TMasterListForm::DeleteRecord(); }
@@ -30,9 +33,12 @@ public:
 
 protected:
     TRecordEditDialog *createEditDialog() override;
+    // Shown on its own, the window does its closing work when it closes.
+    void done(int result) override;
 
 private:
     bool m_classesChanged = false;
+    bool m_viewsRebuilt = false;
 };
 
 // A class name becomes part of column names: only ASCII letters and digits. Anything else, typed or

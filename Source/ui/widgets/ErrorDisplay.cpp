@@ -1,6 +1,6 @@
-#include "shell/widgets/ErrorDisplay.h"
+#include "ui/widgets/ErrorDisplay.h"
 
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
-#include "shell/widgets/FormKeys.h"
+#include "ui/widgets/FormKeys.h"
 
-#include "shell/widgets/FormHelpers.h"
+#include "ui/widgets/FormHelpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <cstdio>
 

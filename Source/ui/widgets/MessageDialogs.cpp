@@ -1,4 +1,4 @@
-#include "shell/widgets/MessageDialogs.h"
+#include "ui/widgets/MessageDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -39,20 +39,4 @@ void DropView(const QSqlDatabase &db, const QString &viewName);
 // "Fehler bei der Definierung" through ShowErrorMessage and the rebuild stops; returns false then.
 bool RebuildViews(const QSqlDatabase &db);
 
-// The quality table of a species: lines of the statement over xFPQUAL with the parameters
-// N_FF_ID, N_FF_ID2 (integer) and COLINDEXHOLZART, COLINDEXHOLZART2 (text). Columns: COLINDEXID, Q,
-// FF_ID, HOLZART, Summe_fm, Summe_Stk, COLINDEXProzent (share of the species' volume in percent),
-// then the fm_/Stk_ pair of every class. Throws SqlError when xFPQUAL is missing.
-QStringList BuildQualQuery(const QSqlDatabase &db);
-
-// The totals of a species over all qualities: one sum per column of xFPQUAL from the fifth on,
-// with the parameters N_FF_ID (integer) and COLINDEXHOLZART (text). columns are the result column
-// names in order (the sum labels show them). Throws SqlError when xFPQUAL is missing.
-struct SumQueryText
-{
-    QStringList lines;
-    QStringList columns;
-};
-SumQueryText BuildSumQuery(const QSqlDatabase &db);
-
 } // namespace wzx

@@ -1,12 +1,13 @@
-#include "masterdata/widgets/RecordEditDialog.h"
+#include "ui/widgets/RecordEditDialog.h"
 
-#include "masterdata/widgets/SaveCancelBar.h"
+#include "ui/widgets/SaveCancelBar.h"
 
 #include "data/dataset/TDataSource.h"
-#include "grid/widgets/DBControls.h"
-#include "shell/widgets/ErrorDisplay.h"
-#include "shell/widgets/FormHelpers.h"
-#include "shell/widgets/FormKeys.h"
+#include "data/dataset/TQuery.h"
+#include "ui/widgets/DBControls.h"
+#include "ui/widgets/ErrorDisplay.h"
+#include "ui/widgets/FormHelpers.h"
+#include "ui/widgets/FormKeys.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -49,6 +50,11 @@ TRecordEditDialog::TRecordEditDialog(const QString &name, const QString &caption
 
 int TRecordEditDialog::EditRecord(TQuery *query)
 {
+    for (const auto &[fieldName, caption] : m_captions) {
+        const TField *field = query->findField(fieldName);
+        if (!field || field->displayLabel() == field->fieldName())
+            query->defineField(fieldName).setDisplayLabel(caption);
+    }
     m_ds->setDataSet(query);
     return exec();
 }
@@ -100,6 +106,7 @@ TDBEdit *TRecordEditDialog::addEdit(const QString &label, const QString &fieldNa
     edit->setObjectName(fieldName);
     edit->setDataSource(m_ds, fieldName);
     m_fields->addRow(label, edit);
+    m_captions.append({fieldName, label});
     return edit;
 }
 
@@ -110,6 +117,7 @@ TDBMemo *TRecordEditDialog::addMemo(const QString &label, const QString &fieldNa
     memo->setDataSource(m_ds, fieldName);
     memo->setReadOnly(readOnly);
     m_fields->addRow(label, memo);
+    m_captions.append({fieldName, label});
     return memo;
 }
 

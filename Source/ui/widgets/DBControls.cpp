@@ -1,12 +1,17 @@
-#include "grid/widgets/DBControls.h"
+#include "ui/widgets/DBControls.h"
 
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 namespace wzx {
 
 namespace {
-void handOverOnLeave(TFieldLink *link, const QString &text)
+// The text is handed over when the user leaves the control within its window. Focus lost to another
+// window (an error message about this very text, a menu) hands nothing over: the message would be
+// reported a second time behind the first.
+void handOverOnLeave(TFieldLink *link, const QString &text, Qt::FocusReason reason)
 {
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
     try {
         link->handOver(text);
     } catch (const std::exception &e) {
@@ -73,7 +78,7 @@ void TDBEdit::showField()
 
 void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
-    handOverOnLeave(m_link, text());
+    handOverOnLeave(m_link, text(), event->reason());
     QLineEdit::focusOutEvent(event);
 }
 
@@ -119,7 +124,7 @@ void TDBMemo::showField()
 
 void TDBMemo::focusOutEvent(QFocusEvent *event)
 {
-    handOverOnLeave(m_link, toPlainText());
+    handOverOnLeave(m_link, toPlainText(), event->reason());
     QPlainTextEdit::focusOutEvent(event);
 }
 

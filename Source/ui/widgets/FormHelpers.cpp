@@ -1,4 +1,4 @@
-#include "shell/widgets/FormHelpers.h"
+#include "ui/widgets/FormHelpers.h"
 
 #include "grid/widgets/TCCDBGrid.h"
 

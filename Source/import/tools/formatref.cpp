@@ -1,6 +1,6 @@
 // wzx-formatref OUTPUT.html DATABASE: writes the HTML reference of the WZXDAT format from the
 // built-in field tables and the explanation texts of the delivered database. Run by the build.
-#include "shell/FormatReference.h"
+#include "import/FormatReference.h"
 
 #include <QCoreApplication>
 #include <QFile>

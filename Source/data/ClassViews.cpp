@@ -1,9 +1,9 @@
-// The diameter-class views xFP_HA_Q and xFPQUAL and the query texts built over xFPQUAL.
-// All SQL of the class views lives in this file.
-#include "views/ClassViews.h"
+// The diameter-class views xFP_HA_Q and xFPQUAL: their definitions and their rebuild.
+// All DDL of the class views lives in this file; the queries over them are in views/ClassQueries.
+#include "data/ClassViews.h"
 
 #include "data/SqlRun.h"
-#include "shell/UserInteraction.h"
+#include "common/UserInteraction.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -46,18 +46,6 @@ bool createView(const QSqlDatabase &db, const QString &viewName, const QStringLi
         return true;
     DropView(db, viewName);
     return false;
-}
-
-// Column names of xFPQUAL. The view must answer a statement that returns no row; the names come
-// from the schema, since the driver drops double quotes from the names of result columns.
-QStringList qualityViewColumns(const QSqlDatabase &db)
-{
-    execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
-    QSqlQuery query = execOrThrow(db, QStringLiteral("select name from pragma_table_info('xFPQUAL') order by cid"));
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
 }
 
 } // namespace
@@ -147,47 +135,6 @@ bool RebuildViews(const QSqlDatabase &db)
         return false;
     }
     return true;
-}
-
-QStringList BuildQualQuery(const QSqlDatabase &db)
-{
-    const QStringList columns = qualityViewColumns(db);
-    auto isTotal = [](const QString &name) { return name.left(6) == QLatin1String("Summe_"); };
-    QStringList lines;
-    lines << QStringLiteral("select");
-    for (qsizetype i = 0; i < columns.size() && i < 4; ++i)
-        lines << columns[i] + QStringLiteral(", ");
-    for (qsizetype i = 4; i < columns.size(); ++i) {
-        if (isTotal(columns[i]))
-            lines << columns[i] + QStringLiteral(", ");
-    }
-    lines << QStringLiteral("Summe_fm/(select sum(Summe_fm) from xFPQUAL where FF_ID=:N_FF_ID2 and "
-                            "HOLZART=:COLINDEXHOLZART2)*100 as COLINDEXProzent, ");
-    for (qsizetype i = 4; i < columns.size(); ++i) {
-        if (!isTotal(columns[i]))
-            lines << quotedIdentifier(columns[i]) + QStringLiteral(", ");
-    }
-    // The last column line ends in the name and a blank.
-    QString &last = lines.last();
-    last.remove(last.size() - 2, 1);
-    lines << QStringLiteral("from xFPQUAL where FF_ID=:N_FF_ID and HOLZART=:COLINDEXHOLZART");
-    return lines;
-}
-
-SumQueryText BuildSumQuery(const QSqlDatabase &db)
-{
-    const QStringList columns = qualityViewColumns(db);
-    SumQueryText text;
-    text.lines << QStringLiteral("select");
-    for (qsizetype i = 4; i < columns.size(); ++i) {
-        if (i > 4)
-            text.lines << QStringLiteral(",");
-        const QString column = quotedIdentifier(columns[i]);
-        text.lines << QStringLiteral("sum(") + column + QStringLiteral(") as ") + column;
-        text.columns << columns[i];
-    }
-    text.lines << QStringLiteral("from xFPQUAL where FF_ID=:N_FF_ID and HOLZART=:COLINDEXHOLZART");
-    return text;
 }
 
 } // namespace wzx

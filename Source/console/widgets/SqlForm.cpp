@@ -1,9 +1,9 @@
-#include "masterdata/widgets/SqlForm.h"
+#include "console/widgets/SqlForm.h"
 
 #include "data/MainDataModule.h"
-#include "shell/UserInteraction.h"
-#include "shell/widgets/FormHelpers.h"
-#include "shell/widgets/FormKeys.h"
+#include "common/UserInteraction.h"
+#include "ui/widgets/FormHelpers.h"
+#include "ui/widgets/FormKeys.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "masterdata/widgets/SaveCancelBar.h"
+#include "ui/widgets/SaveCancelBar.h"
 
 #include <QToolButton>
 

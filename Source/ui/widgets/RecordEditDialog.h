@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <utility>
 
 class QFormLayout;
 class QToolButton;
@@ -49,6 +51,9 @@ private:
     OtherClose m_otherClose;
     TDataSource *m_ds;
     QFormLayout *m_fields;
+    // Field name and caption of each control: a field without a label of its own is named by its
+    // caption in messages ("Bis", not STK_BIS).
+    QList<std::pair<QString, QString>> m_captions;
     QToolButton *m_save;
     QToolButton *m_cancel;
     bool m_saveAlwaysEnabled = false;

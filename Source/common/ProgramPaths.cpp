@@ -1,4 +1,4 @@
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "shell/SettingsFile.h"
+#include "common/SettingsFile.h"
 
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 
 #include <QFile>
 #include <QFileInfo>

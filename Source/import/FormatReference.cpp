@@ -1,6 +1,6 @@
-#include "shell/FormatReference.h"
+#include "import/FormatReference.h"
 
-#include "data/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "import/FieldTables.h"
 
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "masterdata/widgets/MasterListForm.h"
+#include "ui/widgets/MasterListForm.h"
 
 #include "data/dataset/TDataSource.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "masterdata/widgets/RecordEditDialog.h"
-#include "shell/UserInteraction.h"
-#include "shell/widgets/ErrorDisplay.h"
-#include "shell/widgets/FormHelpers.h"
-#include "shell/widgets/FormKeys.h"
+#include "ui/widgets/RecordEditDialog.h"
+#include "common/UserInteraction.h"
+#include "ui/widgets/ErrorDisplay.h"
+#include "ui/widgets/FormHelpers.h"
+#include "ui/widgets/FormKeys.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>

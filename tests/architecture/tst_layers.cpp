@@ -1,0 +1,133 @@
+// The direction of includes between the layers of Source/ (docs/ARCHITECTURE.md, "Layers"):
+// a file includes headers of its own layer or lower ones, and nothing that goes into the core library
+// or the command-line program includes a widget header.
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// The layers from the bottom up, by folder below Source/. The first matching prefix counts.
+const QList<std::pair<QString, int>> kLayers = {
+    {QStringLiteral("common/"), 0},
+    {QStringLiteral("data/"), 1},
+    {QStringLiteral("grid/widgets/"), 3},
+    {QStringLiteral("reports/widgets/"), 3},
+    {QStringLiteral("ui/widgets/"), 4},
+    {QStringLiteral("views/widgets/"), 5},
+    {QStringLiteral("masterdata/widgets/"), 5},
+    {QStringLiteral("evaluation/widgets/"), 5},
+    {QStringLiteral("console/widgets/"), 5},
+    {QStringLiteral("import/"), 2},
+    {QStringLiteral("grid/"), 2},
+    {QStringLiteral("reports/"), 2},
+    {QStringLiteral("views/"), 2},
+    {QStringLiteral("evaluation/"), 2},
+    {QStringLiteral("masterdata/"), 2},
+    {QStringLiteral("shell/"), 6},
+    {QStringLiteral("cli/"), 6},
+};
+
+int layerOf(const QString &path)
+{
+    for (const auto &[prefix, layer] : kLayers) {
+        if (path.startsWith(prefix))
+            return layer;
+    }
+    return -1;
+}
+
+bool isWidgetPath(const QString &path) { return path.contains(QLatin1String("widgets/")); }
+
+// What CMake builds into wzx_core, and the command-line program: no widgets allowed there.
+bool isWidgetFree(const QString &path)
+{
+    if (path.startsWith(QLatin1String("cli/")))
+        return true;
+    return !isWidgetPath(path) && !path.contains(QLatin1String("/tools/")) && !path.endsWith(QLatin1String("main.cpp"));
+}
+
+// The rule broken by one include, or an empty string. Paths are relative to Source/.
+QString violation(const QString &file, const QString &included)
+{
+    const int from = layerOf(file);
+    const int to = layerOf(included);
+    if (from < 0)
+        return QStringLiteral("%1: folder of no layer").arg(file);
+    if (to < 0)
+        return {}; // a header outside Source/'s folders (Qt, the generated files)
+    if (isWidgetFree(file) && isWidgetPath(included))
+        return QStringLiteral("%1 includes the widget header %2").arg(file, included);
+    if (to > from)
+        return QStringLiteral("%1 (layer %2) includes %3 of the higher layer %4").arg(file).arg(from).arg(included).arg(to);
+    return {};
+}
+
+QStringList includesOf(const QString &fileName)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
+                                            QRegularExpression::MultilineOption);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList found;
+    for (auto it = include.globalMatch(text); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
+}
+
+} // namespace
+
+class TestLayers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rules_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("included");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("core includes a widget header") << "data/MainDataModule.cpp" << "ui/widgets/DockedView.h" << false;
+        QTest::newRow("core includes the grid widget") << "import/ImportRun.cpp" << "grid/widgets/TCCDBGrid.h" << false;
+        QTest::newRow("command line includes a widget") << "cli/ReportCommand.cpp" << "reports/widgets/ReportPreviewForm.h" << false;
+        QTest::newRow("common includes data") << "common/ProgramPaths.cpp" << "data/SqlRun.h" << false;
+        QTest::newRow("data includes the import") << "data/SqlScript.cpp" << "import/FieldTables.h" << false;
+        QTest::newRow("ui kit includes a view") << "ui/widgets/MasterListForm.cpp" << "views/widgets/StaerkaklassenForm.h" << false;
+        QTest::newRow("view includes the shell") << "views/widgets/X.cpp" << "shell/widgets/MainForm.h" << false;
+        QTest::newRow("import includes data") << "import/ImportRun.cpp" << "data/MainDataModule.h" << true;
+        QTest::newRow("view includes the ui kit") << "views/widgets/X.cpp" << "ui/widgets/DockedView.h" << true;
+        QTest::newRow("shell includes a view") << "shell/widgets/ViewCatalog.cpp" << "views/widgets/X.h" << true;
+        QTest::newRow("start-up includes the windows") << "shell/main.cpp" << "shell/widgets/MainForm.h" << true;
+        QTest::newRow("Qt's generated file") << "grid/widgets/TCCDBGrid.cpp" << "moc_TCCDBGrid.cpp" << true;
+    }
+    void rules()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, included);
+        QFETCH(bool, allowed);
+        QCOMPARE(violation(file, included).isEmpty(), allowed);
+    }
+
+    void sourceTreeFollowsTheRules()
+    {
+        const QString root = QStringLiteral(WZX_SOURCE_DIR "/Source/");
+        QStringList broken;
+        int files = 0;
+        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next().mid(root.size());
+            ++files;
+            for (const QString &included : includesOf(root + path)) {
+                if (const QString rule = violation(path, included); !rule.isEmpty())
+                    broken << rule;
+            }
+        }
+        QVERIFY(files > 100);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLayers)
+#include "tst_layers.moc"
