@@ -53,7 +53,7 @@ bool createView(const QSqlDatabase &db, const QString &viewName, const QStringLi
 QStringList qualityViewColumns(const QSqlDatabase &db)
 {
     execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
-    QSqlQuery query = execOrThrow(db, QStringLiteral("select name from pragma_table_info('xFPQUAL') order by cid"));
+    SqlRows query = execOrThrow(db, QStringLiteral("select name from pragma_table_info('xFPQUAL') order by cid"));
     QStringList names;
     while (query.next())
         names << query.value(0).toString();
@@ -64,7 +64,7 @@ QStringList qualityViewColumns(const QSqlDatabase &db)
 
 QList<DiameterClass> loadDiameterClasses(const QSqlDatabase &db)
 {
-    QSqlQuery query = execOrThrow(db, QStringLiteral("select * from STAERKEKLASSE order by STK_VON, STK_BIS"));
+    SqlRows query = execOrThrow(db, QStringLiteral("select * from STAERKEKLASSE order by STK_VON, STK_BIS"));
     QList<DiameterClass> classes;
     while (query.next()) {
         // A missing bound counts as 0, as a float field reads an empty value.

@@ -244,11 +244,11 @@ private slots:
         auto *grid = new TCCDBGrid;
         pageLayout->addWidget(grid);
         grid->setFetchRecords(true);
-        grid->setXPStyle(false);
+        grid->setTitleWidthAllowance(false);
 
         PrepareForm(&window);
         QVERIFY(!grid->fetchRecords());
-        QVERIFY(grid->xpStyle());
+        QVERIFY(grid->titleWidthAllowance());
         QVERIFY(aligned->autoFillBackground());
         QCOMPARE(aligned->palette().color(QPalette::Window), QColor(0xFA, 0xFA, 0xFA));
         QVERIFY(!loose->autoFillBackground());

@@ -1,7 +1,6 @@
 #include "data/dataset/TQueryModel.h"
 
 #include "data/SqlRun.h"
-#include "shell/UserInteraction.h"
 
 namespace wzx {
 
@@ -26,13 +25,16 @@ void TQueryModel::setQuery(TQuery *query)
                              m_rows = last + 1;
                              endInsertRows();
                          })
-                      << connect(query, &TQuery::rowInserted, this, [this](int row) {
-                             beginInsertRows({}, row, row);
+                      // Row changes are announced before the query makes them, as views require.
+                      << connect(query, &TQuery::rowAboutToBeInserted, this,
+                                 [this](int row) { beginInsertRows({}, row, row); })
+                      << connect(query, &TQuery::rowInserted, this, [this](int) {
                              ++m_rows;
                              endInsertRows();
                          })
-                      << connect(query, &TQuery::rowRemoved, this, [this](int row) {
-                             beginRemoveRows({}, row, row);
+                      << connect(query, &TQuery::rowAboutToBeRemoved, this,
+                                 [this](int row) { beginRemoveRows({}, row, row); })
+                      << connect(query, &TQuery::rowRemoved, this, [this](int) {
                              --m_rows;
                              endRemoveRows();
                          })
@@ -134,7 +136,7 @@ void TQueryModel::fetchMore(const QModelIndex &parent)
     try {
         m_query->fetchMore();
     } catch (const std::exception &e) {
-        ShowErrorMessage(QString::fromUtf8(e.what()));
+        emit errorOccurred(QString::fromUtf8(e.what()));
     }
 }
 

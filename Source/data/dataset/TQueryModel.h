@@ -9,7 +9,9 @@ namespace wzx {
 // An item model over a query for views: one row per row read so far (more are read through
 // canFetchMore/fetchMore as a view scrolls), columns either the given field names or every visible
 // field in query order. Display text follows the fields (formats, …GetText handlers); EditRole gives
-// the raw value. Follows the query's opening, closing, reading and editing.
+// the raw value. Follows the query's opening, closing, reading and editing; row insertions and
+// removals are announced before the query makes them. The model opens no dialog: a failure to read
+// more rows comes as errorOccurred.
 class TQueryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -33,6 +35,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+
+signals:
+    // Reading more rows failed (the view asked for them); the owner shows the message.
+    void errorOccurred(const QString &message);
 
 private:
     void reset();

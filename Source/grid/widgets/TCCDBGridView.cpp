@@ -1,6 +1,7 @@
 #include "grid/widgets/TCCDBGridView.h"
 
 #include "data/dataset/TQueryModel.h"
+#include "grid/CellColours.h"
 #include "grid/widgets/TCCDBGrid.h"
 
 #include <QApplication>
@@ -46,9 +47,14 @@ void TCCDBGridView::mousePressEvent(QMouseEvent *event)
 {
     m_grid->closeHint();
     const QModelIndex idx = indexAt(event->position().toPoint());
-    if (!idx.isValid() || event->button() == Qt::RightButton) {
-        if (event->button() != Qt::RightButton)
-            QTableView::mousePressEvent(event);
+    if (event->button() == Qt::RightButton) {
+        // The context menu acts on the row clicked ("Löschen" deletes it): make it current first.
+        if (idx.isValid())
+            setCurrentIndex(idx);
+        return;
+    }
+    if (!idx.isValid()) {
+        QTableView::mousePressEvent(event);
         return;
     }
     const int row = idx.row();
@@ -188,6 +194,11 @@ void TCCDBGridView::focusOutEvent(QFocusEvent *event)
 void TCCDBGridView::contextMenuEvent(QContextMenuEvent *event)
 {
     m_grid->closeHint();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex idx = indexAt(event->pos());
+        if (idx.isValid() && idx.row() != currentIndex().row())
+            setCurrentIndex(idx);
+    }
     const int column = columnAt(event->pos().x());
     QMenu *menu = m_grid->contextMenu(column);
     menu->exec(event->globalPos());
@@ -426,12 +437,18 @@ void TCCDBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         background = pal.color(QPalette::Highlight);
         text = pal.color(QPalette::HighlightedText);
     }
-    if (marked)
+    if (marked) {
         background = current ? m_grid->m_selectedAndFocused : m_grid->m_onlySelected;
+        // The highlight text colour (white) is unreadable on the light aqua of the marked current row.
+        text = readableTextColour(background, {text}, kTextContrast);
+    }
     bool matched = false;
     const QColor style = m_grid->styleColorOfRow(row, &matched);
-    if (matched)
-        text = highlighted ? QColor(255 - style.red(), 255 - style.green(), 255 - style.blue()) : style;
+    if (matched) {
+        // On a highlighted row the style colour is inverted, unless the inverse vanishes on the
+        // background (red inverted is aqua, the marked current row's colour).
+        text = highlighted ? readableStyleColour(background, style) : style;
+    }
     if (!m_grid->isEnabled())
         text = pal.color(QPalette::Disabled, QPalette::Text);
 

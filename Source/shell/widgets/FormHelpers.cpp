@@ -44,7 +44,7 @@ void PrepareForm(QWidget *window)
         return;
     for (TCCDBGrid *grid : window->findChildren<TCCDBGrid *>()) {
         grid->setFetchRecords(false);
-        grid->setXPStyle(true);
+        grid->setTitleWidthAllowance(true);   // "XPStyle"
     }
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!isPanel(w) || qobject_cast<QStackedWidget *>(w->parentWidget()) || !liesOnTabPage(w) || !isLaidOut(w))
