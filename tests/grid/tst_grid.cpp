@@ -364,6 +364,39 @@ private slots:
         QCOMPARE(grid->statusText(2), QStringLiteral("0"));
     }
 
+    // A sorted column shows its direction in the title where the user looks: an arrow of the text
+    // colour, also in a column wider than the grid, and also in a narrow one full of title text.
+    void sortArrowIsVisibleInTheTitle_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("width");
+        QTest::newRow("as designed") << 2 << 0;
+        QTest::newRow("wider than the grid") << 1 << 2000;
+        QTest::newRow("narrower than its title") << 3 << 30;
+    }
+    void sortArrowIsVisibleInTheTitle()
+    {
+        QFETCH(int, column);
+        QFETCH(int, width);
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        QHeaderView *header = grid->view()->horizontalHeader();
+        if (width > 0)
+            header->resizeSection(column, width);
+        const QImage before = header->viewport()->grab().toImage();
+        grid->clickTitle(column);
+        const QImage after = header->viewport()->grab().toImage();
+        const int left = header->sectionViewportPosition(column);
+        const QRect section = QRect(left, 0, header->sectionSize(column), header->height()).intersected(after.rect());
+        int changed = 0;
+        for (int x = section.left(); x <= section.right(); ++x)
+            for (int y = section.top(); y <= section.bottom(); ++y)
+                if (contrastRatio(before.pixelColor(x, y), after.pixelColor(x, y)) >= 3.0)
+                    ++changed;
+        QVERIFY2(changed >= 20, qPrintable(QString::number(changed)));
+    }
+
     void restingOnTitlesArmsSearchAndIndicatorDragMarks()
     {
         TCCDBGrid *grid = makeGrid(standardColumns());

@@ -50,6 +50,7 @@ private:
     QHash<int, QString> m_captions;
     bool m_explicit = false;
     int m_rows = 0;
+    bool m_announcing = false;
 };
 
 } // namespace wzx

@@ -103,13 +103,13 @@ void TCCDBGrid::attachQuery()
     m_marks.clear();
     m_markSet.clear();
     if (q) {
-        auto clearMarks = [this] {
+        auto dropMarks = [this] {
             // The view re-opened or closed the query itself: its marks are gone.
             if (!m_rereading && !m_marks.isEmpty())
                 clearMarks();
         };
-        m_queryConnections << connect(q, &TQuery::afterOpen, this, clearMarks)
-                           << connect(q, &TQuery::afterClose, this, clearMarks)
+        m_queryConnections << connect(q, &TQuery::afterOpen, this, dropMarks)
+                           << connect(q, &TQuery::afterClose, this, dropMarks)
                            << connect(q, &TQuery::afterOpen, this, [this] {
                                   if (m_fetchRecords && m_query)
                                       m_query->fetchAll();

@@ -59,8 +59,9 @@ public:
     int version() const { return m_version; }
     void setFormName(const QString &name) { m_formName = name; }
     QString formName() const;
-    void setFetchRecords(bool on) { m_fetchRecords = on; }
-    bool fetchRecords() const { return m_fetchRecords; }
+    // Reads every row as soon as the query opens ("FetchRecords"; off in every window).
+    void setReadAllOnOpen(bool on) { m_fetchRecords = on; }
+    bool readAllOnOpen() const { return m_fetchRecords; }
     // Adds 11 pixels of room for the title's decoration to each optimal column width ("XPStyle":
     // the themed title row of the original grid, whose only effect here is that width).
     void setTitleWidthAllowance(bool on) { m_xpStyle = on; }

@@ -43,7 +43,7 @@ void PrepareForm(QWidget *window)
     if (!window)
         return;
     for (TCCDBGrid *grid : window->findChildren<TCCDBGrid *>()) {
-        grid->setFetchRecords(false);
+        grid->setReadAllOnOpen(false);        // "FetchRecords"
         grid->setTitleWidthAllowance(true);   // "XPStyle"
     }
     for (QWidget *w : window->findChildren<QWidget *>()) {
