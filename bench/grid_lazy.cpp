@@ -82,12 +82,32 @@ int main(int argc, char **argv)
             q.recordCount();
             countOnly << t.nsecsElapsed() / 1e6;
         }
+        // A list sorted by unindexed columns: its row count over the text with the ORDER BY (as the
+        // count was made before) and over the statement without its sort (as recordCount does).
+        QList<double> openSorted, countSorted, countWithOrderBy;
+        for (int run = 0; run < runs; ++run) {
+            TQuery q(db);
+            q.setSql({"select L_ID, L_NAME, L_NUM, L_TEXT, FEHLER from LIST", "order by L_TEXT, L_NUM desc"});
+            QElapsedTimer t;
+            t.start();
+            q.open();
+            openSorted << t.nsecsElapsed() / 1e6;
+            t.restart();
+            q.recordCount();
+            countSorted << t.nsecsElapsed() / 1e6;
+            t.restart();
+            scalar(db, QStringLiteral("select count(1) from (\n%1\n)").arg(q.sqlText()));
+            countWithOrderBy << t.nsecsElapsed() / 1e6;
+        }
         std::printf("rows in the query:             %d\n", rows);
         std::printf("rows read after open:          %d\n", fetchedAfterOpen);
         std::printf("open and show (ms, incl. count): %.1f\n", median(open));
         std::printf("count(1) of the status bar (ms): %.1f\n", median(countOnly));
         std::printf("End key, rows read (ms):       %.1f (%d rows)\n", median(end), fetchedAfterEnd);
         std::printf("title click re-read (ms):      %.1f\n", median(sort));
+        std::printf("sorted by L_TEXT, L_NUM: open, first chunk (ms):   %.1f\n", median(openSorted));
+        std::printf("  its row count without the sort (ms):             %.1f\n", median(countSorted));
+        std::printf("  its row count with the ORDER BY, as before (ms): %.1f\n", median(countWithOrderBy));
         db.close();
     }
     QSqlDatabase::removeDatabase("bench");

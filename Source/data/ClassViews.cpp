@@ -52,7 +52,7 @@ bool createView(const QSqlDatabase &db, const QString &viewName, const QStringLi
 
 QList<DiameterClass> loadDiameterClasses(const QSqlDatabase &db)
 {
-    QSqlQuery query = execOrThrow(db, QStringLiteral("select * from STAERKEKLASSE order by STK_VON, STK_BIS"));
+    SqlRows query = execOrThrow(db, QStringLiteral("select * from STAERKEKLASSE order by STK_VON, STK_BIS"));
     QList<DiameterClass> classes;
     while (query.next()) {
         // A missing bound counts as 0, as a float field reads an empty value.

@@ -18,7 +18,7 @@ QStringList FilterComboValues(const QSqlDatabase &db, const QString &column)
     }
     if (name.isEmpty())
         throw SqlError(QStringLiteral("Unbekannte Spalte von WZXFILE: %1").arg(column));
-    QSqlQuery query = execOrThrow(db, QStringLiteral("select distinct ") + quotedIdentifier(name)
+    SqlRows query = execOrThrow(db, QStringLiteral("select distinct ") + quotedIdentifier(name)
                                           + QStringLiteral(" from WZXFILE where FF_ID<>FF_FF_ID order by 1"));
     QStringList values;
     while (query.next())

@@ -12,7 +12,7 @@ namespace {
 void fillLookupList(const QSqlDatabase &db, const QString &table, const QString &column, bool lowerCase,
                     QStringList &list)
 {
-    QSqlQuery query = execOrThrow(db, QStringLiteral("select * from ") + table + QStringLiteral(" order by 1"));
+    SqlRows query = execOrThrow(db, QStringLiteral("select * from ") + table + QStringLiteral(" order by 1"));
     const int index = query.record().indexOf(column);
     if (index < 0)
         throw SqlError(QStringLiteral("Spalte %1 fehlt in %2").arg(column, table));
@@ -80,7 +80,7 @@ QString TMainDataModule::ExplanationText(const QString &name)
         return QString();
     if (!m_explanationValid || m_explanationName != name) {
         ++m_explanationQueries;
-        QSqlQuery query = execOrThrow(database(),
+        SqlRows query = execOrThrow(database(),
                                       QStringLiteral("select * from ERKLARUNG where EK_NAME=:NAME"),
                                       {{QStringLiteral("NAME"), name}});
         m_explanationText.clear();

@@ -1,33 +1,98 @@
 #include "data/SqlRun.h"
 
-#include <QSqlError>
+#include "data/dataset/SqliteStatement.h"
+
+#include <QSqlField>
 
 namespace wzx {
 
-QSqlQuery execOrThrow(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+SqlRows::SqlRows(std::unique_ptr<SqliteStatement> statement)
+    : m_statement(std::move(statement))
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                query.bindValue(QLatin1Char(':') + it.key(), it.value());
-            ok = query.exec();
-        }
+    // The statement runs now, as the caller expects of "exec": the first row (if any) waits for
+    // the first next().
+    m_firstRowPending = m_statement->step();
+    m_changes = m_statement->changes();
+    m_lastInsertId = m_statement->lastInsertRowId();
+    if (!m_firstRowPending)
+        finish();
+}
+
+void SqlRows::finish()
+{
+    // The read is over: the statement is reset, so that it holds no lock on the database, and
+    // kept for its column names.
+    m_done = true;
+    m_onRow = false;
+    m_statement->reset();
+}
+
+SqlRows::SqlRows(SqlRows &&) noexcept = default;
+SqlRows &SqlRows::operator=(SqlRows &&) noexcept = default;
+SqlRows::~SqlRows() = default;
+
+bool SqlRows::next()
+{
+    if (m_firstRowPending) {
+        m_firstRowPending = false;
+        m_onRow = true;
+        return true;
     }
-    if (!ok)
-        throw SqlError(query.lastError().text() + QStringLiteral("\n") + sql);
-    return query;
+    if (m_done || !m_statement)
+        return false;
+    m_onRow = m_statement->step();
+    if (!m_onRow)
+        finish();
+    return m_onRow;
+}
+
+QVariant SqlRows::value(int column) const
+{
+    if (!m_onRow || !m_statement || column < 0 || column >= m_statement->columnCount())
+        return QVariant();
+    return m_statement->value(column, TField::Kind::Unknown);
+}
+
+QVariant SqlRows::value(const QString &columnName) const { return value(indexOf(columnName)); }
+
+int SqlRows::indexOf(const QString &columnName) const
+{
+    if (!m_statement)
+        return -1;
+    for (int c = 0; c < m_statement->columnCount(); ++c)
+        if (m_statement->columnName(c).compare(columnName, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QSqlRecord SqlRows::record() const
+{
+    QSqlRecord record;
+    for (const QString &name : columnNames())
+        record.append(QSqlField(name));
+    return record;
+}
+
+QStringList SqlRows::columnNames() const
+{
+    QStringList names;
+    if (m_statement)
+        for (int c = 0; c < m_statement->columnCount(); ++c)
+            names << m_statement->columnName(c);
+    return names;
+}
+
+SqlRows execOrThrow(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
+{
+    auto statement = std::make_unique<SqliteStatement>(db, sql);
+    statement->bindAll(params);
+    return SqlRows(std::move(statement));
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery query = execOrThrow(db, sql, params);
-    return query.next() ? query.value(0) : QVariant();
+    SqlRows rows = execOrThrow(db, sql, params);
+    return rows.next() ? rows.value(0) : QVariant();
 }
 
 QString quotedIdentifier(const QString &name)

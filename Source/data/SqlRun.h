@@ -1,11 +1,17 @@
 #pragma once
 #include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QSqlQuery>   // for the callers that run unbound text through QSqlQuery themselves
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
+#include <memory>
 #include <stdexcept>
 
 namespace wzx {
+
+class SqliteStatement;
 
 // An SQL statement that failed; errors travel as exceptions and reach the default error display.
 class SqlError : public std::runtime_error
@@ -16,8 +22,41 @@ public:
     {}
 };
 
-// Runs one statement (with named :NAME parameters bound as values) and throws SqlError on failure.
-QSqlQuery execOrThrow(const QSqlDatabase &db, const QString &sql, const QVariantMap &params = {});
+// The result of execOrThrow: the statement has run (an insert, update or delete is done); the rows
+// of a select are read one by one with next(), as with a forward-only QSqlQuery.
+class SqlRows
+{
+public:
+    explicit SqlRows(std::unique_ptr<SqliteStatement> statement);
+    SqlRows(SqlRows &&) noexcept;
+    SqlRows &operator=(SqlRows &&) noexcept;
+    ~SqlRows();
+
+    // Moves to the next row (the first at the first call); false after the last.
+    bool next();
+    // A column of the current row, as the database holds it (integer, double, text, blob or null).
+    QVariant value(int column) const;
+    QVariant value(const QString &columnName) const;
+    int indexOf(const QString &columnName) const;   // -1 when the result has no such column
+    QStringList columnNames() const;
+    // The result's column names as a record (values empty), also when there is no row.
+    QSqlRecord record() const;
+    int numRowsAffected() const { return m_changes; }
+    QVariant lastInsertId() const { return m_lastInsertId; }
+
+private:
+    void finish();
+    std::unique_ptr<SqliteStatement> m_statement;
+    bool m_firstRowPending = false;
+    bool m_done = false;
+    bool m_onRow = false;
+    int m_changes = 0;
+    QVariant m_lastInsertId;
+};
+
+// Runs one statement, with named :NAME parameters bound as values through the one binder of the
+// dataset layer (dates as text "yyyy-MM-dd hh:mm:ss"), and throws SqlError on failure.
+SqlRows execOrThrow(const QSqlDatabase &db, const QString &sql, const QVariantMap &params = {});
 
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantMap &params = {});

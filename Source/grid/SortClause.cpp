@@ -1,5 +1,7 @@
 #include "grid/SortClause.h"
 
+#include "data/dataset/SqlStatement.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -81,21 +83,10 @@ QString buildOrderByClause(const QList<TColumn> &columns, const FieldPosition &p
 
 QString rewriteOrderBy(const QString &sqlText, const QString &orderByClause)
 {
-    QString text = sqlText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const qsizetype cut = text.indexOf(QLatin1String("\nORDER BY"));
-    if (cut >= 0)
-        text.truncate(cut);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    if (!lines.isEmpty()) {
-        const qsizetype semicolon = lines.last().indexOf(QLatin1Char(';'));
-        if (semicolon >= 0)
-            lines.last().truncate(semicolon);
-    }
-    lines << orderByClause;
-    return lines.join(QLatin1Char('\n'));
+    SqlStatement statement;
+    statement.setBase(sqlText.split(QLatin1Char('\n')));
+    statement.setSort(orderByClause);
+    return statement.text();
 }
 
 } // namespace wzx

@@ -23,9 +23,10 @@ using FieldPosition = std::function<int(const QString &fieldName)>;
 // whose name begins with COLINDEX (computed columns) their position in the result.
 QString buildOrderByClause(const QList<TColumn> &columns, const FieldPosition &position);
 
-// The statement with its sort replaced: the text from a line starting with "ORDER BY" is cut off,
-// empty lines at the end are removed, a ";" on the last line is cut off with what follows it, and
-// the clause is added as the last line.
+// The statement with its sort replaced (SqlStatement::setSort on a base text): the statement's own
+// outer ORDER BY, in any letter case, is cut off with what follows it, empty lines at the end are
+// removed, a ";" on the last line is cut off with what follows it, and the clause is added as the
+// last line.
 QString rewriteOrderBy(const QString &sqlText, const QString &orderByClause);
 
 } // namespace wzx

@@ -29,7 +29,7 @@ constexpr const char *kMissingElements =
 std::vector<CheckFinding> readFindings(const QSqlDatabase &db, qint64 ffId)
 {
     std::vector<CheckFinding> findings;
-    QSqlQuery nodes = execOrThrow(db, QString::fromLatin1(kMissingElements), {{QStringLiteral("FF_ID"), ffId}});
+    SqlRows nodes = execOrThrow(db, QString::fromLatin1(kMissingElements), {{QStringLiteral("FF_ID"), ffId}});
     while (nodes.next()) {
         CheckFinding f;
         f.kind = CheckFinding::Kind::MissingElement;
@@ -37,7 +37,7 @@ std::vector<CheckFinding> readFindings(const QSqlDatabase &db, qint64 ffId)
         f.error = nodes.value(1).toString();
         findings.push_back(f);
     }
-    QSqlQuery values = execOrThrow(db, QString::fromLatin1(kFindings), {{QStringLiteral("FF_ID"), ffId}});
+    SqlRows values = execOrThrow(db, QString::fromLatin1(kFindings), {{QStringLiteral("FF_ID"), ffId}});
     while (values.next()) {
         CheckFinding f;
         f.node = values.value(0).toString();
@@ -112,7 +112,7 @@ const std::pair<const char *, int ErrorCounters::*> kCounterNames[] = {
 CheckReport readCheckReport(const QSqlDatabase &db, qint64 runId)
 {
     CheckReport report;
-    QSqlQuery files = execOrThrow(db, QString::fromLatin1(kFiles), {{QStringLiteral("FC_ID"), runId}});
+    SqlRows files = execOrThrow(db, QString::fromLatin1(kFiles), {{QStringLiteral("FC_ID"), runId}});
     while (files.next()) {
         CheckFile file;
         file.id = files.value(0).toLongLong();
@@ -123,7 +123,7 @@ CheckReport readCheckReport(const QSqlDatabase &db, qint64 runId)
     }
     for (CheckFile &file : report.files) {
         file.findings = readFindings(db, file.id);
-        QSqlQuery t = execOrThrow(db, QString::fromLatin1(kTruckloads), {{QStringLiteral("FF_ID"), file.id}});
+        SqlRows t = execOrThrow(db, QString::fromLatin1(kTruckloads), {{QStringLiteral("FF_ID"), file.id}});
         while (t.next()) {
             CheckTruckload truckload;
             truckload.id = t.value(0).toLongLong();

@@ -3,6 +3,7 @@
 
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
+#include "data/dataset/SqliteStatement.h"
 #include "import/ImportNode.h"
 #include "import/ZipExtraction.h"
 
@@ -49,7 +50,7 @@ bool ImportRun::run(const std::function<void()> &body)
         m_codes = std::make_unique<CodeLists>(CodeLists::from(m_dm));
         m_validation = std::make_unique<FieldValidation>(m_dm.ErrorTextList, *m_codes);
         m_store->begin();
-        m_runId = m_store->insertRun(now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        m_runId = m_store->insertRun(SqliteStatement::dateTimeText(now()));   // the one stored date form
         body();
         flushNode();
         m_summary = buildSummary();

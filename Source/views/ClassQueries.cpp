@@ -15,7 +15,7 @@ namespace {
 QStringList qualityViewColumns(const QSqlDatabase &db)
 {
     execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
-    QSqlQuery query = execOrThrow(db, QStringLiteral("select name from pragma_table_info('xFPQUAL') order by cid"));
+    SqlRows query = execOrThrow(db, QStringLiteral("select name from pragma_table_info('xFPQUAL') order by cid"));
     QStringList names;
     while (query.next())
         names << query.value(0).toString();

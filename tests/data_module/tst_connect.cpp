@@ -48,7 +48,7 @@ private slots:
         execOrThrow(dm->database(), QStringLiteral("insert into WZXFILE (FF_FILENAME, FF_TYP) values ('a', null), ('b', 1)"));
         dm = folder.openDataModule();
         QVERIFY(dm);
-        QSqlQuery q = execOrThrow(dm->database(), QStringLiteral("select FF_FILENAME, FF_TYP from WZXFILE order by 1"));
+        SqlRows q = execOrThrow(dm->database(), QStringLiteral("select FF_FILENAME, FF_TYP from WZXFILE order by 1"));
         QVERIFY(q.next());
         QCOMPARE(q.value(1), QVariant(0));
         QVERIFY(q.next());

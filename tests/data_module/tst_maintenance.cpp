@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(rowCount(db, "WZXCHECK"), remaining.contains("run") ? 1 : 0);
         QStringList rows;
         const QMap<qlonglong, QString> names{{file1, "file1"}, {file2, "file2"}, {truck1, "truck1"}, {truck2, "truck2"}};
-        QSqlQuery q = execOrThrow(db, QStringLiteral("select FF_ID from WZXFILE order by FF_ID"));
+        SqlRows q = execOrThrow(db, QStringLiteral("select FF_ID from WZXFILE order by FF_ID"));
         while (q.next())
             rows << names.value(q.value(0).toLongLong());
         QCOMPARE(rows, QStringList(remaining.mid(remaining.contains("run") ? 1 : 0)));

@@ -15,7 +15,7 @@ namespace {
 
 QStringList columnsOf(const QSqlDatabase &db, const QString &view)
 {
-    QSqlQuery q = execOrThrow(db, QStringLiteral("select name from pragma_table_info('%1') order by cid").arg(view));
+    SqlRows q = execOrThrow(db, QStringLiteral("select name from pragma_table_info('%1') order by cid").arg(view));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
@@ -62,7 +62,7 @@ private slots:
             addValue(db, node, "ABWERT_KZ_DIM", "0");
         }
         addValue(db, addNode(db, truckload, "SUPRO"), "SUM_STAEMME", "3", 3);
-        QSqlQuery q = execOrThrow(db, "select * from FPLIST1 where N_FF_ID=:F order by 2", {{"F", truckload}});
+        SqlRows q = execOrThrow(db, "select * from FPLIST1 where N_FF_ID=:F order by 2", {{"F", truckload}});
         QList<double> numbers;
         while (q.next()) {
             numbers << q.value("STNR").toDouble();
@@ -103,7 +103,7 @@ private slots:
         const qlonglong node = addLog(db, truckload, species, "B", diameter, 0.75);
         addValue(db, node, "Q_REG_ID", "C");
         addValue(db, node, "LAENGE_GES", QString::number(length), length);
-        QSqlQuery q = execOrThrow(db, "select * from FM where FF_ID=:F", {{"F", truckload}});
+        SqlRows q = execOrThrow(db, "select * from FM where FF_ID=:F", {{"F", truckload}});
         QVERIFY(q.next());
         QCOMPARE(q.value("HOLZART").toString(), species);
         QCOMPARE(q.value("Q").toString(), QStringLiteral("C"));
@@ -126,7 +126,7 @@ private slots:
         addLog(db, truckload, "FI", "A", 20, 1);
         addLog(db, truckload, "FI", "B", 30, 1);
         addLog(db, truckload, "KI", "A", 40, 2);
-        QSqlQuery species = execOrThrow(db, "select * from FPHOLZART where N_FF_ID=:F order by 2", {{"F", truckload}});
+        SqlRows species = execOrThrow(db, "select * from FPHOLZART where N_FF_ID=:F order by 2", {{"F", truckload}});
         QStringList found;
         while (species.next()) {
             const QString name = species.value("COLINDEXHOLZART").toString();

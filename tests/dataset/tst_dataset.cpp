@@ -3,11 +3,13 @@
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "data/dataset/SqlParameters.h"
+#include "data/dataset/SqlStatement.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "data/dataset/TQueryModel.h"
 #include "support/TestProgramFolder.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QtTest>
@@ -56,6 +58,157 @@ private slots:
         QCOMPARE(parseParameterNames(sql), names);
     }
 
+    // A statement in parts: the window's base (its own sort in any letter case), a view's filter
+    // lines and a grid's sort, each set alone; the count leaves the sort out.
+    void statementParts_data()
+    {
+        QTest::addColumn<QStringList>("base");
+        QTest::addColumn<QStringList>("filter");
+        QTest::addColumn<QVariant>("sort");   // null: the grid has not sorted
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("unsorted");
+        const QStringList nodes{"select N_ID, N_NAME from NODE", "where N_FF_ID=:FF_ID", "order by N_ID asc"};
+        QTest::newRow("base alone is the base") << nodes << QStringList{} << QVariant() << nodes
+                                                << "select N_ID, N_NAME from NODE\nwhere N_FF_ID=:FF_ID";
+        QTest::newRow("filter before the own sort")
+            << nodes << QStringList{"and N_NAME=:N"} << QVariant()
+            << QStringList{"select N_ID, N_NAME from NODE", "where N_FF_ID=:FF_ID", "and N_NAME=:N", "order by N_ID asc"}
+            << "select N_ID, N_NAME from NODE\nwhere N_FF_ID=:FF_ID\nand N_NAME=:N";
+        QTest::newRow("grid sort replaces a lower-case own sort")
+            << nodes << QStringList{"and N_NAME=:N"} << QVariant("ORDER BY N_NAME DESC")
+            << QStringList{"select N_ID, N_NAME from NODE", "where N_FF_ID=:FF_ID", "and N_NAME=:N", "ORDER BY N_NAME DESC"}
+            << "select N_ID, N_NAME from NODE\nwhere N_FF_ID=:FF_ID\nand N_NAME=:N";
+        QTest::newRow("unsorted grid leaves an empty line")
+            << nodes << QStringList{} << QVariant("")
+            << QStringList{"select N_ID, N_NAME from NODE", "where N_FF_ID=:FF_ID", ""}
+            << "select N_ID, N_NAME from NODE\nwhere N_FF_ID=:FF_ID";
+        QTest::newRow("sort inside a line, semicolon")
+            << QStringList{"select * from T Order  By X;"} << QStringList{} << QVariant("ORDER BY A ASC")
+            << QStringList{"select * from T", "ORDER BY A ASC"} << "select * from T";
+        QTest::newRow("inner ORDER BY stays")
+            << QStringList{"select A, (select B from U", "order by B limit 1) as C from T"} << QStringList{"where A>0"}
+            << QVariant("ORDER BY A ASC")
+            << QStringList{"select A, (select B from U", "order by B limit 1) as C from T", "where A>0", "ORDER BY A ASC"}
+            << "select A, (select B from U\norder by B limit 1) as C from T\nwhere A>0";
+        QTest::newRow("ORDER BY in a comment or literal is not the sort")
+            << QStringList{"select * from T -- ORDER BY X", "where Y<>'order by'"} << QStringList{} << QVariant("ORDER BY A ASC")
+            << QStringList{"select * from T -- ORDER BY X", "where Y<>'order by'", "ORDER BY A ASC"}
+            << "select * from T -- ORDER BY X\nwhere Y<>'order by'";
+        QTest::newRow("a sort with LIMIT is counted whole")
+            << QStringList{"select * from T", "order by A desc limit 10"} << QStringList{} << QVariant()
+            << QStringList{"select * from T", "order by A desc limit 10"} << "select * from T\norder by A desc limit 10";
+    }
+    void statementParts()
+    {
+        QFETCH(QStringList, base);
+        QFETCH(QStringList, filter);
+        QFETCH(QVariant, sort);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, unsorted);
+        SqlStatement statement;
+        statement.setBase(base);
+        statement.setFilter(filter);
+        if (!sort.isNull())
+            statement.setSort(sort.toString());
+        QCOMPARE(statement.lines(), lines);
+        QCOMPARE(statement.unsortedText(), unsorted);
+    }
+
+    void queryKeepsFilterAndSortApartAndCountsUnsorted()
+    {
+        TQuery q(db());
+        q.setSql({"select C_ID, C_NAME, C_P_ID from CHILD", "where 1=1", "order by C_ID desc"});
+        q.setFilterSql({"and C_P_ID=:P"});
+        q.setParamValue("P", 1);
+        q.setOrderBy("ORDER BY C_NAME ASC");
+        q.open();
+        QCOMPARE(q.value("C_NAME").toString(), QStringLiteral("a"));
+        QCOMPARE(q.recordCount(), 2);
+        // The view changes its filter; the grid's sort and the parameter stay.
+        q.setFilterSql({"and C_P_ID>=:P"});
+        q.open();
+        QCOMPARE(q.paramValue("P").toInt(), 1);
+        QCOMPARE(q.recordCount(), 3);
+        QCOMPARE(q.sql().last(), QStringLiteral("ORDER BY C_NAME ASC"));
+        // The grid gives its sort back: the window's own order returns.
+        q.clearOrderBy();
+        q.open();
+        QCOMPARE(q.value("C_ID").toInt(), 3);
+        QCOMPARE(q.baseSql().last(), QStringLiteral("order by C_ID desc"));
+    }
+
+    // Rows whose first column repeats (the error report's TYP, the stored queries' first columns)
+    // are told apart by key fields, or by position where nothing is unique.
+    void rowKeysByFieldsOrPosition()
+    {
+        TQuery q(db());
+        q.setSqlText("select C_P_ID as TYP, C_NAME from CHILD order by C_ID");
+        q.open();
+        QCOMPARE(q.rowKey(0), q.rowKey(1));   // by the first field: twins
+        q.setKeyFields({"TYP", "C_NAME"});
+        QVERIFY(q.rowKey(0) != q.rowKey(1));
+        QCOMPARE(q.rowOfKey(q.rowKey(1)), 1);
+        QCOMPARE(q.rowOfKey(q.rowKey(2)), 2);
+        q.setKeyByPosition();
+        QVERIFY(q.keyedByPosition());
+        QCOMPARE(q.rowKey(2), QStringLiteral("2"));
+        QCOMPARE(q.rowOfKey("2"), 2);
+        QCOMPARE(q.rowOfKey("3"), -1);
+    }
+
+    // The model passes Qt's own checks while rows are read lazily, inserted, cancelled, appended,
+    // posted and deleted: every change is announced before it is made.
+    void modelPassesQtsModelTester()
+    {
+        exec("create table MANY (M_ID integer primary key, M_TEXT varchar(10))");
+        exec("with recursive n(i) as (select 1 union all select i+1 from n where i<600)"
+             " insert into MANY select i, 'r'||i from n");
+        TQuery q(db());
+        q.setSqlText("select M_ID, M_TEXT from MANY order by M_ID");
+        TQueryModel model;
+        model.setQuery(&q);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        q.open();
+        QCOMPARE(model.rowCount(), TQuery::kFetchChunk);
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(model.rowCount(), 600);
+        q.setCurrentRow(10);
+        q.insert();
+        QCOMPARE(model.rowCount(), 601);
+        QCOMPARE(model.data(model.index(11, 1), Qt::DisplayRole).toString(), QStringLiteral("r11"));
+        q.cancel();
+        QCOMPARE(model.data(model.index(10, 1), Qt::DisplayRole).toString(), QStringLiteral("r11"));
+        q.append();
+        q.setValue("M_TEXT", "neu");
+        q.post();
+        QCOMPARE(model.rowCount(), 601);
+        QCOMPARE(model.data(model.index(600, 1), Qt::DisplayRole).toString(), QStringLiteral("neu"));
+        q.setCurrentRow(5);
+        q.deleteCurrent();
+        QCOMPARE(model.rowCount(), 600);
+        QCOMPARE(model.data(model.index(5, 1), Qt::DisplayRole).toString(), QStringLiteral("r7"));
+        q.close();
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    // A failure to read more rows comes from the model as a signal; it opens no dialog itself.
+    void modelReportsReadErrorsBySignal()
+    {
+        exec("create table MANY (M_ID integer primary key, M_TEXT varchar(10))");
+        exec("with recursive n(i) as (select 1 union all select i+1 from n where i<600)"
+             " insert into MANY select i, 'r'||i from n");
+        TQuery q(db());
+        // The 300th row holds malformed JSON: SQLite refuses the statement only when it gets there.
+        q.setSqlText("select M_ID, case when M_ID=300 then json('{') else 1 end as V from MANY order by M_ID");
+        TQueryModel model;
+        model.setQuery(&q);
+        QSignalSpy errors(&model, &TQueryModel::errorOccurred);
+        q.open();
+        model.fetchMore({});
+        QCOMPARE(errors.count(), 1);
+    }
+
     void opensLazilyAndCountsWithoutReading()
     {
         exec("create table MANY (M_ID integer primary key, M_TEXT varchar(10))");
@@ -73,7 +226,7 @@ private slots:
         q.last();
         QVERIFY(q.allFetched());
         QCOMPARE(q.value("M_ID").toInt(), 1000);
-        QCOMPARE(q.rowOfKey(500), 499);
+        QCOMPARE(q.rowOfKey("500"), 499);
 
         // A suspended read continues where it stopped.
         TQuery r(db());

@@ -4,8 +4,10 @@
 #include "data/SqlRun.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQueryModel.h"
+#include "grid/CellColours.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "grid/widgets/TExportGridToCsv.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
 
@@ -39,6 +41,27 @@ QAction *menuAction(QMenu *menu, const QString &text)
         if (a->text() == text)
             return a;
     return nullptr;
+}
+
+// The strongest contrast of any pixel of a cell against the cell's background (its most frequent
+// colour): how readable the text drawn there is.
+double textContrastInCell(const QImage &image, const QRect &cell)
+{
+    QHash<QRgb, int> counts;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(background)));
+    return best;
 }
 } // namespace
 
@@ -149,7 +172,7 @@ private slots:
 
         // Sorting switched off: a click changes nothing, the title events still come.
         QSignalSpy titleClicks(grid, &TCCDBGrid::titleClick);
-        grid->SetCanSortingModify(false);
+        grid->setSortingEnabled(false);
         grid->clickTitle(1);
         QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY 4 ASC"));
         QCOMPARE(titleClicks.count(), 1);
@@ -187,14 +210,14 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, row2.center());
         const QRect row5 = view->visualRect(grid->model()->index(5, 1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, row5.center());
-        QCOMPARE(grid->markedKeys(), (QList<qint64>{3, 6}));
+        QCOMPARE(grid->markedKeys(), (QStringList{"3", "6"}));
         QCOMPARE(selects.count(), 2);
         QCOMPARE(m_query->currentRow(), 5);
 
         // Shift-click marks up to, not including, the current row, which stays current.
         const QRect row8 = view->visualRect(grid->model()->index(8, 1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, row8.center());
-        QCOMPARE(grid->markedKeys(), (QList<qint64>{3, 6, 9, 8, 7}));
+        QCOMPARE(grid->markedKeys(), (QStringList{"3", "6", "9", "8", "7"}));
         QCOMPARE(m_query->currentRow(), 5);
 
         // Space toggles the current row; Shift+Down toggles and moves.
@@ -208,7 +231,7 @@ private slots:
         grid->clickTitle(3);   // reverse order
         QCOMPARE(m_query->value("G_ID").toInt(), 7);   // same row current after the re-read
         QCOMPARE(grid->statusText(2), QStringLiteral("5"));
-        QList<int> positions = grid->GetBookmarks();
+        QList<int> positions = grid->markedRows();
         QCOMPARE(positions.size(), 5);
         m_query->setCurrentRow(positions.first());
         QCOMPARE(m_query->value("G_ID").toInt(), 3);
@@ -217,6 +240,161 @@ private slots:
         ReopenDataSet(*m_query);
         QVERIFY(grid->markedKeys().isEmpty());
         QCOMPARE(grid->statusText(2), QStringLiteral("0"));
+    }
+
+    // A view's own sort in lower case ("order by N_ID asc") gives way to a title click like an
+    // upper-case one; the view's filter lines and the grid's sort are set apart.
+    void titleClickReplacesALowerCaseOwnSort()
+    {
+        m_query->setSql({"select G_ID, G_NAME, G_NUM,", "-G_ID as COLINDEXREV, FEHLER", "from GRIDT",
+                         "where G_ID>=:MINID", "order by G_ID desc"});
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_query->open();
+        QCOMPARE(m_query->value("G_ID").toInt(), kRows);
+        grid->clickTitle(1);
+        QVERIFY(m_query->isActive());
+        QCOMPARE(m_query->sqlText().count("order by", Qt::CaseInsensitive), 1);
+        QCOMPARE(m_query->valueAt(0, 1).toString(), QStringLiteral("n001"));
+
+        m_query->setFilterSql({"and G_NUM=:N"});
+        m_query->setParamValue("N", 3);
+        m_query->open();
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NAME ASC"));
+        QCOMPARE(m_query->valueAt(0, 1).toString(), QStringLiteral("n003"));
+        QCOMPARE(grid->statusText(1), QStringLiteral("43"));   // 3, 10, …, 297
+        grid->clickTitle(1);
+        QCOMPARE(m_query->valueAt(0, 1).toString(), QStringLiteral("n297"));
+        QCOMPARE(m_query->filterSql(), QStringList{"and G_NUM=:N"});
+    }
+
+    // The context menu acts on the row under the mouse: a right click makes it current first, so
+    // a "Löschen" of the view deletes that row, not the one that was current before.
+    void rightClickMakesTheClickedRowCurrent()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        QTableView *view = grid->view();
+        const QRect row4 = view->visualRect(grid->model()->index(4, 1));
+        QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, row4.center());
+        QCOMPARE(m_query->currentRow(), 4);
+        QCOMPARE(view->currentIndex().row(), 4);
+        QVERIFY(grid->markedKeys().isEmpty());
+        m_query->deleteCurrent();   // what the views' "Löschen" does
+        QCOMPARE(scalar(m_folder->dataModule()->database(), "select count(1) from GRIDT where G_ID=5").toInt(), 0);
+        QCOMPARE(scalar(m_folder->dataModule()->database(), "select count(1) from GRIDT where G_ID=1").toInt(), 1);
+    }
+
+    // Text stays readable where marked, current and styled rows meet: the marked current row is
+    // aqua (its white highlight text vanished there) and a style colour is inverted on highlighted
+    // rows (red became aqua on aqua).
+    void markedAndStyledRowsStayReadable_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("current");
+        QTest::newRow("marked current row") << 3 << true << true;        // FEHLER 4: no style
+        QTest::newRow("marked current error row") << 0 << true << true;  // FEHLER 1: red
+        QTest::newRow("marked current green row") << 1 << true << true; // FEHLER 2: green
+        QTest::newRow("marked current blue row") << 2 << true << true;   // FEHLER 3: blue
+        QTest::newRow("marked error row") << 5 << true << false;
+        QTest::newRow("current error row") << 5 << false << true;
+    }
+    void markedAndStyledRowsStayReadable()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, marked);
+        QFETCH(bool, current);
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        grid->setStyleDefColFieldName("FEHLER");
+        m_window->show();
+        m_query->open();
+        m_query->setCurrentRow(current ? row : row + 2);
+        grid->setRowMarked(row, marked);
+        grid->marksChanged();
+        const QImage image = grid->view()->viewport()->grab().toImage();
+        const QRect cell = grid->view()->visualRect(grid->model()->index(row, 1));   // "n00…"
+        const double contrast = textContrastInCell(image, cell);
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+    }
+
+    // Where the first field repeats, key fields tell the rows apart: a mark, the CSV export of
+    // marks and the re-read after a sort each take the one row.
+    void keyFieldsKeepTwinsApart()
+    {
+        m_query->setSql({"select G_NUM, G_NAME, G_ID from GRIDT", "where G_ID>=:MINID", "ORDER BY G_ID ASC"});
+        m_query->setKeyFields({"G_NUM", "G_NAME"});
+        TCCDBGrid *grid = makeGrid({TColumn::make("G_NUM", "Zahl"), TColumn::make("G_NAME", "Name")});
+        m_query->open();
+        grid->setRowMarked(1, true);   // G_NUM 2, twin of G_ID 9, 16, …
+        grid->marksChanged();
+        QCOMPARE(grid->statusText(2), QStringLiteral("1"));
+        QVERIFY(!grid->isMarkedRow(8));
+        m_query->setCurrentRow(8);     // n009
+        grid->clickTitle(1);           // by G_NAME descending after two clicks
+        grid->clickTitle(1);
+        QCOMPARE(m_query->value("G_NAME").toString(), QStringLiteral("n009"));
+        QCOMPARE(grid->markedRows(), QList<int>{kRows - 2});
+        QVERIFY(grid->statusHint(2).isEmpty());
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("marks.csv");
+        TExportGridToCsv(grid).writeTo(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.value(1), QByteArray("2;n002\r"));
+        QCOMPARE(lines.size(), 3);   // title, the one row, the end
+    }
+
+    // A list with no unique key marks rows by position; the marks end with the next read, and the
+    // status bar says so.
+    void rowsKeyedByPositionLoseMarksOnReread()
+    {
+        m_query->setKeyByPosition();
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_query->open();
+        grid->setRowMarked(2, true);
+        grid->setRowMarked(3, true);
+        grid->marksChanged();
+        QCOMPARE(grid->markedRows(), (QList<int>{2, 3}));
+        QCOMPARE(grid->statusHint(2), TCCDBGrid::marksUntilRereadHint());
+        grid->clickTitle(3);
+        QVERIFY(grid->markedKeys().isEmpty());
+        QCOMPARE(grid->statusText(2), QStringLiteral("0"));
+    }
+
+    // A sorted column shows its direction in the title where the user looks: an arrow of the text
+    // colour, also in a column wider than the grid, and also in a narrow one full of title text.
+    void sortArrowIsVisibleInTheTitle_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("width");
+        QTest::newRow("as designed") << 2 << 0;
+        QTest::newRow("wider than the grid") << 1 << 2000;
+        QTest::newRow("narrower than its title") << 3 << 30;
+    }
+    void sortArrowIsVisibleInTheTitle()
+    {
+        QFETCH(int, column);
+        QFETCH(int, width);
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        QHeaderView *header = grid->view()->horizontalHeader();
+        if (width > 0)
+            header->resizeSection(column, width);
+        const QImage before = header->viewport()->grab().toImage();
+        grid->clickTitle(column);
+        const QImage after = header->viewport()->grab().toImage();
+        const int left = header->sectionViewportPosition(column);
+        const QRect section = QRect(left, 0, header->sectionSize(column), header->height()).intersected(after.rect());
+        int changed = 0;
+        for (int x = section.left(); x <= section.right(); ++x)
+            for (int y = section.top(); y <= section.bottom(); ++y)
+                if (contrastRatio(before.pixelColor(x, y), after.pixelColor(x, y)) >= 3.0)
+                    ++changed;
+        QVERIFY2(changed >= 20, qPrintable(QString::number(changed)));
     }
 
     void restingOnTitlesArmsSearchAndIndicatorDragMarks()
@@ -236,7 +414,7 @@ private slots:
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(indicator->viewport(), &move);
         QTest::mouseRelease(indicator->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(4));
-        QCOMPARE(grid->markedKeys(), (QList<qint64>{2, 3, 4, 5}));
+        QCOMPARE(grid->markedKeys(), (QStringList{"2", "3", "4", "5"}));
         QCOMPARE(m_query->currentRow(), 0);
     }
 
@@ -332,7 +510,7 @@ private slots:
         grid->setRowMarked(0, false);
         grid->contextMenu(2);
         menuAction(grid->contextMenu(2), "Markierung invertieren")->trigger();
-        QCOMPARE(grid->markedKeys(), QList<qint64>{1});
+        QCOMPARE(grid->markedKeys(), QStringList{"1"});
         menuAction(grid->contextMenu(2), "Alle Zeilen demarkieren")->trigger();
         QCOMPARE(grid->statusText(2), QStringLiteral("0"));
 

@@ -243,12 +243,12 @@ private slots:
         tabs->addTab(page, "Seite");
         auto *grid = new TCCDBGrid;
         pageLayout->addWidget(grid);
-        grid->setFetchRecords(true);
-        grid->setXPStyle(false);
+        grid->setReadAllOnOpen(true);
+        grid->setTitleWidthAllowance(false);
 
         PrepareForm(&window);
-        QVERIFY(!grid->fetchRecords());
-        QVERIFY(grid->xpStyle());
+        QVERIFY(!grid->readAllOnOpen());
+        QVERIFY(grid->titleWidthAllowance());
         QVERIFY(aligned->autoFillBackground());
         QCOMPARE(aligned->palette().color(QPalette::Window), QColor(0xFA, 0xFA, 0xFA));
         QVERIFY(!loose->autoFillBackground());

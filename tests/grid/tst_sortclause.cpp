@@ -76,10 +76,14 @@ private slots:
                                                 << "select *\nfrom T\nORDER BY A ASC";
         QTest::newRow("semicolon") << "select *\nfrom T where A=1; -- x" << "ORDER BY A ASC"
                                    << "select *\nfrom T where A=1\nORDER BY A ASC";
-        QTest::newRow("lower-case order by stays") << "select *\nfrom T\norder by N_ID asc" << "ORDER BY A ASC"
-                                                   << "select *\nfrom T\norder by N_ID asc\nORDER BY A ASC";
-        QTest::newRow("ORDER BY inside a line stays") << "select * from T ORDER BY X" << "ORDER BY A ASC"
-                                                      << "select * from T ORDER BY X\nORDER BY A ASC";
+        // A view's own sort in lower case is replaced like an upper-case one: never two ORDER BY.
+        QTest::newRow("lower-case order by replaced") << "select *\nfrom T\norder by N_ID asc" << "ORDER BY A ASC"
+                                                      << "select *\nfrom T\nORDER BY A ASC";
+        QTest::newRow("ORDER BY inside a line replaced") << "select * from T ORDER BY X" << "ORDER BY A ASC"
+                                                         << "select * from T\nORDER BY A ASC";
+        QTest::newRow("ORDER BY of a sub-select stays") << "select (select B from U order by B limit 1)\nfrom T"
+                                                        << "ORDER BY A ASC"
+                                                        << "select (select B from U order by B limit 1)\nfrom T\nORDER BY A ASC";
     }
     void rewrite()
     {

@@ -72,7 +72,7 @@ class TestPrintouts : public QObject
     QList<DiameterClassRow> classes() const
     {
         QList<DiameterClassRow> list;
-        QSqlQuery q = execOrThrow(db(), QStringLiteral("select STK_NAME, STK_VON, STK_BIS from STAERKEKLASSE order by STK_VON, STK_BIS"));
+        SqlRows q = execOrThrow(db(), QStringLiteral("select STK_NAME, STK_VON, STK_BIS from STAERKEKLASSE order by STK_VON, STK_BIS"));
         while (q.next())
             list.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble()});
         return list;
@@ -130,7 +130,7 @@ private slots:
         // Independent figures from the measurement table of the import.
         QMap<QString, QMap<QString, QVector<Cell>>> table;   // species -> quality -> class cells
         QMap<QString, QMap<QString, Cell>> totals;           // species -> quality -> all logs
-        QSqlQuery logs = execOrThrow(db(), QStringLiteral("select XVS_HA_ID, XVS_Q_FAKT_ID, XVS_MD_GER_OR_VOL, XVS_FM_VOL_OR "
+        SqlRows logs = execOrThrow(db(), QStringLiteral("select XVS_HA_ID, XVS_Q_FAKT_ID, XVS_MD_GER_OR_VOL, XVS_FM_VOL_OR "
                                                           "from XMLVERMESSSAGE where XVS_FF_ID=:F"),
                                      {{QStringLiteral("F"), m_saw}});
         int logCount = 0;

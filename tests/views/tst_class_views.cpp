@@ -45,7 +45,7 @@ void setClasses(const QSqlDatabase &db, const QList<DiameterClass> &classes)
 
 QStringList viewNames(const QSqlDatabase &db)
 {
-    QSqlQuery q = execOrThrow(db, QStringLiteral("select name from sqlite_master where type='view' and name like 'x%' order by name"));
+    SqlRows q = execOrThrow(db, QStringLiteral("select name from sqlite_master where type='view' and name like 'x%' order by name"));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
@@ -55,7 +55,7 @@ QStringList viewNames(const QSqlDatabase &db)
 // The one row of xFPQUAL for a quality of a truckload, as column name -> value.
 QVariantMap qualityRow(const QSqlDatabase &db, qlonglong truckload, const QString &quality)
 {
-    QSqlQuery q = execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=:F and Q=:Q"),
+    SqlRows q = execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=:F and Q=:Q"),
                               {{"F", truckload}, {"Q", quality}});
     QVariantMap row;
     if (q.next()) {
@@ -77,7 +77,7 @@ private slots:
         TMainDataModule *dm = folder.openDataModule();
         QVERIFY(dm);
         QCOMPARE(viewNames(dm->database()), QStringList({"xFPQUAL", "xFP_HA_Q"}));
-        QSqlQuery q = execOrThrow(dm->database(), QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
+        SqlRows q = execOrThrow(dm->database(), QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
         const QList<DiameterClass> classes = loadDiameterClasses(dm->database());
         QVERIFY(classes.size() >= 5);
         QCOMPARE(q.record().count(), 4 + 2 * classes.size() + 2);

@@ -1,8 +1,10 @@
 #include "data/dataset/SqliteStatement.h"
 
 #include "data/SqlRun.h"
+#include "data/dataset/SqlParameters.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -33,6 +35,14 @@ SqliteStatement::SqliteStatement(const QSqlDatabase &db, const QString &sql)
     }
     if (!m_stmt)
         throw SqlError(QStringLiteral("Leere SQL-Anweisung"));
+    // One statement at a time: a second one after the first would silently not run.
+    QString rest = tail && *tail ? sqlCodeOnly(QString::fromUtf8(tail)) : QString();
+    rest.remove(QLatin1Char(';'));
+    if (!rest.trimmed().isEmpty()) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw SqlError(QStringLiteral("Es kann nur eine SQL-Anweisung auf einmal ausgeführt werden.\n") + sql);
+    }
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_stmt); }
@@ -40,7 +50,7 @@ SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_stmt); }
 QString SqliteStatement::dateTimeText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
@@ -55,6 +65,20 @@ void SqliteStatement::bind(const QString &name, const QVariant &value)
             bindIndex(i, value);
     }
 }
+
+void SqliteStatement::bindAll(const QVariantMap &values)
+{
+    QHash<QString, QVariant> byName;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        byName.insert(it.key().toUpper(), it.value());
+    for (int i = 1; i <= sqlite3_bind_parameter_count(m_stmt); ++i) {
+        const char *n = sqlite3_bind_parameter_name(m_stmt, i);
+        const QString name = n ? QString::fromUtf8(n + 1).toUpper() : QString();
+        bindIndex(i, byName.value(name));
+    }
+}
+
+void SqliteStatement::reset() { sqlite3_reset(m_stmt); }
 
 void SqliteStatement::bindIndex(int index, const QVariant &value)
 {
@@ -110,6 +134,8 @@ bool SqliteStatement::step()
 }
 
 int SqliteStatement::changes() const { return sqlite3_changes(m_db); }
+
+qint64 SqliteStatement::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 
 int SqliteStatement::columnCount() const { return sqlite3_column_count(m_stmt); }
 

@@ -58,9 +58,32 @@ QSqlDatabase TQuery::database() const
 void TQuery::setSql(const QStringList &lines)
 {
     close();
-    m_sql = lines;
-    m_paramNames = parseParameterNames(sqlText());
+    m_statement.setBase(lines);
+    statementChanged();
 }
+
+void TQuery::setFilterSql(const QStringList &lines)
+{
+    close();
+    m_statement.setFilter(lines);
+    statementChanged();
+}
+
+void TQuery::setOrderBy(const QString &clause)
+{
+    close();
+    m_statement.setSort(clause);
+    statementChanged();
+}
+
+void TQuery::clearOrderBy()
+{
+    close();
+    m_statement.clearSort();
+    statementChanged();
+}
+
+void TQuery::statementChanged() { m_paramNames = parseParameterNames(sqlText()); }
 
 void TQuery::setSqlText(const QString &text)
 {
@@ -71,7 +94,7 @@ void TQuery::setSqlText(const QString &text)
 
 void TQuery::addSql(const QString &line)
 {
-    QStringList lines = m_sql;
+    QStringList lines = m_statement.base();
     lines << line;
     setSql(lines);
 }
@@ -410,8 +433,10 @@ int TQuery::recordCount()
         return int(m_rows.size());
     if (m_countCache < 0) {
         try {
+            // Counted without the sort: sorting every row only to count them doubled the opening
+            // time of long sorted lists.
             SqliteStatement count(database(), QStringLiteral("select count(1) from (\n%1\n)")
-                                                  .arg(withoutTrailingSemicolon(sqlText())));
+                                                  .arg(withoutTrailingSemicolon(m_statement.unsortedText())));
             bindParameters(count);
             m_countCache = count.step() ? count.value(0, TField::Kind::Integer).toInt() : -1;
             if (m_insertedAt >= 0)
@@ -585,21 +610,63 @@ bool TQuery::locate(const QString &fieldName, const QVariant &value, LocateOptio
     return true;
 }
 
-qint64 TQuery::rowKey(int row) const
+void TQuery::setKeyFields(const QStringList &fieldNames)
 {
-    if (row < 0 || row >= m_rows.size() || m_fields.isEmpty())
-        return 0;
-    return valueAt(row, 0).toLongLong();
+    m_keyFields = fieldNames;
+    m_keyByPosition = false;
+    m_keyIndexValid = false;
 }
 
-int TQuery::rowOfKey(qint64 key)
+void TQuery::setKeyByPosition()
 {
-    if (!isActive())
+    m_keyFields.clear();
+    m_keyByPosition = true;
+    m_keyIndexValid = false;
+}
+
+QList<int> TQuery::keyColumns() const
+{
+    QList<int> columns;
+    for (const QString &name : m_keyFields)
+        if (const TField *f = findField(name))
+            columns << f->index();
+    if (columns.isEmpty() && !m_fields.isEmpty())
+        columns << 0;
+    return columns;
+}
+
+QString TQuery::rowKey(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_fields.isEmpty())
+        return QString();
+    if (m_keyByPosition)
+        return QString::number(row);
+    const QList<int> columns = keyColumns();
+    if (columns.size() == 1)
+        return valueAt(row, columns.first()).toString();
+    QStringList parts;
+    for (int c : columns)
+        parts << valueAt(row, c).toString();
+    return parts.join(QChar(0x1f));
+}
+
+int TQuery::rowOfKey(const QString &key)
+{
+    if (!isActive() || key.isEmpty())
         return -1;
+    if (m_keyByPosition) {
+        bool ok = false;
+        const int row = key.toInt(&ok);
+        if (!ok || row < 0)
+            return -1;
+        while (row >= m_rows.size() && !m_allFetched)
+            fetchMore();
+        return row < m_rows.size() ? row : -1;
+    }
     if (!m_keyIndexValid) {
         m_keyIndex.clear();
         for (int r = 0; r < m_rows.size(); ++r)
-            m_keyIndex.insert(m_rows.at(r).value(0).toLongLong(), r);
+            m_keyIndex.insert(rowKey(r), r);
         m_keyIndexValid = true;
     }
     if (auto it = m_keyIndex.constFind(key); it != m_keyIndex.cend())
@@ -608,7 +675,7 @@ int TQuery::rowOfKey(qint64 key)
         const int from = int(m_rows.size());
         fetchMore();
         for (int r = from; r < m_rows.size(); ++r)
-            m_keyIndex.insert(m_rows.at(r).value(0).toLongLong(), r);
+            m_keyIndex.insert(rowKey(r), r);
         if (auto it = m_keyIndex.constFind(key); it != m_keyIndex.cend())
             return it.value();
     }

@@ -7,6 +7,7 @@
 //   q.setParamValue("FF_FF_ID", 12);
 //   q.defineField("FF_FUHRNUMMER").setDisplayLabel("Fuhrnummer");   // before or after open
 //   q.defineField("FF_ID").setVisible(false);
+//   q.setFilterSql({"and FF_TYP=:TYP"});        // a view's filter; a grid sets setOrderBy(...)
 //   q.open();                                   // reads the first rows only; more as needed
 //   for (q.first(); !q.eof(); q.next())  use(q.value("FF_FUHRNUMMER"));
 //   q.locate("FF_FUHRNUMMER", "4711");          // moves there, reading on as far as needed
@@ -31,14 +32,16 @@
 // insert state with the user's input. Errors travel as SqlError exceptions.
 //
 // Rows are read lazily: open() reads one chunk; fetchMore(), setCurrentRow(), last(), locate()
-// read further; recordCount() counts with "select count(1)" without reading the rows. The key of a
-// row is the integer value of its first field. An unfinished read keeps a statement open on the
+// read further; recordCount() counts with "select count(1)" over the statement without its sort,
+// without reading the rows. The key of a row is its first field unless setKeyFields or
+// setKeyByPosition says otherwise. An unfinished read keeps a statement open on the
 // connection: close the queries (or call suspendAllCursors()) before dropping views or compacting;
 // closing the data module's connection does that itself.
 //
-// Shown by: TCCDBGrid (grid/widgets), TDBEdit/TDBMemo (grid/widgets/DBControls.h),
+// Shown by: TCCDBGrid (grid/widgets), TDBEdit/TDBMemo (ui/widgets/DBControls.h),
 // TCCDBDateTimePicker, or any view through TQueryModel.
 
+#include "data/dataset/SqlStatement.h"
 #include "data/dataset/TField.h"
 
 #include <QObject>
@@ -70,14 +73,26 @@ public:
     void setDatabase(const QSqlDatabase &db);
     QSqlDatabase database() const;
 
-    // The statement as a list of lines. Changing it closes the query; parameter values are kept
-    // for the names that remain.
-    QStringList sql() const { return m_sql; }
+    // The statement in three parts (SqlStatement): the window's base lines, the view's filter
+    // lines and the grid's sort. sql()/sqlText() give the text that runs. Changing any part closes
+    // the query; parameter values are kept for the names that remain.
+    QStringList sql() const { return m_statement.lines(); }
+    QString sqlText() const { return m_statement.text(); }
+    // The base lines (the window's own text, possibly ending in its own ORDER BY).
     void setSql(const QStringList &lines);
-    QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
+    QStringList baseSql() const { return m_statement.base(); }
     void setSqlText(const QString &text);
     void addSql(const QString &line);
     void clearSql() { setSql({}); }
+    // The view's filter lines, placed after the base's head and before the sort.
+    void setFilterSql(const QStringList &lines);
+    QStringList filterSql() const { return m_statement.filter(); }
+    // The grid's sort clause ("ORDER BY X ASC"; empty: unsorted); it replaces the base's own
+    // ORDER BY, whatever its letter case. clearOrderBy returns to the base's own.
+    void setOrderBy(const QString &clause);
+    void clearOrderBy();
+    bool hasOrderBy() const { return m_statement.hasSort(); }
+    QString orderBy() const { return m_statement.sort(); }
 
     // Named parameters :NAME, found in the statement; names compare without regard to case.
     QStringList paramNames() const { return m_paramNames; }
@@ -136,8 +151,18 @@ public:
     bool locate(const QString &fieldName, const QVariant &value, LocateOptions options = NoOptions);
     // The first row at or after `from` whose value matches; -1 when none (reads on as needed).
     int findRow(const QString &fieldName, const QVariant &value, LocateOptions options = NoOptions, int from = 0);
-    qint64 rowKey(int row) const;
-    int rowOfKey(qint64 key);                 // reads on as needed; -1 when absent
+
+    // Row identity for marks, re-reads and repositioning. By default a row is keyed by its first
+    // field; a query names its own key fields (one or more) where the first field is not unique,
+    // or keys rows by position where the list has no unique key at all: such keys hold only until
+    // the query is read again.
+    void setKeyFields(const QStringList &fieldNames);
+    void setKeyByPosition();
+    QStringList keyFields() const { return m_keyFields; }
+    bool keyedByPosition() const { return m_keyByPosition; }
+    // The key of a row as text (the key fields' values joined); empty for a row that does not exist.
+    QString rowKey(int row) const;
+    int rowOfKey(const QString &key);         // reads on as needed; -1 when absent
 
     // Values of the current row (or of the row being calculated or inspected, see RowScope).
     QVariant value(const QString &fieldName) const;
@@ -208,10 +233,13 @@ signals:
     void calcFields(wzx::TQuery *query);
     void stateChanged(wzx::TQuery::State state);
 
-    // For models and data sources: rows were read at the end, a row was inserted, removed or
-    // changed, the whole result changed (open, close), the current row or its values changed.
+    // For models and data sources: rows were read at the end, a row is about to be inserted or
+    // removed and was inserted or removed, a row changed, the whole result changed (open, close),
+    // the current row or its values changed.
     void rowsAppended(int first, int last);
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
     void resultReset();
@@ -220,6 +248,8 @@ signals:
 private:
     using Row = QVector<QVariant>;
     void init();
+    void statementChanged();
+    QList<int> keyColumns() const;
     void buildFields(SqliteStatement &statement);
     void startCursor(bool skipFetched);
     void bindParameters(SqliteStatement &statement) const;
@@ -242,7 +272,7 @@ private:
 
     QSqlDatabase m_db;
     bool m_dbSet = false;
-    QStringList m_sql;
+    SqlStatement m_statement;
     QStringList m_paramNames;
     QVariantMap m_paramValues;                 // by upper-case name
     QHash<QString, QMetaType::Type> m_paramTypes;
@@ -259,7 +289,9 @@ private:
     QList<Row> m_rows;
     bool m_allFetched = true;
     int m_countCache = -1;
-    mutable QHash<qint64, int> m_keyIndex;
+    QStringList m_keyFields;
+    bool m_keyByPosition = false;
+    mutable QHash<QString, int> m_keyIndex;
     mutable bool m_keyIndexValid = false;
 
     int m_current = -1;

@@ -7,8 +7,6 @@
 #include "data/dataset/SqlParameters.h"
 #include "data/dataset/SqliteStatement.h"
 
-#include <QSqlQuery>
-
 namespace wzx {
 
 namespace {
@@ -73,6 +71,7 @@ void TQuery::insertRowAt(int at)
     m_rowBeforeInsert = m_current;
     m_editBuffer = Row(m_fields.size());
     calculate(m_editBuffer);
+    emit rowAboutToBeInserted(at);
     m_rows.insert(at, m_editBuffer);
     m_keyIndexValid = false;
     m_insertedAt = at;
@@ -129,12 +128,8 @@ void TQuery::writeRow()
     const QSqlDatabase db = database();
     QVariant keyValue = m_editBuffer.value(0);
     QVariantMap params;
-    for (int i = 0; i < indexes.size(); ++i) {
-        QVariant v = m_editBuffer.value(indexes.at(i));
-        if (v.typeId() == QMetaType::QDateTime)
-            v = SqliteStatement::dateTimeText(v);
-        params.insert(QStringLiteral("P%1").arg(i), v);
-    }
+    for (int i = 0; i < indexes.size(); ++i)
+        params.insert(QStringLiteral("P%1").arg(i), m_editBuffer.value(indexes.at(i)));   // dates bound as text
     if (m_state == State::Insert) {
         QStringList names, values;
         if (!keyValue.isNull()) {
@@ -150,7 +145,7 @@ void TQuery::writeRow()
             ? QStringLiteral("insert into %1 default values").arg(quoted(table))
             : QStringLiteral("insert into %1 (%2) values (%3)").arg(quoted(table), names.join(QLatin1Char(',')),
                                                                     values.join(QLatin1Char(',')));
-        QSqlQuery q = execOrThrow(db, sql, params);
+        SqlRows q = execOrThrow(db, sql, params);
         if (keyValue.isNull())
             keyValue = q.lastInsertId();
     } else {
@@ -159,7 +154,7 @@ void TQuery::writeRow()
             sets << quoted(columns.at(i)) + QStringLiteral("=:P%1").arg(i);
         params.insert(QStringLiteral("K"), m_rows.at(m_current).value(0));
         if (!sets.isEmpty()) {
-            QSqlQuery q = execOrThrow(db, QStringLiteral("update %1 set %2 where %3=:K")
+            SqlRows q = execOrThrow(db, QStringLiteral("update %1 set %2 where %3=:K")
                                               .arg(quoted(table), sets.join(QLatin1Char(',')), quoted(key)),
                                       params);
             if (q.numRowsAffected() == 0)
@@ -209,6 +204,7 @@ void TQuery::cancel()
         return;
     if (m_state == State::Insert) {
         const int at = m_insertedAt;
+        emit rowAboutToBeRemoved(at);
         m_rows.removeAt(at);
         m_keyIndexValid = false;
         m_insertedAt = -1;
@@ -256,6 +252,7 @@ void TQuery::deleteCurrent()
     execOrThrow(database(), QStringLiteral("delete from %1 where %2=:K").arg(quoted(table), quoted(key)),
                 {{QStringLiteral("K"), m_rows.at(m_current).value(0)}});
     const int at = m_current;
+    emit rowAboutToBeRemoved(at);
     m_rows.removeAt(at);
     m_keyIndexValid = false;
     m_current = m_rows.isEmpty() ? -1 : qMin(at, int(m_rows.size()) - 1);

@@ -1,7 +1,6 @@
 #include "data/dataset/TQueryModel.h"
 
 #include "data/SqlRun.h"
-#include "common/UserInteraction.h"
 
 namespace wzx {
 
@@ -22,19 +21,32 @@ void TQueryModel::setQuery(TQuery *query)
                       << connect(query, &TQuery::rowsAppended, this, [this](int, int last) {
                              if (last < m_rows)
                                  return;
+                             m_announcing = true;
                              beginInsertRows({}, m_rows, last);
                              m_rows = last + 1;
                              endInsertRows();
+                             m_announcing = false;
                          })
-                      << connect(query, &TQuery::rowInserted, this, [this](int row) {
-                             beginInsertRows({}, row, row);
+                      // Row changes are announced before the query makes them, as views require.
+                      << connect(query, &TQuery::rowAboutToBeInserted, this,
+                                 [this](int row) {
+                                     m_announcing = true;
+                                     beginInsertRows({}, row, row);
+                                 })
+                      << connect(query, &TQuery::rowInserted, this, [this](int) {
                              ++m_rows;
                              endInsertRows();
+                             m_announcing = false;
                          })
-                      << connect(query, &TQuery::rowRemoved, this, [this](int row) {
-                             beginRemoveRows({}, row, row);
+                      << connect(query, &TQuery::rowAboutToBeRemoved, this,
+                                 [this](int row) {
+                                     m_announcing = true;
+                                     beginRemoveRows({}, row, row);
+                                 })
+                      << connect(query, &TQuery::rowRemoved, this, [this](int) {
                              --m_rows;
                              endRemoveRows();
+                             m_announcing = false;
                          })
                       << connect(query, &TQuery::rowChanged, this, [this](int row) {
                              if (row >= 0 && row < m_rows)
@@ -58,20 +70,24 @@ void TQueryModel::autoColumns()
 
 void TQueryModel::reset()
 {
+    m_announcing = true;
     beginResetModel();
     m_rows = m_query ? m_query->fetchedCount() : 0;
     autoColumns();
     endResetModel();
+    m_announcing = false;
 }
 
 void TQueryModel::setColumnFields(const QStringList &fieldNames)
 {
+    m_announcing = true;
     beginResetModel();
     m_explicit = !fieldNames.isEmpty();
     m_columns = fieldNames;
     m_captions.clear();
     autoColumns();
     endResetModel();
+    m_announcing = false;
 }
 
 void TQueryModel::setHeaderCaption(int column, const QString &caption)
@@ -124,7 +140,9 @@ QVariant TQueryModel::headerData(int section, Qt::Orientation orientation, int r
 
 bool TQueryModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_query && m_query->isActive() && !m_query->allFetched();
+    // Not while a change is being announced: a view (or checker) that asks for more rows from
+    // inside that notification would start a second change within the first.
+    return !m_announcing && !parent.isValid() && m_query && m_query->isActive() && !m_query->allFetched();
 }
 
 void TQueryModel::fetchMore(const QModelIndex &parent)
@@ -134,7 +152,7 @@ void TQueryModel::fetchMore(const QModelIndex &parent)
     try {
         m_query->fetchMore();
     } catch (const std::exception &e) {
-        ShowErrorMessage(QString::fromUtf8(e.what()));
+        emit errorOccurred(QString::fromUtf8(e.what()));
     }
 }
 

@@ -9,7 +9,9 @@ namespace wzx {
 // An item model over a query for views: one row per row read so far (more are read through
 // canFetchMore/fetchMore as a view scrolls), columns either the given field names or every visible
 // field in query order. Display text follows the fields (formats, …GetText handlers); EditRole gives
-// the raw value. Follows the query's opening, closing, reading and editing.
+// the raw value. Follows the query's opening, closing, reading and editing; row insertions and
+// removals are announced before the query makes them. The model opens no dialog: a failure to read
+// more rows comes as errorOccurred.
 class TQueryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -34,6 +36,10 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+signals:
+    // Reading more rows failed (the view asked for them); the owner shows the message.
+    void errorOccurred(const QString &message);
+
 private:
     void reset();
     void autoColumns();
@@ -44,6 +50,7 @@ private:
     QHash<int, QString> m_captions;
     bool m_explicit = false;
     int m_rows = 0;
+    bool m_announcing = false;
 };
 
 } // namespace wzx

@@ -65,6 +65,7 @@ TCCDBGrid::TCCDBGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &TCCDBGrid::onModelReset);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &TCCDBGrid::updateStatus);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TCCDBGrid::updateStatus);
+    connect(m_model, &TQueryModel::errorOccurred, this, [](const QString &message) { ShowErrorMessage(message); });
     updateStatus();
 }
 
@@ -102,13 +103,13 @@ void TCCDBGrid::attachQuery()
     m_marks.clear();
     m_markSet.clear();
     if (q) {
-        auto clearMarks = [this] {
+        auto dropMarks = [this] {
             // The view re-opened or closed the query itself: its marks are gone.
             if (!m_rereading && !m_marks.isEmpty())
-                ClearSelection();
+                clearMarks();
         };
-        m_queryConnections << connect(q, &TQuery::afterOpen, this, clearMarks)
-                           << connect(q, &TQuery::afterClose, this, clearMarks)
+        m_queryConnections << connect(q, &TQuery::afterOpen, this, dropMarks)
+                           << connect(q, &TQuery::afterClose, this, dropMarks)
                            << connect(q, &TQuery::afterOpen, this, [this] {
                                   if (m_fetchRecords && m_query)
                                       m_query->fetchAll();
@@ -241,7 +242,7 @@ void TCCDBGrid::applyColumnsToView()
     m_applying = false;
 }
 
-void TCCDBGrid::SetCanSortingModify(bool on)
+void TCCDBGrid::setSortingEnabled(bool on)
 {
     m_canSortingModify = on;
     for (TColumn &c : m_columns)
@@ -267,6 +268,12 @@ void TCCDBGrid::setStyleEventFont(int n, const QColor &textColor)
 {
     if (n >= 1 && n <= 3)
         m_styleColors[n - 1] = textColor;
+}
+
+QString TCCDBGrid::marksUntilRereadHint()
+{
+    return QStringLiteral("Diese Liste hat keinen eindeutigen Schlüssel: Markierungen gelten nur, bis die Liste "
+                          "neu gelesen wird (Sortieren, Aktualisieren).");
 }
 
 void TCCDBGrid::setWantStatusBar(bool on) { m_statusBar->setVisible(on); }
@@ -298,11 +305,10 @@ QColor TCCDBGrid::styleColorOfRow(int row, bool *matched) const
 
 // --- sorting and re-reading ----------------------------------------------------------------------
 
-QString TCCDBGrid::sortedSql() const
+QString TCCDBGrid::orderByClause() const
 {
     TQuery *q = m_query;
-    const QString clause = buildOrderByClause(m_columns, [q](const QString &name) { return q->resultPosition(name); });
-    return rewriteOrderBy(q->sqlText(), clause);
+    return buildOrderByClause(m_columns, [q](const QString &name) { return q->resultPosition(name); });
 }
 
 void TCCDBGrid::applyInitialSort()
@@ -310,12 +316,12 @@ void TCCDBGrid::applyInitialSort()
     m_initialSortPending = false;
     if (!m_query)
         return;
-    const QString text = sortedSql();
+    const QString clause = orderByClause();
     if (m_query->isActive()) {
-        rereadWith(text);
+        rereadWith([clause](TQuery &q) { q.setOrderBy(clause); });
     } else {
         const QVariantMap params = m_query->paramValues();
-        m_query->setSqlText(text);
+        m_query->setOrderBy(clause);
         m_query->setParamValues(params);
     }
     m_view->horizontalHeader()->viewport()->update();
@@ -329,7 +335,8 @@ void TCCDBGrid::clickTitle(int column, Qt::KeyboardModifiers modifiers)
     emit beforeTitleClick(column);
     if (m_canSortingModify && m_columns.at(column).canSortingModify && m_query) {
         applyTitleClick(m_columns, column, modifiers.testFlag(Qt::ControlModifier));
-        rereadWith(sortedSql());
+        const QString clause = orderByClause();
+        rereadWith([clause](TQuery &q) { q.setOrderBy(clause); });
         m_view->horizontalHeader()->viewport()->update();
     }
     emit titleClick(column);
@@ -338,10 +345,10 @@ void TCCDBGrid::clickTitle(int column, Qt::KeyboardModifiers modifiers)
 void TCCDBGrid::reread()
 {
     if (m_query)
-        rereadWith(m_query->sqlText());
+        rereadWith({});
 }
 
-void TCCDBGrid::rereadWith(const QString &sqlText)
+void TCCDBGrid::rereadWith(const std::function<void(TQuery &)> &change)
 {
     TQuery *q = m_query;
     if (!q)
@@ -350,18 +357,22 @@ void TCCDBGrid::rereadWith(const QString &sqlText)
     const bool wasActive = q->isActive();
     const int current = q->currentRow();
     const bool hadRow = wasActive && current >= 0;
-    const qint64 key = hadRow ? q->rowKey(current) : 0;
+    const QString key = hadRow ? q->rowKey(current) : QString();
     const int top = m_view->rowAt(0);
     const int offset = hadRow && top >= 0 ? current - top : 0;
     const int horizontal = m_view->horizontalScrollBar()->value();
     QString error;
     q->disableControls();
     q->suspendScrollEvents();
+    // Rows keyed by position lose their identity with a new read: their marks end here.
+    if (q->keyedByPosition() && !m_marks.isEmpty())
+        clearMarks();
     m_rereading = true;
     try {
         const QVariantMap params = q->paramValues();
         q->close();
-        q->setSqlText(sqlText);
+        if (change)
+            change(*q);
         q->setParamValues(params);
         if (wasActive) {
             q->open();
@@ -399,7 +410,7 @@ void TCCDBGrid::setRowMarked(int row, bool marked)
 {
     if (!m_query || row < 0 || row >= m_query->fetchedCount())
         return;
-    const qint64 key = m_query->rowKey(row);
+    const QString key = m_query->rowKey(row);
     if (marked && !m_markSet.contains(key)) {
         m_markSet.insert(key);
         m_marks.append(key);
@@ -422,12 +433,12 @@ void TCCDBGrid::marksChanged()
     emit select();
 }
 
-QList<int> TCCDBGrid::GetBookmarks()
+QList<int> TCCDBGrid::markedRows()
 {
     QList<int> rows;
     if (!m_query || !m_query->isActive())
         return rows;
-    for (qint64 key : std::as_const(m_marks)) {
+    for (const QString &key : std::as_const(m_marks)) {
         const int row = m_query->rowOfKey(key);
         if (row >= 0)
             rows << row;
@@ -435,7 +446,7 @@ QList<int> TCCDBGrid::GetBookmarks()
     return rows;
 }
 
-void TCCDBGrid::ClearSelection()
+void TCCDBGrid::clearMarks()
 {
     m_marks.clear();
     m_markSet.clear();
@@ -459,14 +470,14 @@ void TCCDBGrid::invertMarks()
         return;
     BusyScope busy;
     m_query->fetchAll();
-    QList<qint64> inverted;
+    QStringList inverted;
     for (int row = 0; row < m_query->fetchedCount(); ++row) {
-        const qint64 key = m_query->rowKey(row);
+        const QString key = m_query->rowKey(row);
         if (!m_markSet.contains(key))
             inverted << key;
     }
     m_marks = inverted;
-    m_markSet = QSet<qint64>(inverted.cbegin(), inverted.cend());
+    m_markSet = QSet<QString>(inverted.cbegin(), inverted.cend());
     marksChanged();
 }
 
@@ -485,6 +496,8 @@ void TCCDBGrid::updateStatus()
         m_status[1]->setText(QStringLiteral("0"));
     }
     m_status[2]->setText(QString::number(m_marks.size()));
+    // A list without a unique key marks rows by their position: the user is told how long that holds.
+    m_status[2]->setToolTip(active && q->keyedByPosition() ? marksUntilRereadHint() : QString());
     QString state;
     if (m_searchCompared >= 0)
         state = QString::number(m_searchCompared);
@@ -500,6 +513,11 @@ void TCCDBGrid::updateStatus()
 }
 
 QString TCCDBGrid::statusText(int field) const { return field >= 0 && field < 4 ? m_status[field]->text() : QString(); }
+
+QString TCCDBGrid::statusHint(int field) const
+{
+    return field >= 0 && field < 4 ? m_status[field]->toolTip() : QString();
+}
 
 void TCCDBGrid::resizeEvent(QResizeEvent *event)
 {

@@ -13,7 +13,7 @@
 //   grid->setVersion(13);
 //   grid->setStyleDefColFieldName("FEHLER");       // rows with FEHLER 1/2/3 in red/green/blue
 //   connect(grid, &TCCDBGrid::dblClick, this, &X::editRow);
-//   for (int row : grid->GetBookmarks()) { query->setCurrentRow(row); ... }
+//   for (int row : grid->markedRows()) { query->setCurrentRow(row); ... }
 #include "data/dataset/TDataSource.h"
 #include "grid/GridColumn.h"
 
@@ -59,11 +59,15 @@ public:
     int version() const { return m_version; }
     void setFormName(const QString &name) { m_formName = name; }
     QString formName() const;
-    void setFetchRecords(bool on) { m_fetchRecords = on; }
-    bool fetchRecords() const { return m_fetchRecords; }
-    void setXPStyle(bool on) { m_xpStyle = on; }
-    bool xpStyle() const { return m_xpStyle; }
-    void SetCanSortingModify(bool on);
+    // Reads every row as soon as the query opens ("FetchRecords"; off in every window).
+    void setReadAllOnOpen(bool on) { m_fetchRecords = on; }
+    bool readAllOnOpen() const { return m_fetchRecords; }
+    // Adds 11 pixels of room for the title's decoration to each optimal column width ("XPStyle":
+    // the themed title row of the original grid, whose only effect here is that width).
+    void setTitleWidthAllowance(bool on) { m_xpStyle = on; }
+    bool titleWidthAllowance() const { return m_xpStyle; }
+    // Title-click sorting for every column ("SetCanSortingModify").
+    void setSortingEnabled(bool on);
     bool canSortingModify() const { return m_canSortingModify; }
     void setStyleDefColFieldName(const QString &field);
     QString styleDefColFieldName() const { return m_styleField; }
@@ -78,13 +82,15 @@ public:
     void setMultiSelect(bool on) { m_multiSelect = on; }
     bool multiSelect() const { return m_multiSelect; }
 
-    // Marks: kept by row key (the first field), so they survive the grid's own re-reads.
-    QList<int> GetBookmarks();                 // positions of the marked rows, in marking order
-    QList<qint64> markedKeys() const { return m_marks; }
+    // Marks: kept by the query's row key (TQuery::rowKey: its first field or its key fields), so
+    // they survive the grid's own re-reads. A query keyed by position (no unique key) loses its
+    // marks at every re-read; the status bar's marks field says so in its hint.
+    QList<int> markedRows();                   // positions of the marked rows, in marking order ("GetBookmarks")
+    QStringList markedKeys() const { return m_marks; }
     bool isMarkedRow(int row) const;
     void setRowMarked(int row, bool marked);
     void toggleRowMark(int row);
-    void ClearSelection();
+    void clearMarks();                         // "ClearSelection"
     void markAllRows();
     void invertMarks();
     void marksChanged();                       // after setRowMarked: repaint, status, select()
@@ -123,6 +129,8 @@ public:
 
     // Status bar fields 0..3
     QString statusText(int field) const;
+    QString statusHint(int field) const;
+    static QString marksUntilRereadHint();
 
     // The context menu for a column (entries in order; separators included).
     QMenu *contextMenu(int column);
@@ -156,8 +164,10 @@ private:
     void onModelReset();
     void applyColumnsToView();
     void applyInitialSort();
-    QString sortedSql() const;
-    void rereadWith(const QString &sqlText);
+    QString orderByClause() const;
+    // Re-reads the query after `change` (its sort, say), keeping parameters, marks, the current
+    // row and the scroll position.
+    void rereadWith(const std::function<void(TQuery &)> &change);
     void updateStatus();
     int defaultWidth(const TColumn &c) const;
     int measureColumn(int column);
@@ -199,8 +209,8 @@ private:
     bool m_applying = false;
     bool m_initialSortPending = false;
 
-    QList<qint64> m_marks;
-    QSet<qint64> m_markSet;
+    QStringList m_marks;
+    QSet<QString> m_markSet;
     bool m_rereading = false;
     bool m_followingQuery = false;
 

@@ -179,7 +179,7 @@ QMenu *TCCDBGrid::contextMenu(int column)
     m_menu = new QMenu(this);
     if (m_multiSelect)
         m_menu->addAction(QStringLiteral("Alle Zeilen markieren"), this, &TCCDBGrid::markAllRows);
-    m_menu->addAction(QStringLiteral("Alle Zeilen demarkieren"), this, &TCCDBGrid::ClearSelection);
+    m_menu->addAction(QStringLiteral("Alle Zeilen demarkieren"), this, &TCCDBGrid::clearMarks);
     if (m_multiSelect)
         m_menu->addAction(QStringLiteral("Markierung invertieren"), this, &TCCDBGrid::invertMarks);
     m_menu->addSeparator();

@@ -1,6 +1,7 @@
 #include "grid/widgets/TCCDBGridView.h"
 
 #include "data/dataset/TQueryModel.h"
+#include "grid/CellColours.h"
 #include "grid/widgets/TCCDBGrid.h"
 
 #include <QApplication>
@@ -46,9 +47,14 @@ void TCCDBGridView::mousePressEvent(QMouseEvent *event)
 {
     m_grid->closeHint();
     const QModelIndex idx = indexAt(event->position().toPoint());
-    if (!idx.isValid() || event->button() == Qt::RightButton) {
-        if (event->button() != Qt::RightButton)
-            QTableView::mousePressEvent(event);
+    if (event->button() == Qt::RightButton) {
+        // The context menu acts on the row clicked ("Löschen" deletes it): make it current first.
+        if (idx.isValid())
+            setCurrentIndex(idx);
+        return;
+    }
+    if (!idx.isValid()) {
+        QTableView::mousePressEvent(event);
         return;
     }
     const int row = idx.row();
@@ -188,6 +194,11 @@ void TCCDBGridView::focusOutEvent(QFocusEvent *event)
 void TCCDBGridView::contextMenuEvent(QContextMenuEvent *event)
 {
     m_grid->closeHint();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex idx = indexAt(event->pos());
+        if (idx.isValid() && idx.row() != currentIndex().row())
+            setCurrentIndex(idx);
+    }
     const int column = columnAt(event->pos().x());
     QMenu *menu = m_grid->contextMenu(column);
     menu->exec(event->globalPos());
@@ -230,37 +241,52 @@ TCCDBGridHeader::TCCDBGridHeader(TCCDBGrid *grid)
 
 void TCCDBGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
+    // The base leaves the painter clipped to nothing: the sort mark is drawn on a fresh state.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
     if (logicalIndex < 0 || logicalIndex >= m_grid->columnCount())
         return;
     const TColumn &c = m_grid->column(logicalIndex);
     if (c.sortUpOrDown == NotSorted || c.sortOrder < 0)
         return;
     painter->save();
+    painter->setClipRect(rect);
     const bool fixed = !c.canSortingModify || !m_grid->canSortingModify();
-    const QColor color = fixed ? QColor(150, 150, 150) : palette().color(QPalette::ButtonText);
-    const int size = 7;
-    const int x = rect.right() - size - 4;
+    const QColor color = fixed ? QColor(128, 128, 128) : palette().color(QPalette::ButtonText);
+    QFont small = font();
+    small.setPointSizeF(qMax(6.0, small.pointSizeF() * 0.75));
+    const QString position = QString::number(c.sortOrder + 1);
+    const int numberWidth = QFontMetrics(small).horizontalAdvance(position);
+    const int size = 8;
+    const int markWidth = size + 2 + numberWidth + 4;
+    // Right after the title text, so that it shows in a column wider than the grid too; at the
+    // right border when the text fills the column, on a plate of the title's colour.
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    const QString title = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    const int afterText = rect.left() + margin + fontMetrics().horizontalAdvance(title) + 6;
+    const int left = qMax(rect.left() + 2, qMin(afterText, rect.right() - markWidth - 1));
+    const QRect plate(left - 2, rect.top() + 2, markWidth + 2, rect.height() - 4);
+    if (afterText > left)
+        painter->fillRect(plate, palette().color(QPalette::Button));
     const int y = rect.center().y() - size / 2;
     QPainterPath arrow;
     if (c.sortUpOrDown == SortAscending) {
-        arrow.moveTo(x, y + size);
-        arrow.lineTo(x + size, y + size);
-        arrow.lineTo(x + size / 2.0, y);
+        arrow.moveTo(left, y + size);
+        arrow.lineTo(left + size, y + size);
+        arrow.lineTo(left + size / 2.0, y);
     } else {
-        arrow.moveTo(x, y);
-        arrow.lineTo(x + size, y);
-        arrow.lineTo(x + size / 2.0, y + size);
+        arrow.moveTo(left, y);
+        arrow.lineTo(left + size, y);
+        arrow.lineTo(left + size / 2.0, y + size);
     }
     arrow.closeSubpath();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->fillPath(arrow, color);
-    QFont small = font();
-    small.setPointSizeF(qMax(5.0, small.pointSizeF() * 0.7));
     painter->setFont(small);
     painter->setPen(color);
-    painter->drawText(QRect(x - 14, rect.top(), 13, rect.height()), Qt::AlignRight | Qt::AlignBottom,
-                      QString::number(c.sortOrder + 1));
+    painter->drawText(QRect(left + size + 2, rect.top(), numberWidth + 2, rect.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, position);
     painter->restore();
 }
 
@@ -426,12 +452,18 @@ void TCCDBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         background = pal.color(QPalette::Highlight);
         text = pal.color(QPalette::HighlightedText);
     }
-    if (marked)
+    if (marked) {
         background = current ? m_grid->m_selectedAndFocused : m_grid->m_onlySelected;
+        // The highlight text colour (white) is unreadable on the light aqua of the marked current row.
+        text = readableTextColour(background, {text}, kTextContrast);
+    }
     bool matched = false;
     const QColor style = m_grid->styleColorOfRow(row, &matched);
-    if (matched)
-        text = highlighted ? QColor(255 - style.red(), 255 - style.green(), 255 - style.blue()) : style;
+    if (matched) {
+        // On a highlighted row the style colour is inverted, unless the inverse vanishes on the
+        // background (red inverted is aqua, the marked current row's colour).
+        text = highlighted ? readableStyleColour(background, style) : style;
+    }
     if (!m_grid->isEnabled())
         text = pal.color(QPalette::Disabled, QPalette::Text);
 

@@ -75,7 +75,7 @@ void TExportGridToCsv::writeTo(const QString &fileName)
     for (int c : std::as_const(columns))
         titles << m_grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
 
-    QList<int> rows = m_grid->GetBookmarks();
+    QList<int> rows = m_grid->markedRows();
     if (rows.isEmpty()) {
         q->fetchAll();
         for (int r = 0; r < q->fetchedCount(); ++r)

@@ -22,7 +22,7 @@ TQualitat_Form::TQualitat_Form(QWidget *parent)
     grid()->setColumns({TColumn::make(QStringLiteral("Q_ID")).hidden().unsortable(),
                         TColumn::make(QStringLiteral("Q_KURZEL"), QStringLiteral("Kürzel")).unsortable(),
                         TColumn::make(QStringLiteral("Q_BEZ"), QStringLiteral("Bezeichnung"), 294).unsortable()});
-    grid()->SetCanSortingModify(false);
+    grid()->setSortingEnabled(false);
 }
 
 TQualitat_Form::~TQualitat_Form() = default;

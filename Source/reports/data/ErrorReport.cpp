@@ -51,7 +51,7 @@ std::unique_ptr<ReportQuery> makeFehlerReportQuery(PrintFamily family, const QSq
         if (nodeName.compare(detailNode, Qt::CaseInsensitive) != 0)
             return q.value(row, QStringLiteral("TXTNODE")).toString();
         const QVariant value = q.value(row, QStringLiteral("ND_VALUE"));
-        QSqlQuery pos = execOrThrow(db, posText,
+        SqlRows pos = execOrThrow(db, posText,
                                     {{QStringLiteral("FF_ID"), q.param(QStringLiteral("FF_ID"))},
                                      {QStringLiteral("N_NAME"), nodeName},
                                      {QStringLiteral("ND_NAME"), q.value(row, QStringLiteral("ND_NAME"))},

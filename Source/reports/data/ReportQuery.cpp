@@ -1,42 +1,11 @@
 #include "reports/data/ReportQuery.h"
 
+#include "data/SqlRun.h"
+#include "data/dataset/SqlParameters.h"
+#include "data/dataset/SqliteStatement.h"
 #include "reports/engine/ReportError.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 namespace wzx {
-
-namespace {
-
-// The text with every :NAME placeholder outside quoted literals turned into "?", and the names in
-// order of appearance (a name may repeat). Binding by position keeps repeated names working.
-QString positionalText(const QString &text, QStringList *names)
-{
-    QString out;
-    out.reserve(text.size());
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-        } else if (!quoted && c == QLatin1Char(':') && i + 1 < text.size()
-                   && (text.at(i + 1).isLetter() || text.at(i + 1) == QLatin1Char('_'))) {
-            qsizetype end = i + 1;
-            while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
-                ++end;
-            names->append(text.mid(i + 1, end - i - 1));
-            out += QLatin1Char('?');
-            i = end - 1;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
-} // namespace
 
 ReportQuery::ReportQuery(QString name, const QString &userName, QSqlDatabase db, QStringList sql)
     : reports::ReportDataset(userName)
@@ -64,8 +33,8 @@ void ReportQuery::setFieldText(const QString &field, std::function<QVariant(cons
 void ReportQuery::doOpen()
 {
     doClose();
-    QStringList names;
-    const QString sqlText = positionalText(text(), &names);
+    const QString sqlText = text();
+    const QStringList names = parseParameterNames(sqlText);
     if (const reports::ReportDataset *m = master(); m && m->isOpen()) {
         for (const QString &n : names) {
             if (m->hasField(n))
@@ -75,27 +44,26 @@ void ReportQuery::doOpen()
     if (m_beforeOpen)
         m_beforeOpen(*this);
 
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sqlText))
-        throw reports::ReportError(QStringLiteral("Datensatz %1 (%2): %3").arg(userName(), m_name, query.lastError().text()));
-    for (int i = 0; i < names.size(); ++i)
-        query.bindValue(i, m_params.value(names.at(i)));
-    if (!query.exec())
-        throw reports::ReportError(QStringLiteral("Datensatz %1 (%2): %3").arg(userName(), m_name, query.lastError().text()));
-
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        m_fields.append(record.fieldName(i));
+    try {
+        SqliteStatement statement(m_db, sqlText);
+        statement.bindAll(m_params);
+        const int columns = statement.columnCount();
+        for (int i = 0; i < columns; ++i)
+            m_fields.append(statement.columnName(i));
+        const qsizetype width = m_fields.size() + m_calcFields.size();
+        while (statement.step()) {
+            QVector<QVariant> row(width);
+            for (int i = 0; i < columns; ++i)
+                row[i] = statement.value(i, TField::Kind::Unknown);
+            m_rows.append(std::move(row));
+        }
+    } catch (const SqlError &e) {
+        doClose();
+        throw reports::ReportError(QStringLiteral("Datensatz %1 (%2): %3").arg(userName(), m_name, QString::fromUtf8(e.what())));
+    }
     m_sqlFieldCount = int(m_fields.size());
     for (const auto &calc : m_calcFields)
         m_fields.append(calc.first);
-    while (query.next()) {
-        QVector<QVariant> row(m_fields.size());
-        for (int i = 0; i < m_sqlFieldCount; ++i)
-            row[i] = query.value(i);
-        m_rows.append(std::move(row));
-    }
     for (const auto &ft : m_fieldTexts) {
         const int col = columnOf(ft.first);
         if (col < 0 || col >= m_sqlFieldCount)

@@ -1,42 +1,11 @@
 #include "reports/engine/SqlReportDataset.h"
 
+#include "data/SqlRun.h"
+#include "data/dataset/SqlParameters.h"
+#include "data/dataset/SqliteStatement.h"
 #include "reports/engine/ReportError.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 namespace wzx::reports {
-
-QStringList sqlParameterNames(const QString &sql)
-{
-    QStringList names;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql[i + 1] == QLatin1Char('-')) {
-            while (i < sql.size() && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))
-                   && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char(':')))) {
-            qsizetype j = i + 1;
-            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
-                ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
-            if (!names.contains(name, Qt::CaseInsensitive))
-                names << name;
-            i = j - 1;
-        }
-    }
-    return names;
-}
 
 SqlReportDataset::SqlReportDataset(const QString &userName, QSqlDatabase database, QString sql)
     : ReportDataset(userName), m_database(std::move(database))
@@ -50,7 +19,7 @@ void SqlReportDataset::setSql(const QString &sql)
 {
     m_statement.reset();
     m_sql = sql;
-    m_parameterNames = sqlParameterNames(sql);
+    m_parameterNames = parseParameterNames(sql);
 }
 
 void SqlReportDataset::setParameter(const QString &name, const QVariant &value)
@@ -65,39 +34,36 @@ void SqlReportDataset::doOpen()
     if (m_beforeOpen)
         m_beforeOpen(*this);
     // A detail opens once per master row: the statement is prepared once and run again.
-    if (!m_statement) {
-        m_statement = std::make_unique<QSqlQuery>(m_database);
-        m_statement->setForwardOnly(true);
-        if (!m_statement->prepare(m_sql)) {
-            const QString error = m_statement->lastError().text();
-            m_statement.reset();
-            throw ReportError(QStringLiteral("Datensatz %1: %2").arg(userName(), error));
+    try {
+        if (!m_statement)
+            m_statement = std::make_unique<SqliteStatement>(m_database, m_sql);
+        SqliteStatement &statement = *m_statement;
+        statement.reset();
+        const ReportDataset *m = master();
+        QVariantMap values;
+        for (const QString &name : std::as_const(m_parameterNames)) {
+            if (m && m->hasField(name))
+                values.insert(name, m->value(name));
+            else
+                values.insert(name, m_parameters.value(name.toUpper()));
         }
-    }
-    QSqlQuery &query = *m_statement;
-    const ReportDataset *m = master();
-    for (const QString &name : m_parameterNames) {
-        QVariant value;
-        if (m && m->hasField(name))
-            value = m->value(name);
-        else
-            value = m_parameters.value(name.toUpper());
-        query.bindValue(QLatin1Char(':') + name, value);
-    }
-    if (!query.exec())
-        throw ReportError(QStringLiteral("Datensatz %1: %2").arg(userName(), query.lastError().text()));
-    const QSqlRecord record = query.record();
-    m_fields.clear();
-    for (int i = 0; i < record.count(); ++i)
-        m_fields << record.fieldName(i);
-    const int columns = record.count();
-    while (query.next()) {
-        std::vector<QVariant> row(static_cast<size_t>(columns));
+        statement.bindAll(values);
+        const int columns = statement.columnCount();
+        m_fields.clear();
         for (int i = 0; i < columns; ++i)
-            row[size_t(i)] = query.value(i);
-        m_rows.push_back(std::move(row));
+            m_fields << statement.columnName(i);
+        while (statement.step()) {
+            std::vector<QVariant> row(static_cast<size_t>(columns));
+            for (int i = 0; i < columns; ++i)
+                row[size_t(i)] = statement.value(i, TField::Kind::Unknown);
+            m_rows.push_back(std::move(row));
+        }
+        statement.reset();
+    } catch (const SqlError &e) {
+        m_statement.reset();
+        m_rows.clear();
+        throw ReportError(QStringLiteral("Datensatz %1: %2").arg(userName(), QString::fromUtf8(e.what())));
     }
-    query.finish();
     m_active = true;
 }
 

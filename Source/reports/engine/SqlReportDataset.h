@@ -2,15 +2,18 @@
 #include "reports/engine/ReportDataset.h"
 
 #include <QSqlDatabase>
-
-class QSqlQuery;
 #include <functional>
 #include <memory>
 #include <vector>
 
+namespace wzx {
+class SqliteStatement;
+}
+
 namespace wzx::reports {
 
-// A report dataset over an SQL text with named parameters (":FF_ID"). On every open it binds each
+// A report dataset over an SQL text with named parameters (":FF_ID"), run through the dataset layer's
+// one parser and binder (data/dataset/SqliteStatement). On every open it binds each
 // parameter: from the master's current row when the master has a column of that name, else from
 // setParameter, else null. The rows are read at once (reports read them several times: groups
 // look ahead, aggregates, page breaks), so the query is finished when open() returns.
@@ -43,14 +46,10 @@ private:
     QStringList m_parameterNames;
     QHash<QString, QVariant> m_parameters;
     std::function<void(SqlReportDataset &)> m_beforeOpen;
-    std::unique_ptr<QSqlQuery> m_statement;   // prepared once, run at every open; freed by close
+    std::unique_ptr<SqliteStatement> m_statement;   // prepared once, run at every open; freed by close
     bool m_active = false;
     QStringList m_fields;
     std::vector<std::vector<QVariant>> m_rows;
 };
-
-// The ":NAME" placeholders of an SQL text outside quotes and comments, each once (names compare
-// without regard to case).
-QStringList sqlParameterNames(const QString &sql);
 
 } // namespace wzx::reports

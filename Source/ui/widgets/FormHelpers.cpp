@@ -43,8 +43,8 @@ void PrepareForm(QWidget *window)
     if (!window)
         return;
     for (TCCDBGrid *grid : window->findChildren<TCCDBGrid *>()) {
-        grid->setFetchRecords(false);
-        grid->setXPStyle(true);
+        grid->setReadAllOnOpen(false);        // "FetchRecords"
+        grid->setTitleWidthAllowance(true);   // "XPStyle"
     }
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!isPanel(w) || qobject_cast<QStackedWidget *>(w->parentWidget()) || !liesOnTabPage(w) || !isLaidOut(w))
