@@ -1,5 +1,7 @@
 #include "import/ImportStore.h"
 
+#include "data/SqlFailure.h"
+
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -133,16 +135,17 @@ sqlite3_stmt *ImportStore::prepare(const char *sql)
 
 void ImportStore::fail(const char *what)
 {
-    throw ImportStoreError(std::string(sqlite3_errmsg(m_db)) + "\n" + what);
+    throw ImportStoreError(sqlFailureMessage(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)),
+                                             QString::fromUtf8(what)).toStdString());
 }
 
 void ImportStore::exec(const char *sql)
 {
     char *message = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "";
+        const QString text = QString::fromUtf8(message ? message : "");
         sqlite3_free(message);
-        throw ImportStoreError(text + "\n" + sql);
+        throw ImportStoreError(sqlFailureMessage(sqlite3_extended_errcode(m_db), text, QString::fromUtf8(sql)).toStdString());
     }
 }
 
@@ -154,7 +157,8 @@ void run(sqlite3 *db, sqlite3_stmt *s)
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (rc != SQLITE_DONE)
-        throw ImportStoreError(std::string(sqlite3_errmsg(db)) + "\n" + sqlite3_sql(s));
+        throw ImportStoreError(sqlFailureMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
+                                             QString::fromUtf8(sqlite3_sql(s))).toStdString());
 }
 } // namespace
 
@@ -328,7 +332,8 @@ bool ImportStore::insertMeasurement(qint64 ffId, const MeasurementRow &row)
     // A refused row is dropped; a failing database is not.
     if ((rc & 0xff) == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_MISMATCH || (rc & 0xff) == SQLITE_TOOBIG)
         return false;
-    throw ImportStoreError(std::string(sqlite3_errmsg(m_db)) + "\n" + sqlite3_sql(s));
+    throw ImportStoreError(sqlFailureMessage(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)),
+                                         QString::fromUtf8(sqlite3_sql(s))).toStdString());
 }
 
 std::optional<DuplicateRow> ImportStore::findDuplicate(std::string_view truckloadNumber, std::string_view asRead)

@@ -16,6 +16,38 @@ class TestConnect : public QObject
 {
     Q_OBJECT
 private slots:
+    // A statement the engine refuses reaches the user as a German sentence of what failed, with the
+    // engine's message and the statement as detail.
+    void refusedStatementsSpeakGerman_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("unknown table") << "select * from FEHLT" << "Die SQL-Anweisung ist fehlerhaft oder passt nicht zur Datenbank."
+                                       << "no such table: FEHLT";
+        QTest::newRow("broken reference") << "insert into WZXFILE (FF_FC_ID) values (-77)"
+                                          << "Die Änderung verletzt eine Regel der Datenbank (Pflichtfeld, eindeutiger Wert oder Verweis)."
+                                          << "FOREIGN KEY constraint failed";
+    }
+    void refusedStatementsSpeakGerman()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, sentence);
+        QFETCH(QString, engine);
+        test::TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        try {
+            execOrThrow(dm->database(), sql);
+            QFAIL("the statement ran");
+        } catch (const SqlError &e) {
+            const QStringList lines = QString::fromUtf8(e.what()).split(QLatin1Char('\n'));
+            QCOMPARE(lines.value(0), sentence);
+            QCOMPARE(lines.value(1), QStringLiteral("Meldung der Datenbank: ") + engine);
+            QCOMPARE(lines.value(2), QStringLiteral("Anweisung: ") + sql);
+        }
+    }
+
     void opensDeliveredDatabaseWithForeignKeys()
     {
         TestProgramFolder folder;

@@ -2,6 +2,7 @@
 
 #include "data/MainDataModule.h"
 #include "common/UserInteraction.h"
+#include "data/SqlFailure.h"
 #include "ui/widgets/FormHelpers.h"
 #include "ui/widgets/FormKeys.h"
 
@@ -78,7 +79,7 @@ void TSQL_Form::RunStatement()
     QSqlQuery statement(dm->database());
     statement.setForwardOnly(false);
     if (!statement.exec(m_memo->toPlainText())) {
-        ShowErrorMessage(statement.lastError().text());
+        ShowErrorMessage(sqlFailureMessage(statement.lastError()));
         return;
     }
     if (!statement.isSelect()) {

@@ -1,5 +1,6 @@
 #include "data/dataset/SqliteStatement.h"
 
+#include "data/SqlFailure.h"
 #include "data/SqlRun.h"
 #include "data/dataset/SqlParameters.h"
 
@@ -28,10 +29,10 @@ SqliteStatement::SqliteStatement(const QSqlDatabase &db, const QString &sql)
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const QString message = sqlFailureMessage(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw SqlError(message + QStringLiteral("\n") + sql);
+        throw SqlError(message);
     }
     if (!m_stmt)
         throw SqlError(QStringLiteral("Leere SQL-Anweisung"));
@@ -120,7 +121,7 @@ void SqliteStatement::bindIndex(int index, const QVariant &value)
         }
     }
     if (rc != SQLITE_OK)
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        throw SqlError(sqlFailureMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql));
 }
 
 bool SqliteStatement::step()
@@ -130,7 +131,7 @@ bool SqliteStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral("\n") + m_sql);
+    throw SqlError(sqlFailureMessage(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql));
 }
 
 int SqliteStatement::changes() const { return sqlite3_changes(m_db); }
