@@ -185,6 +185,29 @@ private slots:
         QVERIFY(!scalar(db(), "select FC_DATUM from WZXCHECK where FC_ID=1").toString().contains('T'));
     }
 
+    // A printout over a list's own query gets the rows the list shows: its filter, its grid sort,
+    // its calculated fields; the list stays on its row.
+    void reportOverAListGetsTheRowsItShows()
+    {
+        execOrThrow(db(), "insert into WZXCHECK (FC_DATUM) values ('2024-03-04 10:00:00')");
+        TQuery q(db());
+        q.setSql({"select FC_ID, FC_DATUM from WZXCHECK", "where 1=1", "order by FC_ID"});
+        q.setFilterSql({"and FC_DATUM>=:D"});
+        q.setParamValue("D", QDate(2024, 3, 5));
+        q.setOrderBy("ORDER BY FC_ID DESC");
+        q.addCalcField("NR", TField::Kind::Integer);
+        connect(&q, &TQuery::calcFields, &q, [](TQuery *query) { query->setValue("NR", query->value("FC_ID").toInt() * 10); });
+        q.open();
+        q.setCurrentRow(1);
+        QueryReportDataset rows("frxLIST", &q);
+        rows.open();
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.fieldNames(), (QStringList{"FC_ID", "FC_DATUM", "NR"}));
+        QCOMPARE(rows.valueAt(0, 0).toInt(), 2);
+        QCOMPARE(rows.valueAt(1, 2).toInt(), 10);
+        QCOMPARE(q.currentRow(), 1);
+    }
+
     void execOrThrowRunsOneStatementAndReportsFailures()
     {
         SqlRows inserted = execOrThrow(db(), "insert into WZXCHECK (FC_DATUM) values (:D)", {{"D", QDate(2025, 1, 2)}});

@@ -242,6 +242,23 @@ private slots:
         QCOMPARE(grid->statusText(2), QStringLiteral("0"));
     }
 
+    // A new row cancelled in a grid is not written: the view moving its current index while the
+    // row goes away does not move (and post) the query.
+    void cancellingANewRowWritesNothing()
+    {
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_window->show();
+        m_query->open();
+        m_query->setCurrentRow(3);
+        m_query->insert();
+        QCOMPARE(grid->view()->currentIndex().row(), 3);
+        m_query->cancel();
+        QCOMPARE(scalar(m_folder->dataModule()->database(), "select count(1) from GRIDT").toInt(), kRows);
+        QCOMPARE(m_query->fetchedCount(), TQuery::kFetchChunk);
+        QCOMPARE(m_query->currentRow(), 3);
+        QCOMPARE(grid->view()->currentIndex().row(), 3);
+    }
+
     // A view's own sort in lower case ("order by N_ID asc") gives way to a title click like an
     // upper-case one; the view's filter lines and the grid's sort are set apart.
     void titleClickReplacesALowerCaseOwnSort()

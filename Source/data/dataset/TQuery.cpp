@@ -498,7 +498,9 @@ void TQuery::moveTo(int row)
 
 bool TQuery::setCurrentRow(int row)
 {
-    if (!isActive() || row < 0)
+    // A view moves its current index on its own while a row comes or goes; the query is not moved
+    // by that (a cancelled new row would be posted): it tells its current row once the change is done.
+    if (!isActive() || row < 0 || m_rowsChanging)
         return false;
     while (row >= m_rows.size() && !m_allFetched)
         fetchMore();

@@ -305,6 +305,7 @@ private:
     mutable int m_readOverride = -1;
     QString m_updateTable;
 
+    bool m_rowsChanging = false;            // between rowAboutToBe… and rowInserted/rowRemoved
     int m_controlsDisabled = 0;
     bool m_recordPending = false;
     int m_scrollSuspended = 0;

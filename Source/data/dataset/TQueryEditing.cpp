@@ -71,6 +71,7 @@ void TQuery::insertRowAt(int at)
     m_rowBeforeInsert = m_current;
     m_editBuffer = Row(m_fields.size());
     calculate(m_editBuffer);
+    m_rowsChanging = true;
     emit rowAboutToBeInserted(at);
     m_rows.insert(at, m_editBuffer);
     m_keyIndexValid = false;
@@ -80,6 +81,7 @@ void TQuery::insertRowAt(int at)
     m_current = at;
     m_bof = m_eof = false;
     emit rowInserted(at);
+    m_rowsChanging = false;
     setState(State::Insert);
     emit afterInsert(this);
     notifyRecord();
@@ -204,6 +206,7 @@ void TQuery::cancel()
         return;
     if (m_state == State::Insert) {
         const int at = m_insertedAt;
+        m_rowsChanging = true;
         emit rowAboutToBeRemoved(at);
         m_rows.removeAt(at);
         m_keyIndexValid = false;
@@ -216,6 +219,7 @@ void TQuery::cancel()
         m_editBuffer.clear();
         setState(State::Browse);
         emit rowRemoved(at);
+        m_rowsChanging = false;
     } else {
         m_editBuffer.clear();
         setState(State::Browse);
@@ -252,12 +256,14 @@ void TQuery::deleteCurrent()
     execOrThrow(database(), QStringLiteral("delete from %1 where %2=:K").arg(quoted(table), quoted(key)),
                 {{QStringLiteral("K"), m_rows.at(m_current).value(0)}});
     const int at = m_current;
+    m_rowsChanging = true;
     emit rowAboutToBeRemoved(at);
     m_rows.removeAt(at);
     m_keyIndexValid = false;
     m_current = m_rows.isEmpty() ? -1 : qMin(at, int(m_rows.size()) - 1);
     m_eof = m_rows.isEmpty();
     emit rowRemoved(at);
+    m_rowsChanging = false;
     emit afterDelete(this);
     if (!m_scrollSuspended)
         emit afterScroll(this);
