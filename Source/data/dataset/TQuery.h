@@ -83,7 +83,13 @@ public:
     QStringList baseSql() const { return m_statement.base(); }
     void setSqlText(const QString &text);
     void addSql(const QString &line);
-    void clearSql() { setSql({}); }
+    // Empties the base and the filter (a statement rebuilt line by line starts afresh); the grid's
+    // sort stays.
+    void clearSql()
+    {
+        m_statement.setFilter({});
+        setSql({});
+    }
     // The view's filter lines, placed after the base's head and before the sort.
     void setFilterSql(const QStringList &lines);
     QStringList filterSql() const { return m_statement.filter(); }
