@@ -39,6 +39,8 @@ QString duplicateDate(const QString &stored)
 
 void ImportRun::ImportFile(const QString &path)
 {
+    if (refuseUnreadable(path))
+        return;
     SetStatus(path, 2);
     m_feedback.processEvents();
     m_validation->startDocument();
@@ -48,7 +50,7 @@ void ImportRun::ImportFile(const QString &path)
     try {
         m_fileRowId = m_store->insertFileRow(m_runId, m_fileName);
         m_currentRowId = m_fileRowId;
-        loadDocument(path, loaded);
+        loadDocument(path, loaded, m_limits.maxDocumentBytes);
         if (loaded.failure != LoadedDocument::Failure::None) {
             const bool parse = loaded.failure == LoadedDocument::Failure::Parse;
             m_store->setFileError(m_fileRowId, parse ? m_validation->errorText(ErrNotXml, {loaded.message})

@@ -44,6 +44,7 @@ bool ImportRun::run(const std::function<void()> &body)
                                  .arg(kErrorCount));
         return false;
     }
+    m_limits = ImportLimits::fromSettings();
     try {
         m_store = std::make_unique<ImportStore>(m_dm.sqliteHandle());
         m_codes = std::make_unique<CodeLists>(CodeLists::from(m_dm));
@@ -105,7 +106,7 @@ void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
         } else if (extension == QLatin1String("zip")) {
             ImportArchive(info.absoluteFilePath());
         } else {
-            m_feedback.showError(QStringLiteral("%1 ist weder eine XML- noch eine ZIP-Datei und wird nicht importiert.").arg(path));
+            m_feedback.reportSkipped(QStringLiteral("%1 ist weder eine XML- noch eine ZIP-Datei und wird nicht importiert.").arg(path));
         }
     }
 }
@@ -116,11 +117,22 @@ QStringList folderEntries(const QString &folder, const QString &pattern)
 {
     const QDir dir(folder);
     QStringList paths;
-    for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+    // FIFOs, devices and folders of a matching name are listed too: ImportFile reports them.
+    for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name | QDir::IgnoreCase))
         paths << dir.filePath(name);
     return paths;
 }
 } // namespace
+
+bool ImportRun::refuseUnreadable(const QString &path)
+{
+    const QString refusal = checkInputFile(path, m_limits.maxDocumentBytes);
+    if (refusal.isEmpty())
+        return false;
+    m_feedback.reportSkipped(refusal);
+    return true;
+}
 
 void ImportRun::ImportFolderXml(const QString &folder)
 {
@@ -136,6 +148,10 @@ void ImportRun::ImportFolderArchives(const QString &folder)
 
 void ImportRun::ImportArchive(const QString &zipPath)
 {
+    if (const QString refusal = checkInputFile(zipPath, m_limits.maxArchiveBytes); !refusal.isEmpty()) {
+        m_feedback.reportSkipped(QStringLiteral("Unzip fehlt...\n\n") + refusal);
+        return;
+    }
     // Every archive gets a sub-folder of its own, so a second archive of the same second does not read
     // the first one's documents again.
     const QString folder =
@@ -147,8 +163,13 @@ void ImportRun::ImportArchive(const QString &zipPath)
     }
     const bool extracted = ExtractArchive(zipPath, folder);
     setProgress(0, 100);
-    if (!extracted)
+    if (!extracted) {
+        // What a refused or failed extraction wrote is removed; a successful one stays in Temp/.
+        QDir(folder).removeRecursively();
         return;
+    }
+    if (m_extractedXml.isEmpty())
+        m_feedback.reportSkipped(QStringLiteral("Das Archiv %1 enthält keine XML-Datei.").arg(zipPath));
     // The extracted documents in the order of the archive, those of its sub-folders included.
     const QStringList documents = m_extractedXml;
     for (const QString &path : documents)
@@ -161,14 +182,21 @@ bool ImportRun::ExtractArchive(const QString &zipPath, const QString &folder)
     SetStatus(zipPath, 2);
     setProgress(0, 10001);
     setProgress(1, 10001);
-    const ExtractionResult result = extractZipArchive(zipPath, folder, [this](qint64 done, qint64 total) {
-        setProgress(total == 0 ? 10001 : static_cast<int>(1 + done * 10000 / total), 10001);
-        m_feedback.processEvents();
-    });
+    ExtractionResult result;
+    try {
+        result = extractZipArchive(zipPath, folder, [this](qint64 done, qint64 total) {
+            setProgress(total == 0 ? 10001 : static_cast<int>(1 + done * 10000 / total), 10001);
+            m_feedback.processEvents();
+        }, m_limits);
+    } catch (...) {
+        // A run stopped during the extraction leaves nothing of it behind.
+        QDir(folder).removeRecursively();
+        throw;
+    }
     setProgress(1, 10001);
     m_extractedXml = result.xmlFiles;
     if (!result.ok) {
-        m_feedback.showError(QStringLiteral("Unzip fehlt...\n\n") + result.message);
+        m_feedback.reportSkipped(QStringLiteral("Unzip fehlt...\n\n") + result.message);
         return false;
     }
     return true;
