@@ -149,6 +149,8 @@ int runCheck(const QStringList &args)
         std::fprintf(stderr, "%s\n", qUtf8Printable(failure.message));
         return exitCodeFor(failure.problem);
     }
+    // The settings (the import's size limits) apply to the check as to the import.
+    QFile::copy(ProgramPaths::settingsFilePath(), scratch.filePath(QStringLiteral("WZXReader.ini")));
     ProgramPaths::setProgramFolder(scratch.path() + QLatin1Char('/'));
     int result = ExitUsage;
     {

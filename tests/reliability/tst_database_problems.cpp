@@ -105,15 +105,18 @@ private slots:
         } else if (damage == "immutable") {
             if (!makeImmutable(path, true))
                 QSKIP("chattr +i is not available here");
-        } else if (damage == "locked") {
+        }
+        const QByteArray before = fileHash(path);
+        // Taken after the file was read: closing any descriptor of the file drops this process's locks.
+        if (damage == "locked") {
             other = std::make_unique<DatabaseLock>(path);
             QVERIFY(other->exec("begin exclusive"));
         }
-        const QByteArray before = fileHash(path);
 
         const CliResult run = runCli(folder.path(), {"--busy-timeout", "1", "sql", "select count(1) from LAND"});
         if (damage == "immutable")
             makeImmutable(path, false);
+        other.reset();
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY2(run.err.contains(path), qPrintable(run.err));
@@ -123,7 +126,6 @@ private slots:
         QCOMPARE(QFile::exists(path), damage != "missing");
 
         // The window program gets the same message from the data module.
-        other.reset();
         if (damage != "locked" && damage != "immutable") {
             TMainDataModule dm;
             QString text;

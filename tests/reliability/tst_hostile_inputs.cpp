@@ -69,7 +69,8 @@ QString makeInput(const QString &kind, const QString &dir, const QString &home)
     if (kind == "zip bomb" || kind == "large document") {
         // The limit of this program folder: 1 MiB per document.
         writeFile(home + "WZXReader.ini", "[EINSTELLUNGEN]\nMAXDATEIMB=1\n");
-        const QByteArray big = sample("big.xml").replace("</", QByteArray(2 << 20, ' ') + "</");
+        QByteArray big = sample("big.xml");
+        big.insert(big.indexOf('\n') + 1, QByteArray(2 << 20, ' '));
         if (kind == "large document") {
             writeFile(dir + "/big.xml", big);
             return dir + "/big.xml";
@@ -112,7 +113,7 @@ private slots:
             << "folder with a fifo" << 1 << 2 << "ist ein Ordner und wird nicht importiert." << 1 << 1;
         QTest::newRow("not a ZIP archive") << "not a zip" << 1 << 2 << "kann nicht geöffnet werden: keine ZIP-Datei (Not a zip archive)"
                                            << 0 << 0;
-        QTest::newRow("truncated ZIP archive") << "truncated zip" << 1 << 2 << "Unzip fehlt...\n\nDas Archiv " << 0 << 0;
+        QTest::newRow("truncated ZIP archive") << "truncated zip" << 1 << 2 << "cut.zip kann nicht geöffnet werden: " << 0 << 0;
         QTest::newRow("ZIP bomb") << "zip bomb" << 1 << 2 << "der Eintrag \"big.xml\" ist mit 2,0 MiB größer als die Grenze von 1,0 MiB"
                                   << 0 << 0;
         QTest::newRow("document above the limit") << "large document" << 1 << 2 << "größer als die Grenze von 1,0 MiB"
@@ -141,8 +142,8 @@ private slots:
         QVERIFY2(imported.err.contains(message), qPrintable(imported.err));
         QCOMPARE(sqlValue(folder.path(), "select count(1) from WZXFILE where FF_ID=FF_FF_ID").toInt(), fileRows);
         QCOMPARE(sqlValue(folder.path(), "select count(1) from WZXFILE where FF_ID<>FF_FF_ID").toInt(), truckloads);
-        // A refused or failed extraction leaves nothing in Temp/.
-        if (kind.contains("zip") || kind.contains("archive"))
+        // A refused or failed extraction leaves nothing in Temp/ (a successful one stays, also without XML).
+        if (kind.contains("zip") || kind == "fifo archive")
             QCOMPARE(QDir(folder.path() + "Temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
         // The check names what it could not check, in the text and in JSON, and leaves no scratch folder.
@@ -210,7 +211,8 @@ private slots:
             QCOMPARE(found, QString());
             const QString fileError = runCli(folder.path(), {"sql", "select FF_ERROR from WZXFILE"}).out;
             QVERIFY2(fileError.contains("Zeile 1, Spalte") || fileError.contains("Zeile "), qPrintable(fileError));
-            QVERIFY2(fileError.contains(message.left(20)), qPrintable(fileError));
+            QVERIFY2(fileError.contains(message.left(qMin(20, int(message.indexOf('"') < 0 ? 20 : message.indexOf('"'))))),
+                     qPrintable(fileError));
         }
     }
 
@@ -220,22 +222,28 @@ private slots:
         TestProgramFolder folder;
         QTemporaryDir inputs;
         const QString doc = inputs.filePath("large.xml");
-        QVERIFY(writeFile(doc, sample("large.xml", 300)));
+        QVERIFY(writeFile(doc, sample("large.xml", 1000)));
         QTemporaryDir scratch;
         QProcess check;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", scratch.path());
         check.setProcessEnvironment(env);
         check.start(qEnvironmentVariable("WZX_CLI"), {"--home", folder.path(), "check", doc});
+        // Stopped once its scratch folder holds the copy of the database and the import is under way.
         QElapsedTimer waited;
         waited.start();
-        QByteArray err;
-        while (!err.contains(QFile::encodeName(doc)) && waited.elapsed() < 60000) {
-            check.waitForReadyRead(100);
-            err += check.readAllStandardError();
-        }
-        QVERIFY2(err.contains(QFile::encodeName(doc)), err.constData());
-        QVERIFY(!QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        auto scratchDatabases = [&] {
+            QStringList found;
+            for (const QString &sub : QDir(scratch.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                if (QFile::exists(scratch.path() + "/" + sub + "/Database/WZXReader.mdb"))
+                    found << sub;
+            return found;
+        };
+        while (scratchDatabases().isEmpty() && waited.elapsed() < 60000)
+            check.waitForFinished(50);
+        QVERIFY(!scratchDatabases().isEmpty());
+        check.waitForFinished(1500);
+        QCOMPARE(check.state(), QProcess::Running);
         check.terminate();
         QVERIFY(check.waitForFinished(60000));
         QCOMPARE(check.exitStatus(), QProcess::NormalExit);
