@@ -9,6 +9,7 @@
 #include "data/ProgramPaths.h"
 #include "import/CheckReport.h"
 #include "import/ImportRun.h"
+#include "import/LocalFileName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,7 +123,7 @@ int runCheck(const QStringList &args)
         return 2;
     }
     for (const QString &path : paths) {
-        if (!QFileInfo::exists(path)) {
+        if (!localPathExists(path)) {
             std::fprintf(stderr, "Nicht gefunden: %s\n", qUtf8Printable(path));
             return 2;
         }

@@ -4,6 +4,7 @@
 
 #include "data/MainDataModule.h"
 #include "import/ImportRun.h"
+#include "import/LocalFileName.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -94,7 +95,7 @@ int runImport(const QStringList &args)
     if (paths.isEmpty())
         return usage();
     for (const QString &path : paths) {
-        if (!QFileInfo::exists(path)) {
+        if (!localPathExists(path)) {
             std::fprintf(stderr, "Nicht gefunden: %s\n", qUtf8Printable(path));
             return 2;
         }

@@ -1,5 +1,6 @@
 // wzx-revizi-cli: the headless program on the same core as the window application.
 #include "cli/CliCommands.h"
+#include "import/LocalFileName.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -36,5 +37,9 @@ int main(int argc, char **argv)
     }
     QCoreApplication::setApplicationName(QStringLiteral("wzx-revizi-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(WZX_VERSION));
-    return wzx::cli::run(app->arguments());
+    // The arguments by their bytes: a file name that is not UTF-8 is opened all the same.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << wzx::decodeLocalFileName(QByteArray(argv[i]));
+    return wzx::cli::run(arguments);
 }

@@ -3,6 +3,7 @@
 #include "import/ImportRun.h"
 
 #include "import/ImportNode.h"
+#include "import/LocalFileName.h"
 #include "import/XmlLoad.h"
 
 #include <QFileInfo>
@@ -44,7 +45,7 @@ void ImportRun::ImportFile(const QString &path)
     SetStatus(path, 2);
     m_feedback.processEvents();
     m_validation->startDocument();
-    m_fileName = QFileInfo(path).fileName();
+    m_fileName = readableFileName(QFileInfo(path).fileName());
     m_store->savepoint();
     LoadedDocument loaded;
     try {

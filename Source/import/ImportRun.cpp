@@ -4,6 +4,7 @@
 #include "data/MainDataModule.h"
 #include "data/ProgramPaths.h"
 #include "import/ImportNode.h"
+#include "import/LocalFileName.h"
 #include "import/ZipExtraction.h"
 
 #include <QDir>
@@ -97,8 +98,9 @@ void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
     for (const QString &path : paths) {
         const QFileInfo info(path);
         const QString extension = info.suffix().toLower();
-        if (info.isDir() || folderOfFiles) {
-            const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+        const bool isFolder = isLocalFolder(path);
+        if (isFolder || folderOfFiles) {
+            const QString folder = isFolder ? info.absoluteFilePath() : info.absolutePath();
             ImportFolderArchives(folder);
             ImportFolderXml(folder);
         } else if (extension == QLatin1String("xml")) {
@@ -112,16 +114,12 @@ void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
 }
 
 namespace {
-// The folder's files matching the pattern without regard to case, in name order; no sub-folders.
-QStringList folderEntries(const QString &folder, const QString &pattern)
+// The folder's entries matching the extension without regard to case, in name order; no sub-folders.
+// Names are taken by their bytes (a name that is not UTF-8 is opened all the same); FIFOs, devices and
+// folders of a matching name are listed too: ImportFile and ImportArchive report them.
+QStringList folderEntries(const QString &folder, const QString &extension)
 {
-    const QDir dir(folder);
-    QStringList paths;
-    // FIFOs, devices and folders of a matching name are listed too: ImportFile reports them.
-    for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::Name | QDir::IgnoreCase))
-        paths << dir.filePath(name);
-    return paths;
+    return localFolderEntries(folder, extension);
 }
 } // namespace
 
@@ -136,13 +134,13 @@ bool ImportRun::refuseUnreadable(const QString &path)
 
 void ImportRun::ImportFolderXml(const QString &folder)
 {
-    for (const QString &path : folderEntries(folder, QStringLiteral("*.xml")))
+    for (const QString &path : folderEntries(folder, QStringLiteral(".xml")))
         ImportFile(path);
 }
 
 void ImportRun::ImportFolderArchives(const QString &folder)
 {
-    for (const QString &path : folderEntries(folder, QStringLiteral("*.zip")))
+    for (const QString &path : folderEntries(folder, QStringLiteral(".zip")))
         ImportArchive(path);
 }
 

@@ -1,5 +1,6 @@
 #include "import/InputFileCheck.h"
 
+#include "import/LocalFileName.h"
 #include "shell/SettingsFile.h"
 
 #include <QFile>
@@ -53,7 +54,7 @@ InputFile openInputFile(const QString &path, qint64 maxBytes)
 {
     InputFile result;
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(encodeLocalFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result.error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -80,7 +81,7 @@ InputFile openInputFile(const QString &path, qint64 maxBytes)
 QString checkInputFile(const QString &path, qint64 maxBytes)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(encodeLocalFileName(path).constData(), &st) != 0)
         return QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     return refusal(path, st, maxBytes);
 }

@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace wzx;
 using namespace wzx::test;
@@ -214,6 +216,43 @@ private slots:
             QVERIFY2(fileError.contains(message.left(qMin(20, int(message.indexOf('"') < 0 ? 20 : message.indexOf('"'))))),
                      qPrintable(fileError));
         }
+    }
+
+    // A file name that is not UTF-8 (an old Latin-1 name) is opened by its bytes, named on the command
+    // line or found in a folder, and stored readably.
+    void latin1FileNames_data()
+    {
+        QTest::addColumn<bool>("asFolder");
+        QTest::newRow("named on the command line") << false;
+        QTest::newRow("found in a folder") << true;
+    }
+    void latin1FileNames()
+    {
+        QFETCH(bool, asFolder);
+        TestProgramFolder folder;
+        QTemporaryDir inputs;
+        const QByteArray name = QFile::encodeName(inputs.path()) + "/M\xFCller.xml";
+        const QByteArray doc = sample("Müller.xml");
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, doc.constData(), size_t(doc.size())), ssize_t(doc.size()));
+        ::close(fd);
+        // The shell hands the name over as the bytes it found.
+        QProcess process;
+        process.setStandardInputFile(QProcess::nullDevice());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME_FOLDER", folder.path());
+        env.insert("INPUTS", inputs.path());
+        process.setProcessEnvironment(env);
+        process.start("/bin/sh", {"-c", asFolder ? "exec \"$WZX_CLI\" --home \"$HOME_FOLDER\" import \"$INPUTS\""
+                                                 : "exec \"$WZX_CLI\" --home \"$HOME_FOLDER\" import \"$INPUTS\"/M*ller.xml"});
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(!err.contains("Fehler"), qPrintable(err));
+        QCOMPARE(runCli(folder.path(), {"sql", "select FF_FILENAME from WZXFILE where FF_ID=FF_FF_ID"}).out,
+                 QStringLiteral("FF_FILENAME\nMüller.xml\n"));
+        QCOMPARE(sqlValue(folder.path(), "select count(1) from WZXFILE where FF_ID<>FF_FF_ID").toInt(), 1);
     }
 
     // A check stopped in the middle (Ctrl+C, a terminated job) removes its scratch folder.
