@@ -16,11 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString trimmed = wzx::withoutTrailingSemicolon(sql);
     if (trimmed.size() > sql.size())
         __builtin_trap();
-    const QString rewritten = wzx::rewriteOrderBy(sql, QStringLiteral("ORDER BY 1 DESC"));
-    if (!rewritten.endsWith(QStringLiteral("ORDER BY 1 DESC")))
+    // The rewrite ends with the clause, and nothing before it is a line starting with ORDER BY (the
+    // contract: the text from such a line on is cut off).
+    const QString clause = QStringLiteral("ORDER BY 1 DESC");
+    const QString rewritten = wzx::rewriteOrderBy(sql, clause);
+    if (!rewritten.endsWith(clause))
         __builtin_trap();
-    // The rewrite is stable: doing it twice gives the same text.
-    if (wzx::rewriteOrderBy(rewritten, QStringLiteral("ORDER BY 1 DESC")) != rewritten)
+    const QString head = rewritten.left(rewritten.size() - clause.size());
+    if (head.startsWith(QStringLiteral("ORDER BY")) || head.contains(QStringLiteral("\nORDER BY")))
         __builtin_trap();
     return 0;
 }

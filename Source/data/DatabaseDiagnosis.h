@@ -19,7 +19,9 @@ struct DatabaseDiagnosis
 };
 
 // Looks at the file before a connection opens it: present, a regular file, an SQLite file of the
-// length its header states, readable and writable (the file and its folder, for the journal).
+// length its header states, readable and writable (the file and its folder, for the journal). It reads
+// the header through a descriptor of its own: call it while this process holds no connection on the
+// file (closing any descriptor of a file drops the process's POSIX locks on it).
 DatabaseDiagnosis checkDatabaseFile(const QString &path);
 
 // After opening or the connect step failed with the engine's error code and message: in use, read-only,

@@ -83,7 +83,8 @@ QString rewriteOrderBy(const QString &sqlText, const QString &orderByClause)
 {
     QString text = sqlText;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const qsizetype cut = text.indexOf(QLatin1String("\nORDER BY"));
+    // The first line is a line too: a text that begins with the clause keeps nothing of it.
+    const qsizetype cut = text.startsWith(QLatin1String("ORDER BY")) ? 0 : text.indexOf(QLatin1String("\nORDER BY"));
     if (cut >= 0)
         text.truncate(cut);
     QStringList lines = text.split(QLatin1Char('\n'));
