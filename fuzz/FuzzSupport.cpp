@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,11 @@ TMainDataModule &scratchDataModule()
             std::fprintf(stderr, "%s\n", qUtf8Printable(message));
             std::abort();
         }
+        // The scratch database needs no durability: without syncs and a journal file per run the target
+        // spends its time in the import, not in the file system.
+        QSqlQuery pragma(dm->database());
+        pragma.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        pragma.exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         return dm;
     }();
     return *module;

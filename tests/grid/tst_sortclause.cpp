@@ -80,6 +80,9 @@ private slots:
                                                    << "select *\nfrom T\norder by N_ID asc\nORDER BY A ASC";
         QTest::newRow("ORDER BY inside a line stays") << "select * from T ORDER BY X" << "ORDER BY A ASC"
                                                       << "select * from T ORDER BY X\nORDER BY A ASC";
+        // Found by fuzzing: the first line is a line too, so a second rewrite gives the same text.
+        QTest::newRow("ORDER BY on the first line") << "ORDER BY X" << "ORDER BY A ASC" << "ORDER BY A ASC";
+        QTest::newRow("empty statement") << "" << "ORDER BY A ASC" << "ORDER BY A ASC";
     }
     void rewrite()
     {
