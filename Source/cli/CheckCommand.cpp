@@ -1,22 +1,60 @@
 // "check [--json] PATH...": reads and checks documents as the import does, into a scratch copy of the
 // database, and prints what it found. The user's database is only read, never written.
 #include "cli/CliCommands.h"
+#include "cli/TerminalText.h"
 
+#include "data/BusyWait.h"
+#include "data/DatabaseDiagnosis.h"
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "import/CheckReport.h"
 #include "import/ImportRun.h"
+#include "import/LocalFileName.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
+#include <map>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace wzx::cli {
 
 namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void stopCheck(int signal) { g_stopSignal = signal; }
+
+struct CheckStopped : std::runtime_error
+{
+    CheckStopped()
+        : std::runtime_error("Die Prüfung wurde abgebrochen.")
+    {}
+};
+
+// A stopped check (Ctrl+C, a terminated job) ends between two steps, so the scratch folder is removed
+// on the way out.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        for (int s : {SIGINT, SIGTERM, SIGHUP})
+            m_old[s] = std::signal(s, stopCheck);
+    }
+    ~StopSignals()
+    {
+        for (const auto &[s, handler] : m_old)
+            std::signal(s, handler);
+    }
+
+private:
+    std::map<int, void (*)(int)> m_old;
+};
 
 class StderrFeedback : public ImportFeedback
 {
@@ -24,28 +62,47 @@ public:
     bool askImportFolder(const QString &) override { return false; }
     bool askReplaceDuplicate(const QString &) override { return true; }
     void showError(const QString &text) override { std::fprintf(stderr, "Fehler: %s\n", qUtf8Printable(text)); }
+    void reportSkipped(const QString &text) override
+    {
+        showError(text);
+        notChecked << text;
+    }
     void showSummary(const QString &) override {}
+    void processEvents() override
+    {
+        if (g_stopSignal)
+            throw CheckStopped();
+    }
+    QStringList notChecked;
 };
 
-// A consistent copy of the database through SQLite's backup, the source opened read-only.
-bool copyDatabase(const QString &from, const QString &to, QString *error)
+// A consistent copy of the database through SQLite's backup, the source opened read-only (it waits for
+// another program's transaction like every connection). Returns the engine's error code.
+int copyDatabase(const QString &from, const QString &to, QString *error)
 {
     sqlite3 *source = nullptr;
     sqlite3 *target = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(from).constData(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-              && sqlite3_open_v2(QFile::encodeName(to).constData(), &target,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-    if (ok) {
+    int code = sqlite3_open_v2(QFile::encodeName(from).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK) {
+        installBusyWait(source);
+        code = sqlite3_open_v2(QFile::encodeName(to).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               nullptr);
+    }
+    if (code == SQLITE_OK) {
         sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
-        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
         if (backup)
             sqlite3_backup_finish(backup);
+        if (code == SQLITE_DONE)
+            code = SQLITE_OK;
     }
-    if (!ok && error)
-        *error = QString::fromUtf8(sqlite3_errmsg(target ? target : source));
+    if (code != SQLITE_OK && error) {
+        const int sourceCode = source ? sqlite3_errcode(source) : SQLITE_OK;
+        *error = QString::fromUtf8(sqlite3_errmsg(sourceCode != SQLITE_OK ? source : (target ? target : source)));
+    }
     sqlite3_close(source);
     sqlite3_close(target);
-    return ok;
+    return code;
 }
 
 int runCheck(const QStringList &args)
@@ -66,41 +123,54 @@ int runCheck(const QStringList &args)
         return 2;
     }
     for (const QString &path : paths) {
-        if (!QFileInfo::exists(path)) {
+        if (!localPathExists(path)) {
             std::fprintf(stderr, "Nicht gefunden: %s\n", qUtf8Printable(path));
             return 2;
         }
     }
+    // The user's database is only read: one that cannot be written is checked all the same.
     const QString database = DatabasePath();
-    if (!QFileInfo(database).isFile()) {
-        std::fprintf(stderr, "Datenbank nicht gefunden!\n\n[%s]\n", qUtf8Printable(database));
-        return 2;
+    const DatabaseDiagnosis diagnosis = checkDatabaseFile(database);
+    if (!diagnosis.usable() && diagnosis.problem != DatabaseProblem::NotWritable) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(diagnosis.message));
+        return exitCodeFor(diagnosis.problem);
     }
+    const StopSignals stopSignals;
     // The scratch program folder: its database, and the extraction folders of archives.
     QTemporaryDir scratch;
-    QString error;
-    if (!scratch.isValid() || !QDir().mkpath(scratch.filePath(QStringLiteral("Database")))
-        || !copyDatabase(database, scratch.filePath(QStringLiteral("Database/WZXReader.mdb")), &error)) {
-        std::fprintf(stderr, "Die Arbeitskopie der Datenbank kann nicht angelegt werden: %s\n", qUtf8Printable(error));
-        return 2;
+    if (!scratch.isValid() || !QDir().mkpath(scratch.filePath(QStringLiteral("Database")))) {
+        std::fprintf(stderr, "Der Arbeitsordner der Prüfung kann nicht angelegt werden: %s\n",
+                     qUtf8Printable(scratch.errorString()));
+        return ExitUsage;
     }
+    QString error;
+    const int copied = copyDatabase(database, scratch.filePath(QStringLiteral("Database/WZXReader.mdb")), &error);
+    if (copied != SQLITE_OK) {
+        const DatabaseDiagnosis failure = diagnoseOpenFailure(database, copied, error);
+        std::fprintf(stderr, "%s\n", qUtf8Printable(failure.message));
+        return exitCodeFor(failure.problem);
+    }
+    // The settings (the import's size limits) apply to the check as to the import.
+    QFile::copy(ProgramPaths::settingsFilePath(), scratch.filePath(QStringLiteral("WZXReader.ini")));
     ProgramPaths::setProgramFolder(scratch.path() + QLatin1Char('/'));
-    int result = 2;
+    int result = ExitUsage;
     {
         TMainDataModule dataModule;
         if (!openDatabase(dataModule))
-            return 2;
+            return databaseExitCode(dataModule);
         StderrFeedback feedback;
         ImportRun run(dataModule, feedback);
         run.setDuplicateCheck(false);
         if (run.run([&] { run.ImportPaths(paths, false); })) {
             try {
-                const CheckReport report = readCheckReport(dataModule.database(), run.runId());
+                CheckReport report = readCheckReport(dataModule.database(), run.runId());
+                report.notChecked = feedback.notChecked;
                 if (json)
                     std::fputs(QJsonDocument(report.toJson()).toJson(QJsonDocument::Indented).constData(), stdout);
                 else
-                    std::fputs(qUtf8Printable(report.toText()), stdout);
-                result = report.hasFindings() ? 1 : 0;
+                    writeText(stdout, report.toText());
+                // Anything that could not be checked makes the check incomplete, whatever the rest found.
+                result = !report.notChecked.isEmpty() ? ExitUsage : report.hasFindings() ? ExitFailed : ExitOk;
             } catch (const std::exception &e) {
                 std::fprintf(stderr, "%s\n", e.what());
             }
@@ -109,11 +179,20 @@ int runCheck(const QStringList &args)
     return result;
 }
 
-const CommandRegistration registration(
-    {QStringLiteral("check"), QStringLiteral("check [--json] PFAD..."),
-     QStringLiteral("Prüft XML-Dateien, ZIP-Archive und Ordner in einer Arbeitskopie der Datenbank; Exit 0 ohne "
-                    "Befund, 1 mit Fehlern oder Kennzeichen NV/KA, 2 wenn die Prüfung nicht laufen konnte."),
-     runCheck});
+const CommandRegistration registration(Command{
+    .name = QStringLiteral("check"),
+    .synopsis = QStringLiteral("check [--json] PFAD..."),
+    .summary = QStringLiteral("Prüft XML-Dateien, ZIP-Archive und Ordner in einer Arbeitskopie der Datenbank; die "
+                              "Datenbank selbst wird nur gelesen."),
+    .details = QStringLiteral("Optionen:\n"
+                              "  --json  der Bericht als JSON\n"
+                              "Exit-Codes:\n"
+                              "  0  ohne Befund\n"
+                              "  1  Fehler oder Kennzeichen NV/KA gefunden\n"
+                              "  2  etwas wurde nicht geprüft (ein Archiv oder eine Datei, die nicht gelesen werden\n"
+                              "     konnte: der Grund steht im Bericht unter \"Nicht geprüft\" bzw. \"notChecked\"),\n"
+                              "     die Prüfung wurde abgebrochen, oder sie konnte nicht laufen\n"),
+    .run = runCheck});
 
 } // namespace
 

@@ -31,7 +31,7 @@ int runEmpty(const QStringList &args)
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
-        return 1;
+        return databaseExitCode(dataModule);
     CountingConsole console;
     setUserInteraction(&console);
     int result = 0;
@@ -49,10 +49,16 @@ int runEmpty(const QStringList &args)
     return result;
 }
 
-const CommandRegistration registration({QStringLiteral("empty"), QStringLiteral("empty --yes"),
-                                        QStringLiteral("Entleert die Datenbank (alle Importe), legt WZXReader.mdb_ an "
-                                                       "und komprimiert sie."),
-                                        runEmpty});
+const CommandRegistration registration(Command{
+    .name = QStringLiteral("empty"),
+    .synopsis = QStringLiteral("empty --yes"),
+    .summary = QStringLiteral("Entleert die Datenbank (alle Importe), legt vorher die Sicherungskopie WZXReader.mdb_ an "
+                              "und komprimiert sie."),
+    .details = QStringLiteral("Exit-Codes:\n"
+                              "  0  entleert\n"
+                              "  1  fehlgeschlagen (ohne Sicherungskopie wird nichts gelöscht)\n"
+                              "  2  ohne --yes aufgerufen\n"),
+    .run = runEmpty});
 
 } // namespace
 

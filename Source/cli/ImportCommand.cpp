@@ -4,6 +4,7 @@
 
 #include "data/MainDataModule.h"
 #include "import/ImportRun.h"
+#include "import/LocalFileName.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -40,8 +41,13 @@ public:
         std::fprintf(stderr, "-> %s\n", answer ? "Ja" : "Nein");
         return answer;
     }
-    void showError(const QString &text) override { std::fprintf(stderr, "Fehler: %s\n", qUtf8Printable(text)); }
+    void showError(const QString &text) override
+    {
+        ++errors;
+        std::fprintf(stderr, "Fehler: %s\n", qUtf8Printable(text));
+    }
     void showSummary(const QString &) override {}
+    int errors = 0;   // files that could not be read or imported, and a failed run
     void setStatus(const QString &text, int panel) override
     {
         if (panel == 2 && !text.isEmpty())
@@ -57,7 +63,7 @@ private:
 int usage()
 {
     std::fprintf(stderr, "Aufruf: import [--duplicates ask|replace|skip] [--folder] PFAD...\n");
-    return 2;
+    return ExitUsage;
 }
 
 int runImport(const QStringList &args)
@@ -89,28 +95,40 @@ int runImport(const QStringList &args)
     if (paths.isEmpty())
         return usage();
     for (const QString &path : paths) {
-        if (!QFileInfo::exists(path)) {
+        if (!localPathExists(path)) {
             std::fprintf(stderr, "Nicht gefunden: %s\n", qUtf8Printable(path));
             return 2;
         }
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
-        return 2;
+        return databaseExitCode(dataModule);
     TerminalImportFeedback feedback(mode);
     ImportRun run(dataModule, feedback);
     const bool committed = run.run([&] { run.ImportPaths(paths, folder); });
     if (!committed)
-        return 1;
+        return ExitFailed;
     if (!run.summaryText().isEmpty())
         std::printf("%s\n", qUtf8Printable(run.summaryText()));
-    return 0;
+    // What could be read is imported; a file that could not be is still a failure for a script.
+    return feedback.errors > 0 ? int(ExitFailed) : int(ExitOk);
 }
 
-const CommandRegistration registration(
-    {QStringLiteral("import"), QStringLiteral("import [--duplicates ask|replace|skip] [--folder] PFAD..."),
-     QStringLiteral("Importiert XML-Dateien, ZIP-Archive und Ordner als einen Import; die Zusammenfassung auf stdout."),
-     runImport});
+const CommandRegistration registration(Command{
+    .name = QStringLiteral("import"),
+    .synopsis = QStringLiteral("import [--duplicates ask|replace|skip] [--folder] PFAD..."),
+    .summary = QStringLiteral("Importiert XML-Dateien, ZIP-Archive und Ordner als einen Import; die Zusammenfassung auf stdout."),
+    .details = QStringLiteral(
+        "Optionen:\n"
+        "  --duplicates ask|replace|skip  Antwort auf die Frage nach einer schon übernommenen Fuhre\n"
+        "                                 (ask: am Terminal fragen, sonst Nein; Vorgabe ask)\n"
+        "  --folder                       eine Datei steht für alle XML- und ZIP-Dateien ihres Ordners\n"
+        "Exit-Codes:\n"
+        "  0  alles importiert\n"
+        "  1  eine Datei konnte nicht gelesen oder importiert werden (die übrigen sind importiert,\n"
+        "     die Zusammenfassung wird ausgegeben), oder der Import wurde ganz zurückgenommen\n"
+        "  2  falscher Aufruf, ein PFAD existiert nicht\n"),
+    .run = runImport});
 
 } // namespace
 

@@ -1,9 +1,10 @@
-// report NAME [--truckload FF_ID ...] [--family saege|ind] --pdf OUT: a printout of the protocol
-// views' print menus, written to a PDF. The truckloads stand for the current truckload (the first
-// one given) or for the selection list of the evaluations.
+// report NAME [--truckload FUHRE ...] [--family saege|ind] --pdf OUT: a printout of the protocol
+// views' print menus, written to a PDF. The truckloads (by truckload number or row id) stand for the
+// current truckload (the first one given) or for the selection list of the evaluations.
 #include "cli/CliCommands.h"
 
 #include "data/MainDataModule.h"
+#include "cli/TruckloadArgument.h"
 #include "data/SqlRun.h"
 #include "reports/data/PrintJobReport.h"
 #include "reports/data/Printouts.h"
@@ -41,10 +42,12 @@ std::optional<PrintFamily> onlyFamilyOf(const QString &name)
     return std::nullopt;
 }
 
+const QString kSynopsis = QStringLiteral("report NAME [--truckload FUHRE ...] [--family saege|ind] --pdf DATEI");
+
 int runReport(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("truckload"), QStringLiteral("Fuhre (FF_ID)."), QStringLiteral("FF_ID")});
+    parser.addOption({QStringLiteral("truckload"), QStringLiteral("Fuhre."), QStringLiteral("FUHRE")});
     parser.addOption({QStringLiteral("family"), QStringLiteral("saege oder ind."), QStringLiteral("FAMILIE")});
     parser.addOption({QStringLiteral("pdf"), QStringLiteral("Ziel-PDF."), QStringLiteral("DATEI")});
     if (!parser.parse(QStringList{QStringLiteral("report")} + args))
@@ -52,22 +55,20 @@ int runReport(const QStringList &args)
     const QString name = parser.positionalArguments().join(QLatin1Char(' ')).simplified();
     const QString pdf = parser.value(QStringLiteral("pdf"));
     if (name.isEmpty() || pdf.isEmpty())
-        return fail(QStringLiteral("Aufruf: report NAME [--truckload FF_ID ...] [--family saege|ind] --pdf DATEI"), 2);
+        return fail(QStringLiteral("Aufruf: ") + kSynopsis, 2);
+
+    TMainDataModule dm;
+    if (!openDatabase(dm))
+        return databaseExitCode(dm);
+    const QSqlDatabase db = dm.database();
 
     QList<qint64> ids;
     for (const QString &text : parser.values(QStringLiteral("truckload"))) {
-        bool ok = false;
-        const qint64 id = text.trimmed().toLongLong(&ok);
-        if (!ok)
-            return fail(QStringLiteral("Keine Fuhrennummer (FF_ID): %1").arg(text), 2);
-        ids << id;
+        const TruckloadChoice choice = resolveTruckload(db, text);
+        if (choice.ffId == 0)
+            return fail(choice.error, 2);
+        ids << choice.ffId;
     }
-
-    TMainDataModule dm;
-    QString message;
-    if (!dm.open(&message))
-        return fail(message);
-    const QSqlDatabase db = dm.database();
 
     // Each truckload must be a truckload row; its FF_TYP tells the family.
     QList<int> families;
@@ -99,7 +100,7 @@ int runReport(const QStringList &args)
                              captions(*family)), 2);
     if (printsCurrentTruckload(*printout)) {
         if (ids.isEmpty())
-            return fail(QStringLiteral("%1 druckt die aktuelle Fuhre: --truckload FF_ID angeben.").arg(name), 2);
+            return fail(QStringLiteral("%1 druckt die aktuelle Fuhre: --truckload FUHRE angeben.").arg(name), 2);
         if (families.first() != int(*family))
             return fail(QStringLiteral("Fuhre %1 gehört nicht zur Familie %2.")
                             .arg(ids.first())
@@ -134,11 +135,23 @@ int runReport(const QStringList &args)
 }
 
 const CommandRegistration registration{Command{
-    QStringLiteral("report"),
-    QStringLiteral("report NAME [--truckload FF_ID ...] [--family saege|ind] --pdf DATEI"),
-    QStringLiteral("Druckt einen Ausdruck (\"Fuhrinfo A\", \"Fehlerreport\", ...) der Fuhren als PDF."),
-    runReport,
-    true,   // paints: needs the GUI application
+    .name = QStringLiteral("report"),
+    .synopsis = kSynopsis,
+    .summary = QStringLiteral("Druckt einen Ausdruck (\"Fuhrinfo A\", \"Fehlerreport\", ...) der Fuhren als PDF."),
+    .details = QStringLiteral(
+        "Optionen:\n"
+        "  --truckload FUHRE  die Fuhre: ihre Fuhrnummer (FUHR_ID) oder ihre Zeilennummer (FF_ID);\n"
+        "                     fuhr:NR oder ff:NR sagt, welche gemeint ist. Passt eine Zahl auf mehrere\n"
+        "                     Fuhren, werden sie genannt. Mehrmals angegeben: die Auswahl der Auswertungen,\n"
+        "                     die erste ist die aktuelle Fuhre.\n"
+        "  --family saege|ind die Familie der Druckmenüs, wenn der Name in beiden vorkommt\n"
+        "  --pdf DATEI        die PDF-Datei\n"
+        "Exit-Codes:\n"
+        "  0  PDF geschrieben\n"
+        "  1  Druck fehlgeschlagen\n"
+        "  2  falscher Aufruf, unbekannter Ausdruck, Fuhre nicht gefunden oder nicht eindeutig\n"),
+    .run = runReport,
+    .paints = true,   // needs the GUI application
 }};
 
 } // namespace

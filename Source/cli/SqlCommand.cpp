@@ -1,5 +1,6 @@
 // "sql STATEMENT": runs one statement on the database and prints its rows as CSV (UTF-8, LF).
 #include "cli/CliCommands.h"
+#include "cli/TerminalText.h"
 
 #include "data/MainDataModule.h"
 #include "grid/CsvFormat.h"
@@ -15,8 +16,7 @@ namespace {
 
 void printLine(const QStringList &values)
 {
-    const QByteArray line = csvLine(values).toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    writeText(stdout, csvLine(values) + QLatin1Char('\n'));
 }
 
 int runSql(const QStringList &args)
@@ -28,7 +28,7 @@ int runSql(const QStringList &args)
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
-        return 1;
+        return databaseExitCode(dataModule);
     QSqlQuery query(dataModule.database());
     query.setForwardOnly(true);
     if (!query.exec(statement)) {
@@ -55,9 +55,16 @@ int runSql(const QStringList &args)
     return 0;
 }
 
-const CommandRegistration registration({QStringLiteral("sql"), QStringLiteral("sql STATEMENT"),
-                                        QStringLiteral("Führt eine SQL-Abfrage aus und gibt die Zeilen als CSV aus."),
-                                        runSql});
+const CommandRegistration registration(Command{
+    .name = QStringLiteral("sql"),
+    .synopsis = QStringLiteral("sql STATEMENT"),
+    .summary = QStringLiteral("Führt eine SQL-Abfrage aus und gibt die Zeilen als CSV aus."),
+    .details = QStringLiteral("Die Zeilen mit Kopfzeile, durch \";\" getrennt, UTF-8, Zeilenende LF.\n"
+                              "Exit-Codes:\n"
+                              "  0  ausgeführt\n"
+                              "  1  die Abfrage ist fehlgeschlagen (Meldung auf stderr)\n"
+                              "  2  keine Abfrage angegeben\n"),
+    .run = runSql});
 
 } // namespace
 

@@ -22,7 +22,7 @@ int runTemplatePdf(const QStringList &args)
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
-        return 1;
+        return databaseExitCode(dataModule);
     reports::Report report;
     report.setBaseFolder(ProgramFolder());
     QHash<QString, QString> masters;
@@ -56,11 +56,19 @@ int runTemplatePdf(const QStringList &args)
     return 0;
 }
 
-const CommandRegistration registration({QStringLiteral("template-pdf"),
-                                        QStringLiteral("template-pdf VORLAGE PDF [NAME=SQL | NAME@MASTER=SQL ...]"),
-                                        QStringLiteral("Bereitet eine Berichtsvorlage mit SQL-Datensätzen auf und schreibt sie "
-                                                       "als PDF; gibt die Seitenzahl aus."),
-                                        runTemplatePdf, true});
+const CommandRegistration registration(Command{
+    .name = QStringLiteral("template-pdf"),
+    .synopsis = QStringLiteral("template-pdf VORLAGE PDF [NAME=SQL | NAME@MASTER=SQL ...]"),
+    .summary = QStringLiteral("Bereitet eine Berichtsvorlage mit SQL-Datensätzen auf und schreibt sie als PDF; gibt die "
+                              "Seitenzahl aus."),
+    .details = QStringLiteral("  NAME=SQL         ein Datensatz der Vorlage mit seiner Abfrage\n"
+                              "  NAME@MASTER=SQL  ein Detail-Datensatz; :PARAMETER aus der Zeile von MASTER\n"
+                              "Exit-Codes:\n"
+                              "  0  PDF geschrieben\n"
+                              "  1  Vorlage oder PDF fehlerhaft\n"
+                              "  2  falscher Aufruf\n"),
+    .run = runTemplatePdf,
+    .paints = true});
 
 } // namespace
 

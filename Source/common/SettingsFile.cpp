@@ -135,4 +135,17 @@ std::optional<bool> readSettingsSwitch(const char *key)
     return toSwitch(valueOf(lines, QString::fromLatin1(key)));
 }
 
+std::optional<long long> readSettingsNumber(const char *key)
+{
+    bool exists = false;
+    const QStringList lines = readLines(&exists);
+    if (!exists)
+        return std::nullopt;
+    bool isNumber = false;
+    const long long number = valueOf(lines, QString::fromLatin1(key)).toLongLong(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return number;
+}
+
 } // namespace wzx

@@ -4,7 +4,8 @@
 namespace wzx {
 
 // The three filter switches of the check view, kept in WZXReader.ini in the program folder under
-// [EINSTELLUNGEN] as NURFEHLER, NURNVKA and ALLE ("1" or "0"). No other setting lives in that file.
+// [EINSTELLUNGEN] as NURFEHLER, NURNVKA and ALLE ("1" or "0"); the import's size limits (InputFileCheck.h)
+// in the same section.
 struct CheckFilterSwitches
 {
     bool nurFehler = false;
@@ -22,5 +23,7 @@ void writeCheckFilterSwitches(const CheckFilterSwitches &switches);
 // One key of the section, for callers that need a single switch: nullopt when the file or the key is
 // missing or the value is not a whole number.
 std::optional<bool> readSettingsSwitch(const char *key);
+// One key holding a whole number; nullopt when the file or the key is missing or not a whole number.
+std::optional<long long> readSettingsNumber(const char *key);
 
 } // namespace wzx

@@ -20,6 +20,15 @@ void ConsoleInteraction::showInformation(const QString &text)
     std::fprintf(stderr, "Information: %s\n", qUtf8Printable(text));
 }
 
+void ConsoleInteraction::showStatus(const QString &text)
+{
+    // Each statement that meets the lock says so; the terminal shows it once per wait.
+    static QString last;
+    if (!text.isEmpty() && text != last)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    last = text;
+}
+
 namespace {
 UserInteraction *&current()
 {

@@ -17,6 +17,8 @@ public:
     // Long steps show the hourglass; calls nest.
     virtual void beginBusy() {}
     virtual void endBusy() {}
+    // A passing status line (waiting for the database); an empty text clears it.
+    virtual void showStatus(const QString &text) { (void)text; }
 };
 
 // Writes messages to stderr and answers every question with "Nein". The default until the
@@ -27,6 +29,7 @@ public:
     void showErrorMessage(const QString &text) override;
     bool askQuestion(const QString &text) override;
     void showInformation(const QString &text) override;
+    void showStatus(const QString &text) override;
 };
 
 // The process-wide instance; never null. setUserInteraction(nullptr) restores the console one.

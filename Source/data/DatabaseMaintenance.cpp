@@ -1,14 +1,20 @@
-// Emptying and compacting the database file. The file is only ever replaced by a complete,
-// synced copy through an atomic rename, so a failure at any step leaves a working database.
+// Emptying and compacting the database file. Both work inside SQLite's own locking on the one file:
+// another program that has the database open keeps writing into the same file, and a failure or a kill
+// at any step leaves the database as it was (the engine's journal).
 #include "data/MainDataModule.h"
 
 #include "common/ProgramPaths.h"
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
+#include "data/BusyWait.h"
+#include "data/dataset/TQuery.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -16,7 +22,11 @@ namespace wzx {
 
 namespace {
 
-// Flushes a written file to the disk before it takes the place of the database.
+// The import tables, children first: deleted in this order nothing ever points at a deleted row.
+const char *const kImportTablesChildrenFirst[] = {"XMLVERMESSIND", "XMLVERMESSSAGE", "NODEDATA", "NODE", "WZXFILE",
+                                                  "WZXCHECK"};
+
+// Flushes a written file to the disk before it takes its place.
 bool syncFile(const QString &path)
 {
     QFile file(path);
@@ -25,70 +35,105 @@ bool syncFile(const QString &path)
     return ::fsync(file.handle()) == 0;
 }
 
-// Writes a compacted copy of the database at source to target with VACUUM INTO.
-bool vacuumInto(const QString &source, const QString &target, QString *error)
+QString engineError(sqlite3 *db) { return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"); }
+
+// Writes a consistent copy of the open database to backup: VACUUM INTO a new file beside it, synced,
+// then renamed over the earlier backup in one step, so an earlier backup is only replaced by a complete copy.
+bool writeBackup(sqlite3 *db, const QString &backup, QString *error)
 {
-    // VACUUM INTO refuses an existing target; an earlier copy left behind is removed first. Anything
-    // that cannot be removed (a folder, a protected file) makes the compaction fail below.
-    if (QFile::exists(target))
-        QFile::remove(target);
-    sqlite3 *db = nullptr;
-    bool ok = sqlite3_open_v2(source.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    const QString part = backup + QLatin1Char('~');
+    QFile::remove(part);
     sqlite3_stmt *statement = nullptr;
-    if (ok)
-        ok = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &statement, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &statement, nullptr) == SQLITE_OK;
     if (ok) {
-        const QByteArray targetName = target.toUtf8();
-        sqlite3_bind_text(statement, 1, targetName.constData(), int(targetName.size()), SQLITE_TRANSIENT);
+        const QByteArray name = part.toUtf8();
+        sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         ok = sqlite3_step(statement) == SQLITE_DONE;
     }
-    if (!ok && error)
-        *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+    if (!ok)
+        *error = engineError(db);
     sqlite3_finalize(statement);
-    sqlite3_close(db);
-    if (ok && !syncFile(target)) {
+    if (ok && !syncFile(part)) {
         ok = false;
-        if (error)
-            *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(target);
+        *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(part);
+    }
+    if (ok && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(backup).constData()) != 0) {
+        ok = false;
+        *error = QString::fromLocal8Bit(std::strerror(errno));
     }
     if (!ok)
-        QFile::remove(target);
+        QFile::remove(part);
     return ok;
 }
 
-// Copies the database file to backup; an earlier backup is replaced only by a complete copy.
-bool copyFile(const QString &source, const QString &backup, QString *error)
+// Compacts the file in place with VACUUM on a connection of its own: the engine rebuilds the file inside
+// an exclusive lock and its journal, so other programs' connections stay valid.
+bool vacuumInPlace(const QString &path, QString *error)
 {
-    QFile in(source);
-    QSaveFile out(backup);
-    // The backup lies beside the database; without this the copy would be written in place.
-    out.setDirectWriteFallback(false);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
-        return false;
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (ok) {
+        installBusyWait(db);
+        ok = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = out.errorString();
-        return false;
+    if (!ok)
+        *error = QStringLiteral("Die Datenbank konnte nicht komprimiert werden.\n\n[%1]\n%2").arg(path, engineError(db));
+    sqlite3_close(db);
+    return ok;
+}
+
+// Every table whose foreign key points at an import table must be an import table itself; otherwise the
+// fast delete below would leave rows pointing at nothing.
+void refuseOutsideReferences(const QSqlDatabase &db)
+{
+    QStringList importTables;
+    for (const char *table : kImportTablesChildrenFirst)
+        importTables << QString::fromLatin1(table);
+    QSqlQuery q = execOrThrow(db, QStringLiteral("select m.name, f.\"table\" from sqlite_master m, "
+                                                 "pragma_foreign_key_list(m.name) f where m.type='table'"));
+    while (q.next()) {
+        const QString child = q.value(0).toString();
+        const QString parent = q.value(1).toString();
+        if (importTables.contains(parent, Qt::CaseInsensitive) && !importTables.contains(child, Qt::CaseInsensitive))
+            throw SqlError(QStringLiteral("Die Tabelle %1 verweist auf %2; die Datenbank wurde nicht entleert.")
+                               .arg(child, parent));
     }
-    QByteArray buffer;
-    while (!(buffer = in.read(1 << 20)).isEmpty()) {
-        if (out.write(buffer) != buffer.size()) {
-            *error = out.errorString();
-            out.cancelWriting();
-            return false;
-        }
+}
+
+// Deletes the import data in one transaction, children first, with foreign keys and secure delete off
+// for it (the engine then drops whole tables instead of visiting each row through the cascades). Checks
+// that no row points at a deleted one before it commits; any failure leaves everything as it was.
+void deleteImportData(const QSqlDatabase &db)
+{
+    refuseOutsideReferences(db);
+    const int secureDelete = scalar(db, QStringLiteral("PRAGMA secure_delete")).toInt();
+    execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
+    execOrThrow(db, QStringLiteral("PRAGMA secure_delete=OFF"));
+    bool inTransaction = false;
+    auto restore = [&] {
+        if (inTransaction)
+            QSqlQuery(db).exec(QStringLiteral("rollback"));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    };
+    try {
+        execOrThrow(db, QStringLiteral("begin immediate"));
+        inTransaction = true;
+        for (const char *table : kImportTablesChildrenFirst)
+            execOrThrow(db, QStringLiteral("delete from ") + QString::fromLatin1(table));
+        QSqlQuery orphans = execOrThrow(db, QStringLiteral("PRAGMA foreign_key_check"));
+        if (orphans.next())
+            throw SqlError(QStringLiteral("Nach dem Löschen verweist die Tabelle %1 auf gelöschte Zeilen; die Datenbank "
+                                          "wurde nicht entleert.")
+                               .arg(orphans.value(0).toString()));
+        orphans.finish();
+        execOrThrow(db, QStringLiteral("commit"));
+        inTransaction = false;
+    } catch (...) {
+        restore();
+        throw;
     }
-    if (in.error() != QFileDevice::NoError) {
-        *error = in.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
-    return true;
+    restore();
 }
 
 } // namespace
@@ -107,22 +152,25 @@ void TMainDataModule::EmptyDatabaseWithoutQuestion(const std::function<void()> &
         if (beforeClose)
             beforeClose();
         BusyScope busy;
-        // The cascading deletes take the files, truckloads, nodes, values and measurement rows along;
-        // master data, texts, code lists and settings stay.
-        execOrThrow(database(), QStringLiteral("delete from WZXCHECK"));
-        close();
-
+        // Lists still being read would hold statements that keep the copy and the delete from running.
+        TQuery::suspendAllCursors();
+        // The backup copy first, so that the user can go back to the state before emptying. Without it
+        // nothing is deleted.
         const QString path = DatabasePath();
         QString error;
-        if (!copyFile(path, path + QLatin1Char('_'), &error)) {
-            ShowErrorMessage(QStringLiteral("Die Sicherungskopie konnte nicht angelegt werden.\n\n[")
-                             + path + QStringLiteral("_]\n") + error);
+        if (!writeBackup(sqliteHandle(), path + QLatin1Char('_'), &error)) {
+            ShowErrorMessage(QStringLiteral("Die Sicherungskopie konnte nicht angelegt werden.\n\n[") + path
+                             + QStringLiteral("_]\n") + error + QStringLiteral("\n\nDie Datenbank wurde nicht entleert."));
+        } else {
+            // Files, truckloads, nodes, values and measurement rows go; master data, texts, code lists and
+            // settings stay.
+            deleteImportData(database());
+            close();
+            CompactDatabaseFile();
+            QString message;
+            if (!open(&message))
+                throw SqlError(message);
         }
-        CompactDatabaseFile();
-
-        QString message;
-        if (!open(&message))
-            throw SqlError(message);
     }
     if (afterReopen)
         afterReopen();
@@ -131,21 +179,16 @@ void TMainDataModule::EmptyDatabaseWithoutQuestion(const std::function<void()> &
 bool TMainDataModule::CompactDatabaseFile()
 {
     BusyScope busy;
-    // The file is replaced below: no connection may stay on the old one.
     const bool wasOpen = isOpen();
     if (wasOpen)
         close();
     const QString path = DatabasePath();
-    const QString target = path + QLatin1Char('x');
+    // A compacted copy that an earlier version of the program left behind.
+    QFile::remove(path + QLatin1Char('x'));
     QString error;
-    bool ok = vacuumInto(path, target, &error);
-    if (!ok) {
+    const bool ok = vacuumInPlace(path, &error);
+    if (!ok)
         ShowErrorMessage(error);
-    } else {
-        // rename() replaces the old file in one step; if it fails the old file stays in place and the
-        // compacted copy stays beside it as WZXReader.mdbx. That failure is not reported.
-        ok = std::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
-    }
     if (wasOpen) {
         QString message;
         if (!open(&message))

@@ -1,8 +1,10 @@
 #include "data/MainDataModule.h"
 
 #include "common/ProgramPaths.h"
+#include "data/BusyWait.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
+#include "common/UserInteraction.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -39,28 +41,34 @@ TMainDataModule::~TMainDataModule()
 bool TMainDataModule::open(QString *message)
 {
     const QString path = DatabasePath();
-    auto fail = [&](const QString &) {
+    auto fail = [&](const DatabaseDiagnosis &diagnosis) {
         close();
+        m_openProblem = diagnosis.problem;
         if (message)
-            *message = QStringLiteral("Datenbank nicht gefunden!\n\n[") + path + QStringLiteral("]");
+            *message = diagnosis.message;
         return false;
     };
-    // SQLite would create a missing file; the delivered database must be there.
-    if (!QFileInfo(path).isFile())
-        return fail(QString());
+    m_openProblem = DatabaseProblem::None;
+    // SQLite would create a missing file and take an empty one for a new database: the delivered
+    // database must be there, and a file that is no database is never written to.
+    const DatabaseDiagnosis file = checkDatabaseFile(path);
+    if (!file.usable())
+        return fail(file);
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
-        return fail(db.lastError().text());
+        return fail(diagnoseOpenFailure(path, db.lastError().nativeErrorCode().toInt(), db.lastError().text()));
+    installBusyWait(sqliteHandle());
     try {
         execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=ON"));
         connectStep();
     } catch (const std::exception &e) {
-        return fail(QString::fromUtf8(e.what()));
+        const int code = sqlite3_extended_errcode(sqliteHandle());
+        return fail(diagnoseOpenFailure(path, code, QString::fromUtf8(e.what())));
     }
+    userInteraction().showStatus(QString());
     return true;
 }
 

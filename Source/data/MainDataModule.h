@@ -1,4 +1,6 @@
 #pragma once
+#include "data/DatabaseDiagnosis.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -19,8 +21,10 @@ public:
     ~TMainDataModule() override;
 
     // Opens DatabasePath() and runs the connect step. On failure returns false and sets *message to
-    // "Datenbank nicht gefunden!\n\n[" + path + "]"; no database is ever created here.
+    // "Datenbank nicht gefunden!\n\n[" + path + "]" for a missing file, or to what else is wrong
+    // (in use, cannot be written, damaged; openProblem() tells which); no database is ever created here.
     bool open(QString *message = nullptr);
+    DatabaseProblem openProblem() const { return m_openProblem; }
     void close();
     bool isOpen() const;
 
@@ -71,6 +75,7 @@ signals:
 
 private:
     QString m_connectionName;
+    DatabaseProblem m_openProblem = DatabaseProblem::None;
     int m_explanationQueries = 0;
     QString m_explanationName;
     QString m_explanationText;

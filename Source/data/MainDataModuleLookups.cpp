@@ -32,7 +32,10 @@ void TMainDataModule::connectStep()
     reloadDowngradeDimCodes();
     reloadErrorTexts();
     execOrThrow(database(), QStringLiteral("select * from EINSTELLUNGEN"));
-    execOrThrow(database(), QStringLiteral("update WZXFILE set FF_TYP=0 where FF_TYP is null"));
+    // Only a start-up that has something to write takes the write lock: another program's long import
+    // does not hold up the window or a second command.
+    if (scalar(database(), QStringLiteral("select 1 from WZXFILE where FF_TYP is null limit 1")).isValid())
+        execOrThrow(database(), QStringLiteral("update WZXFILE set FF_TYP=0 where FF_TYP is null"));
 }
 
 void TMainDataModule::reloadCountryCodes()

@@ -180,7 +180,10 @@ QJsonObject CheckReport::toJson() const
         f.insert(QStringLiteral("truckloads"), truckloads);
         fileArray.append(f);
     }
-    return QJsonObject{{QStringLiteral("files"), fileArray}, {QStringLiteral("faulty"), hasFindings()}};
+    QJsonObject result{{QStringLiteral("files"), fileArray}, {QStringLiteral("faulty"), hasFindings()}};
+    if (!notChecked.isEmpty())
+        result.insert(QStringLiteral("notChecked"), QJsonArray::fromStringList(notChecked));
+    return result;
 }
 
 QString CheckReport::toText() const
@@ -205,6 +208,11 @@ QString CheckReport::toText() const
             for (const CheckFinding &f : t.findings)
                 text += findingText(f) + QLatin1Char('\n');
         }
+    }
+    if (!notChecked.isEmpty()) {
+        text += QStringLiteral("Nicht geprüft:\n");
+        for (const QString &reason : notChecked)
+            text += QStringLiteral("  ") + QString(reason).replace(QLatin1Char('\n'), QStringLiteral("\n  ")) + QLatin1Char('\n');
     }
     return text;
 }

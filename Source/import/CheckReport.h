@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace wzx {
@@ -44,6 +45,8 @@ struct CheckFile
 struct CheckReport
 {
     std::vector<CheckFile> files;
+    // Paths or archives that could not be read at all (no file row): the check is incomplete.
+    QStringList notChecked;
     // Something is faulty or marked: a load error, an undecided family, an error, a marker, a missing element.
     bool hasFindings() const;
     QJsonObject toJson() const;

@@ -3,6 +3,7 @@
 #include "import/ImportRun.h"
 
 #include "import/ImportNode.h"
+#include "import/LocalFileName.h"
 #include "import/XmlLoad.h"
 
 #include <QFileInfo>
@@ -39,16 +40,18 @@ QString duplicateDate(const QString &stored)
 
 void ImportRun::ImportFile(const QString &path)
 {
+    if (refuseUnreadable(path))
+        return;
     SetStatus(path, 2);
     m_feedback.processEvents();
     m_validation->startDocument();
-    m_fileName = QFileInfo(path).fileName();
+    m_fileName = readableFileName(QFileInfo(path).fileName());
     m_store->savepoint();
     LoadedDocument loaded;
     try {
         m_fileRowId = m_store->insertFileRow(m_runId, m_fileName);
         m_currentRowId = m_fileRowId;
-        loadDocument(path, loaded);
+        loadDocument(path, loaded, m_limits.maxDocumentBytes);
         if (loaded.failure != LoadedDocument::Failure::None) {
             const bool parse = loaded.failure == LoadedDocument::Failure::Parse;
             m_store->setFileError(m_fileRowId, parse ? m_validation->errorText(ErrNotXml, {loaded.message})

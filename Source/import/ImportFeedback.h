@@ -18,6 +18,9 @@ public:
     virtual bool askReplaceDuplicate(const QString &question);
     // "Unzip fehlt...", a document that cannot be loaded, a failed run.
     virtual void showError(const QString &text);
+    // A path or archive that is not imported at all and leaves no file row (not a regular file, too
+    // large, an archive that cannot be extracted). By default an error message like the others.
+    virtual void reportSkipped(const QString &text) { showError(text); }
     // The closing summary, a plain message with one OK button.
     virtual void showSummary(const QString &text);
 

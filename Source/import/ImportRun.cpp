@@ -5,6 +5,7 @@
 #include "common/ProgramPaths.h"
 #include "data/dataset/SqliteStatement.h"
 #include "import/ImportNode.h"
+#include "import/LocalFileName.h"
 #include "import/ZipExtraction.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ bool ImportRun::run(const std::function<void()> &body)
                                  .arg(kErrorCount));
         return false;
     }
+    m_limits = ImportLimits::fromSettings();
     try {
         m_store = std::make_unique<ImportStore>(m_dm.sqliteHandle());
         m_codes = std::make_unique<CodeLists>(CodeLists::from(m_dm));
@@ -97,8 +99,9 @@ void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
     for (const QString &path : paths) {
         const QFileInfo info(path);
         const QString extension = info.suffix().toLower();
-        if (info.isDir() || folderOfFiles) {
-            const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+        const bool isFolder = isLocalFolder(path);
+        if (isFolder || folderOfFiles) {
+            const QString folder = isFolder ? info.absoluteFilePath() : info.absolutePath();
             ImportFolderArchives(folder);
             ImportFolderXml(folder);
         } else if (extension == QLatin1String("xml")) {
@@ -106,37 +109,48 @@ void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
         } else if (extension == QLatin1String("zip")) {
             ImportArchive(info.absoluteFilePath());
         } else {
-            m_feedback.showError(QStringLiteral("%1 ist weder eine XML- noch eine ZIP-Datei und wird nicht importiert.").arg(path));
+            m_feedback.reportSkipped(QStringLiteral("%1 ist weder eine XML- noch eine ZIP-Datei und wird nicht importiert.").arg(path));
         }
     }
 }
 
 namespace {
-// The folder's files matching the pattern without regard to case, in name order; no sub-folders.
-QStringList folderEntries(const QString &folder, const QString &pattern)
+// The folder's entries matching the extension without regard to case, in name order; no sub-folders.
+// Names are taken by their bytes (a name that is not UTF-8 is opened all the same); FIFOs, devices and
+// folders of a matching name are listed too: ImportFile and ImportArchive report them.
+QStringList folderEntries(const QString &folder, const QString &extension)
 {
-    const QDir dir(folder);
-    QStringList paths;
-    for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase))
-        paths << dir.filePath(name);
-    return paths;
+    return localFolderEntries(folder, extension);
 }
 } // namespace
 
+bool ImportRun::refuseUnreadable(const QString &path)
+{
+    const QString refusal = checkInputFile(path, m_limits.maxDocumentBytes);
+    if (refusal.isEmpty())
+        return false;
+    m_feedback.reportSkipped(refusal);
+    return true;
+}
+
 void ImportRun::ImportFolderXml(const QString &folder)
 {
-    for (const QString &path : folderEntries(folder, QStringLiteral("*.xml")))
+    for (const QString &path : folderEntries(folder, QStringLiteral(".xml")))
         ImportFile(path);
 }
 
 void ImportRun::ImportFolderArchives(const QString &folder)
 {
-    for (const QString &path : folderEntries(folder, QStringLiteral("*.zip")))
+    for (const QString &path : folderEntries(folder, QStringLiteral(".zip")))
         ImportArchive(path);
 }
 
 void ImportRun::ImportArchive(const QString &zipPath)
 {
+    if (const QString refusal = checkInputFile(zipPath, m_limits.maxArchiveBytes); !refusal.isEmpty()) {
+        m_feedback.reportSkipped(QStringLiteral("Unzip fehlt...\n\n") + refusal);
+        return;
+    }
     // Every archive gets a sub-folder of its own, so a second archive of the same second does not read
     // the first one's documents again.
     const QString folder =
@@ -148,8 +162,13 @@ void ImportRun::ImportArchive(const QString &zipPath)
     }
     const bool extracted = ExtractArchive(zipPath, folder);
     setProgress(0, 100);
-    if (!extracted)
+    if (!extracted) {
+        // What a refused or failed extraction wrote is removed; a successful one stays in Temp/.
+        QDir(folder).removeRecursively();
         return;
+    }
+    if (m_extractedXml.isEmpty())
+        m_feedback.reportSkipped(QStringLiteral("Das Archiv %1 enthält keine XML-Datei.").arg(zipPath));
     // The extracted documents in the order of the archive, those of its sub-folders included.
     const QStringList documents = m_extractedXml;
     for (const QString &path : documents)
@@ -162,14 +181,21 @@ bool ImportRun::ExtractArchive(const QString &zipPath, const QString &folder)
     SetStatus(zipPath, 2);
     setProgress(0, 10001);
     setProgress(1, 10001);
-    const ExtractionResult result = extractZipArchive(zipPath, folder, [this](qint64 done, qint64 total) {
-        setProgress(total == 0 ? 10001 : static_cast<int>(1 + done * 10000 / total), 10001);
-        m_feedback.processEvents();
-    });
+    ExtractionResult result;
+    try {
+        result = extractZipArchive(zipPath, folder, [this](qint64 done, qint64 total) {
+            setProgress(total == 0 ? 10001 : static_cast<int>(1 + done * 10000 / total), 10001);
+            m_feedback.processEvents();
+        }, m_limits);
+    } catch (...) {
+        // A run stopped during the extraction leaves nothing of it behind.
+        QDir(folder).removeRecursively();
+        throw;
+    }
     setProgress(1, 10001);
     m_extractedXml = result.xmlFiles;
     if (!result.ok) {
-        m_feedback.showError(QStringLiteral("Unzip fehlt...\n\n") + result.message);
+        m_feedback.reportSkipped(QStringLiteral("Unzip fehlt...\n\n") + result.message);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "import/FieldValidation.h"
 #include "import/ImportFeedback.h"
 #include "import/ImportStore.h"
+#include "import/InputFileCheck.h"
 #include "import/MeasurementRow.h"
 
 #include <QDateTime>
@@ -64,6 +65,9 @@ private:
     struct PendingNode;
     struct DocumentState;
 
+    // Reports a path that is not a regular file of an allowed size; true when it must not be read.
+    bool refuseUnreadable(const QString &path);
+
     // The document steps.
     void readDocument(const QString &fileName, LoadedDocument &loaded);
     pugi::xml_node FindChildNode(const pugi::xml_node &parent, const char *name, bool errorNode, bool nodeRow,
@@ -106,6 +110,7 @@ private:
     int m_progressMaximum = 100;
     QString m_summary;
     bool m_duplicateCheck = true;
+    ImportLimits m_limits;
 };
 
 } // namespace wzx

@@ -16,7 +16,11 @@ struct LoadedDocument
     pugi::xml_document document;
 };
 
-// Loads path into result (which must outlive every use of the document's text).
-void loadDocument(const QString &path, LoadedDocument &result);
+// Loads path into result (which must outlive every use of the document's text). Only a regular file
+// of at most maxBytes is read (InputFileCheck.h).
+void loadDocument(const QString &path, LoadedDocument &result, qint64 maxBytes = qint64(1) << 30);
+
+// A parse error in German with line and column, the parser's own text and the byte position as detail.
+QString parseErrorText(const QByteArray &buffer, const pugi::xml_parse_result &parsed);
 
 } // namespace wzx

@@ -1,10 +1,13 @@
 #include "import/ZipExtraction.h"
 
+#include "import/InputFileCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace wzx {
@@ -20,13 +23,67 @@ struct ZipFileCloser
     void operator()(zip_file_t *file) const { zip_fclose(file); }
 };
 
+// The ZIP library's complaint in German, its own English text kept as the detail.
+QString germanZipError(int code, const QString &libraryText)
+{
+    QString german;
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        german = QStringLiteral("keine ZIP-Datei");
+        break;
+    case ZIP_ER_INCONS:
+        german = QStringLiteral("das Inhaltsverzeichnis ist widersprüchlich (abgeschnitten oder beschädigt)");
+        break;
+    case ZIP_ER_CRC:
+        german = QStringLiteral("die Prüfsumme stimmt nicht (beschädigt)");
+        break;
+    case ZIP_ER_EOF:
+        german = QStringLiteral("die Datei endet vorzeitig (abgeschnitten)");
+        break;
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        german = QStringLiteral("Lesefehler");
+        break;
+    case ZIP_ER_COMPNOTSUPP:
+        german = QStringLiteral("das Kompressionsverfahren wird nicht unterstützt");
+        break;
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        german = QStringLiteral("der Eintrag ist verschlüsselt");
+        break;
+    case ZIP_ER_MEMORY:
+        german = QStringLiteral("zu wenig Speicher");
+        break;
+    case ZIP_ER_ZLIB:
+        german = QStringLiteral("die komprimierten Daten sind beschädigt");
+        break;
+    default:
+        german = QStringLiteral("beschädigt oder nicht lesbar");
+        break;
+    }
+    return german + QStringLiteral(" (") + libraryText + QLatin1Char(')');
+}
+
 QString openErrorText(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
     const QString text = QString::fromUtf8(zip_error_strerror(&error));
     zip_error_fini(&error);
-    return text;
+    return germanZipError(code, text);
+}
+
+QString archiveErrorText(zip_t *archive)
+{
+    zip_error_t *error = zip_get_error(archive);
+    return germanZipError(zip_error_code_zip(error), QString::fromUtf8(zip_error_strerror(error)));
+}
+
+QString fileErrorText(zip_file_t *file)
+{
+    zip_error_t *error = zip_file_get_error(file);
+    return germanZipError(zip_error_code_zip(error), QString::fromUtf8(zip_error_strerror(error)));
 }
 
 // The entry's path relative to the extraction folder, or empty when it must be refused.
@@ -62,13 +119,19 @@ QString safeRelativePath(zip_t *archive, zip_uint64_t index, const QString &name
 } // namespace
 
 ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder,
-                                   const std::function<void(qint64, qint64)> &progress)
+                                   const std::function<void(qint64, qint64)> &progress, const ImportLimits &limits)
 {
     ExtractionResult result;
+    // Only a regular file is opened as an archive (a FIFO would block, a device never end).
+    const InputFile input = openInputFile(zipPath, limits.maxArchiveBytes);
+    if (input.fd < 0) {
+        result.message = input.error;
+        return result;
+    }
     int errorCode = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(
-        zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
+    std::unique_ptr<zip_t, ZipCloser> archive(zip_fdopen(input.fd, ZIP_CHECKCONS, &errorCode));
     if (!archive) {
+        ::close(input.fd);
         result.message = QStringLiteral("Das Archiv %1 kann nicht geöffnet werden: %2").arg(zipPath, openErrorText(errorCode));
         return result;
     }
@@ -82,6 +145,7 @@ ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder
         QString path;
         bool directory;
         qint64 size;
+        QString name;   // as inside the archive, for the messages
     };
     std::vector<Entry> entries;
     qint64 total = 0;
@@ -89,8 +153,7 @@ ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-            result.message = QStringLiteral("Das Archiv %1 ist beschädigt: %2")
-                                 .arg(zipPath, QString::fromUtf8(zip_strerror(archive.get())));
+            result.message = QStringLiteral("Das Archiv %1 ist beschädigt: %2").arg(zipPath, archiveErrorText(archive.get()));
             return result;
         }
         const QString name = QString::fromUtf8(st.name);
@@ -103,13 +166,26 @@ ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder
             return result;
         }
         const bool directory = relative.endsWith(QLatin1Char('/'));
-        const qint64 size = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0;
-        entries.push_back({static_cast<zip_uint64_t>(i), target, directory, size});
+        const qint64 size = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(qMin<zip_uint64_t>(st.size, INT64_MAX / 4)) : 0;
+        entries.push_back({static_cast<zip_uint64_t>(i), target, directory, size, relative});
         if (!directory)
             total += size;
+        // A ZIP bomb is refused by what its entries declare, before anything is written.
+        if (size > limits.maxDocumentBytes) {
+            result.message = QStringLiteral("Das Archiv %1 wird nicht entpackt: der Eintrag \"%2\" ist mit %3 größer als die "
+                                            "Grenze von %4.")
+                                 .arg(zipPath, name, sizeText(size), sizeText(limits.maxDocumentBytes));
+            return result;
+        }
+        if (total > limits.maxArchiveBytes) {
+            result.message = QStringLiteral("Das Archiv %1 wird nicht entpackt: es würde mehr als %2 entpacken.")
+                                 .arg(zipPath, sizeText(limits.maxArchiveBytes));
+            return result;
+        }
     }
 
     qint64 done = 0;
+    qint64 extractedTotal = 0;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (const Entry &entry : entries) {
         if (entry.directory) {
@@ -125,8 +201,8 @@ ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder
         }
         std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), entry.index, 0));
         if (!in) {
-            result.message = QStringLiteral("Der Eintrag %1 des Archivs %2 kann nicht gelesen werden: %3")
-                                 .arg(entry.path, zipPath, QString::fromUtf8(zip_strerror(archive.get())));
+            result.message = QStringLiteral("Der Eintrag \"%1\" des Archivs %2 kann nicht gelesen werden: %3")
+                                 .arg(entry.name, zipPath, archiveErrorText(archive.get()));
             return result;
         }
         QFile out(entry.path);
@@ -134,15 +210,26 @@ ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder
             result.message = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(entry.path, out.errorString());
             return result;
         }
+        qint64 written = 0;
         for (;;) {
             const zip_int64_t n = zip_fread(in.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
             if (n < 0) {
-                result.message = QStringLiteral("Der Eintrag %1 des Archivs %2 ist beschädigt: %3")
-                                     .arg(entry.path, zipPath, QString::fromUtf8(zip_file_strerror(in.get())));
+                result.message = QStringLiteral("Der Eintrag \"%1\" des Archivs %2 ist beschädigt: %3")
+                                     .arg(entry.name, zipPath, fileErrorText(in.get()));
                 return result;
             }
             if (n == 0)
                 break;
+            // What an entry really yields counts, not only what it declares.
+            written += n;
+            extractedTotal += n;
+            if (written > qMax(entry.size, qint64(0)) + (qint64(1) << 20) || written > limits.maxDocumentBytes
+                || extractedTotal > limits.maxArchiveBytes) {
+                result.message = QStringLiteral("Das Archiv %1 wird nicht weiter entpackt: der Eintrag \"%2\" liefert mehr "
+                                                "Daten als angegeben oder erlaubt.")
+                                     .arg(zipPath, entry.name);
+                return result;
+            }
             if (out.write(chunk.constData(), n) != n) {
                 result.message = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(entry.path, out.errorString());
                 return result;

@@ -2,6 +2,8 @@
 // Extraction of a ZIP archive into a folder of its own. Entries keep their relative paths; an entry
 // that would land outside the folder (an absolute path, "..", a symbolic link) refuses the whole
 // archive before anything is written.
+#include "import/InputFileCheck.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,9 +17,12 @@ struct ExtractionResult
     QStringList xmlFiles;   // the extracted "*.xml" files (any case), in the order of the archive
 };
 
-// progress(bytesDone, bytesTotal) after each extracted file.
+// progress(bytesDone, bytesTotal) after each extracted file. The archive must be a regular file; an
+// entry larger than limits.maxDocumentBytes, or more than limits.maxArchiveBytes in all (declared or
+// really extracted), stops it with a message. The caller removes the folder of a failed extraction.
 ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder,
-                                   const std::function<void(qint64, qint64)> &progress = {});
+                                   const std::function<void(qint64, qint64)> &progress = {},
+                                   const ImportLimits &limits = {});
 
 // Makes a new sub-folder of parent named by the date and time ("ddMMyyyy hhmmss"); when that name is
 // taken (another archive of the same second), "-2", "-3", ... is appended. Returns the folder path

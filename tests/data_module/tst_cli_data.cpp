@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace wzx::test;
@@ -52,6 +53,51 @@ private slots:
         if (!withDatabase)
             QVERIFY2(run.err.contains(folder.databasePath() + "]"), qPrintable(run.err));
         QCOMPARE(QFile::exists(folder.databasePath()), withDatabase);
+    }
+
+    // Every command answers --help with its own usage and exit 0, and does nothing else.
+    void everyCommandHasItsHelp_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("synopsis");
+        QTest::newRow("sql") << QStringList{"sql", "--help"} << "sql STATEMENT";
+        QTest::newRow("import") << QStringList{"import", "--help"} << "import [--duplicates ask|replace|skip] [--folder] PFAD...";
+        QTest::newRow("check") << QStringList{"check", "-h"} << "check [--json] PFAD...";
+        QTest::newRow("empty") << QStringList{"empty", "--help"} << "empty --yes";
+        QTest::newRow("report") << QStringList{"report", "--help"} << "report NAME [--truckload FUHRE ...]";
+        QTest::newRow("report, help among other arguments")
+            << QStringList{"report", "Fuhrinfo A", "--help", "--pdf", "x.pdf"} << "report NAME";
+        QTest::newRow("template-pdf") << QStringList{"template-pdf", "--help"} << "template-pdf VORLAGE PDF";
+    }
+    void everyCommandHasItsHelp()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, synopsis);
+        TestProgramFolder folder;
+        // Even without a database: the help needs none.
+        QVERIFY(QFile::remove(folder.databasePath()));
+        const CliResult run = runCli(folder.path(), arguments);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.startsWith("Aufruf: wzx-revizi-cli [--home DIR] [--busy-timeout SEKUNDEN] " + synopsis),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains("Exit-Codes der Datenbank:\n  3  Datenbank nicht gefunden"), qPrintable(run.out));
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QVERIFY(!QFile::exists(folder.databasePath()));
+    }
+
+    // Qt's warnings about the platform never reach the terminal of a command that paints.
+    void noPlatformWarningsOnTheTerminal()
+    {
+        TestProgramFolder folder;
+        QTemporaryDir out;
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const CliResult run = runCli(folder.path(), {"template-pdf", TestProgramFolder::builtProgramFolder() + "Fuhrliste.fr3",
+                                                     out.filePath("x.pdf")});
+        if (!runtime.isNull())
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        QVERIFY2(!run.err.contains("XDG_RUNTIME_DIR"), qPrintable(run.err));
+        QVERIFY2(!run.err.contains("QStandardPaths"), qPrintable(run.err));
     }
 
     void emptyWithYesEmptiesAndBacksUp()

@@ -1,4 +1,5 @@
 // Emptying and compacting the database, their failures, and the cascading deletes of the import data.
+#include "data/BusyWait.h"
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "data_module/ImportRows.h"
@@ -87,6 +88,7 @@ private slots:
         fillImportData(dm->database());
         execOrThrow(dm->database(), QStringLiteral("insert into STAERKEKLASSE (STK_NAME, STK_VON, STK_BIS) values ('9', 900, 999)"));
         const auto kept = counts(dm->database(), kKeptTables);
+        const auto before = counts(dm->database(), kImportTables);
         const qint64 filledSize = QFileInfo(folder.databasePath()).size();
         const QStringList countries = dm->CountryCodeList;
         const QStringList errors = dm->ErrorTextList;
@@ -105,13 +107,21 @@ private slots:
         QCOMPARE(counts(dm->database(), kKeptTables), kept);
         QCOMPARE(dm->CountryCodeList, countries);
         QCOMPARE(dm->ErrorTextList, errors);
-        // The backup is the emptied file before compaction; the compacted file replaced the database.
+        // The backup holds the state before emptying, to go back to; the database itself is compacted.
         const qint64 backupSize = QFileInfo(folder.databasePath() + "_").size();
         const qint64 compactedSize = QFileInfo(folder.databasePath()).size();
         QVERIFY(backupSize > 0);
         QVERIFY2(compactedSize < backupSize && backupSize <= filledSize,
                  qPrintable(QString("%1 %2 %3").arg(compactedSize).arg(backupSize).arg(filledSize)));
         QVERIFY(!QFile::exists(folder.databasePath() + "x"));
+        {
+            QSqlDatabase backup = QSqlDatabase::addDatabase("QSQLITE", "backup");
+            backup.setDatabaseName(folder.databasePath() + "_");
+            QVERIFY(backup.open());
+            QCOMPARE(counts(backup, kImportTables), before);
+            backup.close();
+        }
+        QSqlDatabase::removeDatabase("backup");
         // Views and planner statistics survive the compaction.
         execOrThrow(dm->database(), QStringLiteral("select * from xFPQUAL"));
         QVERIFY(rowCount(dm->database(), "sqlite_stat1") > 0);
@@ -120,7 +130,7 @@ private slots:
     void failedCompactionKeepsTheDatabase_data()
     {
         QTest::addColumn<QString>("obstacle");
-        QTest::newRow("folder where the compacted copy goes") << "copy";
+        QTest::newRow("another program reading all the time") << "reader";
         QTest::newRow("read-only database folder") << "readonly";
     }
     void failedCompactionKeepsTheDatabase()
@@ -132,8 +142,17 @@ private slots:
         fillImportData(dm->database());
         const auto before = counts(dm->database(), kImportTables + kKeptTables);
         const QString databaseFolder = folder.path() + "Database";
-        if (obstacle == "copy") {
-            blockPathWithFolder(folder.databasePath() + "x");
+        // Compaction works in place inside the engine's locking: a reader that never finishes keeps it
+        // from taking the file (the wait is shortened here).
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        reader.setDatabaseName(folder.databasePath());
+        QVERIFY(reader.open());
+        QSqlQuery reading(reader);
+        const int wait = busyWaitMilliseconds();
+        if (obstacle == "reader") {
+            setBusyWaitMilliseconds(200);
+            QVERIFY(reading.exec(QStringLiteral("select * from NODEDATA")));
+            QVERIFY(reading.next());
         } else {
             if (::geteuid() == 0)
                 QSKIP("root writes into read-only folders");
@@ -142,6 +161,9 @@ private slots:
         ScriptedInteraction ui;
         const bool compacted = dm->CompactDatabaseFile();
         QFile::setPermissions(databaseFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        setBusyWaitMilliseconds(wait);
+        reading.finish();
+        reader.close();
         QVERIFY(!compacted);
         QCOMPARE(ui.errors.size(), 1);
         QVERIFY(dm->isOpen());
@@ -168,22 +190,47 @@ private slots:
         QCOMPARE(rowCount(dm->database(), "LAND"), 249);
     }
 
-    void failedBackupIsReportedAndEmptyingGoesOn()
+    // The backup is taken before anything is deleted: without it nothing is deleted.
+    void failedBackupIsReportedAndNothingIsDeleted()
     {
         TestProgramFolder folder;
         TMainDataModule *dm = folder.openDataModule();
         QVERIFY(dm);
         fillImportData(dm->database());
+        const auto before = counts(dm->database(), kImportTables);
         blockPathWithFolder(folder.databasePath() + "_");
         ScriptedInteraction ui;
         ui.answers << true;
-        dm->EmptyDatabase({}, {});
+        QStringList steps;
+        dm->EmptyDatabase([&] { steps << "before"; }, [&] { steps << "after"; });
+        QCOMPARE(steps, QStringList({"before", "after"}));
         QCOMPARE(ui.errors.size(), 1);
         QVERIFY(ui.errors.first().startsWith("Die Sicherungskopie konnte nicht angelegt werden."));
+        QVERIFY(ui.errors.first().endsWith("Die Datenbank wurde nicht entleert."));
         QVERIFY(dm->isOpen());
-        QCOMPARE(rowCount(dm->database(), "NODEDATA"), 0);
-        QCOMPARE(rowCount(dm->database(), "LAND"), 249);
+        QCOMPARE(counts(dm->database(), kImportTables), before);
         QVERIFY(QFileInfo(folder.databasePath() + "_").isDir());
+        QVERIFY(!QFile::exists(folder.databasePath() + "_~"));
+    }
+
+    // The fast delete empties the six import tables children first, without the cascades; a table of
+    // another kind pointing at them stops it before anything is deleted.
+    void emptyingRefusesWhenAnotherTablePointsAtImportRows()
+    {
+        TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        fillImportData(dm->database());
+        execOrThrow(dm->database(), QStringLiteral("create table NOTIZ (NZ_ID integer primary key, "
+                                                   "NZ_FF_ID integer references WZXFILE(FF_ID) on delete cascade)"));
+        execOrThrow(dm->database(), QStringLiteral("insert into NOTIZ (NZ_FF_ID) select min(FF_ID) from WZXFILE"));
+        const auto before = counts(dm->database(), kImportTables);
+        ScriptedInteraction ui;
+        QVERIFY_THROWS_EXCEPTION(SqlError, dm->EmptyDatabaseWithoutQuestion({}, {}));
+        QCOMPARE(counts(dm->database(), kImportTables), before);
+        QCOMPARE(rowCount(dm->database(), "NOTIZ"), 1);
+        // Foreign keys are on again for everything after it.
+        QCOMPARE(scalar(dm->database(), QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     }
 
     void cascadingDeletes_data()

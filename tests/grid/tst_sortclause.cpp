@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("ORDER BY of a sub-select stays") << "select (select B from U order by B limit 1)\nfrom T"
                                                         << "ORDER BY A ASC"
                                                         << "select (select B from U order by B limit 1)\nfrom T\nORDER BY A ASC";
+        // Found by fuzzing: the first line is a line too, so a second rewrite gives the same text.
+        QTest::newRow("ORDER BY on the first line") << "ORDER BY X" << "ORDER BY A ASC" << "ORDER BY A ASC";
+        QTest::newRow("empty statement") << "" << "ORDER BY A ASC" << "ORDER BY A ASC";
     }
     void rewrite()
     {

@@ -53,9 +53,10 @@ private slots:
         QVERIFY(r.err.contains(QStringLiteral("-> Ja")));
         QVERIFY(r.out.endsWith(QStringLiteral("Insgesamt 2-Dateien mit 2-Fuhr(en) importiert.\n")));
 
-        // A folder: every document of it.
+        // A folder: every document of it. Documents that could not be read make the exit code 1; the
+        // others are imported and the summary is printed.
         r = runCli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates=skip"), golden(QStringLiteral("broken_documents"))});
-        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.contains(QStringLiteral("Insgesamt 6-Dateien mit 1-Fuhr(en) importiert.")));
         QVERIFY(r.err.contains(QStringLiteral("Fehler: ")));
     }

@@ -351,6 +351,54 @@ private slots:
 
         QCOMPARE(report(QStringLiteral("Fuhrinfo A"), QStringLiteral("1; drop table WZXFILE")).exitCode, 2);
     }
+
+    // --truckload takes the truckload number the user sees (FUHR_ID) as well as the row id FF_ID, and
+    // names the candidates when a number could mean either.
+    void commandLineTruckloadNumbers_data()
+    {
+        QTest::addColumn<QString>("truckload");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("truckload number") << "4711" << 0 << "";
+        QTest::newRow("truckload number, said so") << "fuhr:4711" << 0 << "";
+        QTest::newRow("row id, said so") << "ff:SAW" << 0 << "";
+        QTest::newRow("row id") << "SAW" << 0 << "";
+        QTest::newRow("unknown number") << "99999" << 2 << "Fuhre nicht gefunden: 99999";
+        QTest::newRow("row id that is also a truckload number")
+            << "AMBIGUOUS" << 2 << "ist eine Zeilennummer (FF_ID) und eine Fuhrnummer. Mit --truckload ff:SAW";
+    }
+    void commandLineTruckloadNumbers()
+    {
+        QFETCH(QString, truckload);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        m_folder->closeDataModule();
+        const QString saw = QString::number(m_saw);
+        const bool ambiguous = truckload == QLatin1String("AMBIGUOUS");
+        truckload.replace(QStringLiteral("SAW"), saw).replace(QStringLiteral("AMBIGUOUS"), saw);
+        message.replace(QStringLiteral("SAW"), saw);
+        // Another truckload whose number is the row id of the first.
+        const QString setNumber = QStringLiteral("update NODEDATA set ND_VALUE='%1' where ND_NAME='FUHR_ID' and ND_VALUE='%2'");
+        if (ambiguous)
+            QCOMPARE(runCli(m_folder->path(), {QStringLiteral("sql"), setNumber.arg(saw, QStringLiteral("IH-0815"))}).exitCode, 0);
+        const QString pdf = m_out.filePath(QStringLiteral("number.pdf"));
+        QFile::remove(pdf);
+        const CliResult run = runCli(m_folder->path(), {QStringLiteral("report"), QStringLiteral("Fuhrinfo A"),
+                                                        QStringLiteral("--truckload"), truckload, QStringLiteral("--pdf"), pdf});
+        if (ambiguous)
+            QCOMPARE(runCli(m_folder->path(), {QStringLiteral("sql"), setNumber.arg(QStringLiteral("IH-0815"), saw)}).exitCode, 0);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0) {
+            QVERIFY(pdfText(pdf).contains(QStringLiteral("Fuhre 4711")));
+        } else {
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+            QVERIFY(!QFile::exists(pdf));
+        }
+        if (ambiguous)
+            QVERIFY2(run.err.contains(QStringLiteral("FF_ID %1 (Fuhrnummer 4711)").arg(saw))
+                         && run.err.contains(QStringLiteral("(Fuhrnummer %1)").arg(saw)),
+                     qPrintable(run.err));
+    }
 };
 
 QTEST_MAIN(TestPrintouts)

@@ -20,7 +20,11 @@
 #include <QToolButton>
 #include "shell/widgets/WzxApplication.h"
 
+#include <QLabel>
 #include <QtTest>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace wzx;
 
@@ -124,6 +128,47 @@ private slots:
         QCOMPARE(answers.errors, QStringList{QStringLiteral("Datenbank nicht gefunden!\n\n[") + folder.databasePath()
                                              + QStringLiteral("]")});
         QVERIFY(!QFile::exists(folder.databasePath()));
+    }
+
+    // A start-up while another program holds the database waits for it and shows the wait in a window
+    // of its own, which is gone again when the data module is open.
+    void startUpShowsTheWaitForAnotherProgram()
+    {
+        test::TestProgramFolder folder;
+        // The other program: a child process that holds the database for 800 ms.
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const QByteArray path = QFile::encodeName(folder.databasePath());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            sqlite3 *other = nullptr;
+            sqlite3_open(path.constData(), &other);
+            const bool locked = sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+            (void)!::write(ready[1], locked ? "1" : "0", 1);
+            ::usleep(800 * 1000);
+            sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            ::_exit(0);
+        }
+        char locked = 0;
+        QCOMPARE(::read(ready[0], &locked, 1), ssize_t(1));
+        QCOMPARE(locked, '1');
+        DialogInteraction dialogs;
+        setUserInteraction(&dialogs);
+        std::unique_ptr<TMainDataModule> dm = CreateMainDataModule(nullptr, 0);
+        setUserInteraction(nullptr);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QVERIFY(dm && dm->isOpen());
+        QLabel *wait = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("DatabaseWaitLabel"))
+                wait = qobject_cast<QLabel *>(w);
+        }
+        QVERIFY(wait);
+        QCOMPARE(wait->text(), QStringLiteral("Datenbank wird von einem anderen Programm benutzt, warte ..."));
+        QTRY_VERIFY(!wait->isVisible());
     }
 
     void startUpShowsSplashUntilMainWindow()

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace wzx {
 
@@ -65,5 +68,36 @@ void DialogInteraction::showInformation(const QString &text)
 void DialogInteraction::beginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void DialogInteraction::endBusy() { QApplication::restoreOverrideCursor(); }
+
+void DialogInteraction::showStatus(const QString &text)
+{
+    // Shown while a statement waits inside the database engine, so the window cannot run its event loop:
+    // a small window of its own, painted at once, gone when control is back in the event loop.
+    static QPointer<QLabel> label;
+    if (text.isEmpty()) {
+        if (label)
+            label->hide();
+        return;
+    }
+    if (!label) {
+        label = new QLabel;
+        label->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        label->setObjectName(QStringLiteral("DatabaseWaitLabel"));
+        label->setMargin(12);
+    }
+    label->setText(text);
+    label->adjustSize();
+    if (QWidget *window = QApplication::activeWindow())
+        label->move(window->geometry().center() - label->rect().center());
+    label->show();
+    label->raise();
+    label->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, label, [] {
+        if (label)
+            label->hide();
+        QApplication::restoreOverrideCursor();
+    });
+}
 
 } // namespace wzx

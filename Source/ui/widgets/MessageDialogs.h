@@ -24,6 +24,7 @@ public:
     void showInformation(const QString &text) override;
     void beginBusy() override;
     void endBusy() override;
+    void showStatus(const QString &text) override;
 };
 
 } // namespace wzx

@@ -1,0 +1,36 @@
+#include "data/BusyWait.h"
+
+#include "common/UserInteraction.h"
+
+#include <QThread>
+#include <atomic>
+#include <sqlite3.h>
+
+namespace wzx {
+
+namespace {
+std::atomic<int> g_waitMilliseconds{5 * 60 * 1000};
+constexpr int kStepMilliseconds = 50;
+
+// SQLite calls this with the number of earlier calls for the same lock; 0 stops waiting.
+int waitForLock(void *, int count)
+{
+    if (count == 0)
+        userInteraction().showStatus(QStringLiteral("Datenbank wird von einem anderen Programm benutzt, warte ..."));
+    if (static_cast<qint64>(count) * kStepMilliseconds >= g_waitMilliseconds.load())
+        return 0;
+    QThread::msleep(kStepMilliseconds);
+    return 1;
+}
+} // namespace
+
+void setBusyWaitMilliseconds(int milliseconds) { g_waitMilliseconds = milliseconds < 0 ? 0 : milliseconds; }
+int busyWaitMilliseconds() { return g_waitMilliseconds; }
+
+void installBusyWait(sqlite3 *db)
+{
+    if (db)
+        sqlite3_busy_handler(db, &waitForLock, nullptr);
+}
+
+} // namespace wzx
