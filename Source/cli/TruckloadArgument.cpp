@@ -23,7 +23,7 @@ constexpr const char *kTruckloadNumberOf =
 QList<qint64> ids(const QSqlDatabase &db, const char *sql, const QString &name, const QVariant &value)
 {
     QList<qint64> result;
-    QSqlQuery q = execOrThrow(db, QString::fromLatin1(sql), {{name, value}});
+    SqlRows q = execOrThrow(db, QString::fromLatin1(sql), {{name, value}});
     while (q.next())
         result << q.value(0).toLongLong();
     return result;

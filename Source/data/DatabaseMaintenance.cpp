@@ -89,7 +89,7 @@ void refuseOutsideReferences(const QSqlDatabase &db)
     QStringList importTables;
     for (const char *table : kImportTablesChildrenFirst)
         importTables << QString::fromLatin1(table);
-    QSqlQuery q = execOrThrow(db, QStringLiteral("select m.name, f.\"table\" from sqlite_master m, "
+    SqlRows q = execOrThrow(db, QStringLiteral("select m.name, f.\"table\" from sqlite_master m, "
                                                  "pragma_foreign_key_list(m.name) f where m.type='table'"));
     while (q.next()) {
         const QString child = q.value(0).toString();
@@ -121,7 +121,7 @@ void deleteImportData(const QSqlDatabase &db)
         inTransaction = true;
         for (const char *table : kImportTablesChildrenFirst)
             execOrThrow(db, QStringLiteral("delete from ") + QString::fromLatin1(table));
-        QSqlQuery orphans = execOrThrow(db, QStringLiteral("PRAGMA foreign_key_check"));
+        SqlRows orphans = execOrThrow(db, QStringLiteral("PRAGMA foreign_key_check"));
         if (orphans.next())
             throw SqlError(QStringLiteral("Nach dem Löschen verweist die Tabelle %1 auf gelöschte Zeilen; die Datenbank "
                                           "wurde nicht entleert.")

@@ -43,9 +43,10 @@ public:
     QSqlRecord record() const;
     int numRowsAffected() const { return m_changes; }
     QVariant lastInsertId() const { return m_lastInsertId; }
+    // Ends the read before the last row: the statement no longer holds the database (before a commit).
+    void finish();
 
 private:
-    void finish();
     std::unique_ptr<SqliteStatement> m_statement;
     bool m_firstRowPending = false;
     bool m_done = false;
