@@ -89,6 +89,11 @@ private slots:
         QTest::newRow("band not quoted") << "SUM(1, Stamm)" << "der Bandname steht in einfachen Anführungszeichen";
         QTest::newRow("stray") << "1 2" << "unerwartet: 2";
         QTest::newRow("character") << "1 ; 2" << "unerwartetes Zeichen ';'";
+        // Found by fuzzing: deep nesting ran the parser out of stack.
+        QTest::newRow("deep unary minus") << QString(5000, QLatin1Char('-')) + "1" << "zu tief verschachtelt";
+        QTest::newRow("deep brackets") << QString(5000, QLatin1Char('(')) + "1" << "zu tief verschachtelt";
+        QTest::newRow("deep not") << QString("not ").repeated(5000) + "1" << "zu tief verschachtelt";
+        QTest::newRow("90 levels are fine") << QString(90, QLatin1Char('(')) + "-1" + QString(90, QLatin1Char(')')) << "";
     }
     void rejects()
     {
@@ -96,9 +101,11 @@ private slots:
         QFETCH(QString, message);
         try {
             parseExpression(expression);
+            if (message.isEmpty())
+                return;
             QFAIL("no error");
         } catch (const ReportError &e) {
-            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+            QVERIFY2(!message.isEmpty() && e.message().contains(message), qPrintable(e.message()));
         }
     }
 

@@ -165,8 +165,24 @@ private:
         return n;
     }
 
+    // Each level of brackets and each unary minus goes one level deeper; a template cannot make the
+    // parser (or the evaluation of its tree) run out of stack.
+    static constexpr int kMaxNesting = 100;
+    struct Nesting
+    {
+        explicit Nesting(Parser &parser)
+            : p(parser)
+        {
+            if (++p.m_depth > kMaxNesting)
+                p.fail(QStringLiteral("zu tief verschachtelt (mehr als %1 Ebenen)").arg(kMaxNesting));
+        }
+        ~Nesting() { --p.m_depth; }
+        Parser &p;
+    };
+
     Expr parseOr()
     {
+        const Nesting nesting(*this);
         Expr left = parseAnd();
         while (isKeyword("or")) {
             advance();
@@ -186,6 +202,7 @@ private:
     Expr parseNot()
     {
         if (isKeyword("not")) {
+            const Nesting nesting(*this);
             advance();
             auto n = std::make_shared<ExprNode>();
             n->kind = ExprNode::Kind::Unary;
@@ -229,6 +246,7 @@ private:
     Expr parseUnary()
     {
         if (isSymbol("-")) {
+            const Nesting nesting(*this);
             advance();
             auto n = std::make_shared<ExprNode>();
             n->kind = ExprNode::Kind::Unary;
@@ -338,6 +356,7 @@ private:
     QString m_text;
     Lexer m_lexer;
     Token m_token;
+    int m_depth = 0;
 };
 
 bool isText(const QVariant &v)
