@@ -62,6 +62,12 @@ int run(const QStringList &arguments)
     }
     if (parser.isSet(QStringLiteral("home")))
         ProgramPaths::setProgramFolder(parser.value(QStringLiteral("home")));
+    // The installed program's first start: the user's own copy of the delivered database.
+    QString message;
+    if (!ProgramPaths::provideUserDatabase(&message)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        return 2;
+    }
     const QStringList positional = parser.positionalArguments();
     for (const Command &c : registry()) {
         if (c.name == positional.first())

@@ -1,6 +1,7 @@
 #include "data/MainDataModule.h"
 
 #include "data/ProgramPaths.h"
+#include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
 
@@ -57,6 +58,7 @@ bool TMainDataModule::open(QString *message)
         return fail(db.lastError().text());
     try {
         execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+        ensureSchemaVersion(db, path);
         connectStep();
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));

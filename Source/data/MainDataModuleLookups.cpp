@@ -1,9 +1,11 @@
 // The connect step, the code lists and the explanation texts of the data module.
 #include "data/MainDataModule.h"
+
 #include "data/SqlRun.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace wzx {
 
@@ -32,7 +34,9 @@ void TMainDataModule::connectStep()
     reloadDowngradeDimCodes();
     reloadErrorTexts();
     execOrThrow(database(), QStringLiteral("select * from EINSTELLUNGEN"));
-    execOrThrow(database(), QStringLiteral("update WZXFILE set FF_TYP=0 where FF_TYP is null"));
+    // A database opened only for reading (made by a newer program) is left as it is.
+    if (sqlite3_db_readonly(sqliteHandle(), "main") != 1)
+        execOrThrow(database(), QStringLiteral("update WZXFILE set FF_TYP=0 where FF_TYP is null"));
 }
 
 void TMainDataModule::reloadCountryCodes()

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QTableView>
 #include <QToolButton>
+#include <QLabel>
 #include <QtTest>
 
 using namespace wzx;
@@ -280,6 +281,18 @@ private slots:
         QTest::qWait(30);
         QVERIFY(splash.isVisible());
         QVERIFY(!splash.isFading());
+    }
+
+    void aboutWindowNamesVersionAndLicence()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+        TLogo_Form about(TLogo_Form::Mode::About);
+        auto *licence = about.findChild<QLabel *>(QStringLiteral("Licence"));
+        QVERIFY(licence);
+        QCOMPARE(licence->text(), QStringLiteral("Version 9.8.7\nLizenz: GPL-3.0-or-later"));
+        QVERIFY(about.rect().contains(licence->geometry()));
+        TLogo_Form splash(TLogo_Form::Mode::Splash);
+        QVERIFY(!splash.findChild<QLabel *>(QStringLiteral("Licence")));
     }
 };
 

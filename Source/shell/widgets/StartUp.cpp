@@ -1,6 +1,7 @@
 #include "shell/widgets/StartUp.h"
 
 #include "data/MainDataModule.h"
+#include "data/ProgramPaths.h"
 #include "shell/UserInteraction.h"
 #include "shell/widgets/LogoForm.h"
 
@@ -27,7 +28,8 @@ std::unique_ptr<TMainDataModule> CreateMainDataModule(std::unique_ptr<TLogo_Form
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     QString message;
-    if (!dataModule->open(&message)) {
+    // The installed program's first start copies the delivered database into the user's data folder.
+    if (!ProgramPaths::provideUserDatabase(&message) || !dataModule->open(&message)) {
         if (splash)
             splash->reset();
         ShowErrorMessage(message);
