@@ -7,11 +7,16 @@
 # The frame holds @HELP@ (the program's --help), @COMMANDS@ (for each command listed under "Befehle:",
 # its own help or usage text) and @VERSION@.
 
+# The text a call prints (stdout, else stderr), without Qt's own diagnostics and with the program
+# named by its name instead of the build path.
 function(run_help out)
   execute_process(COMMAND ${PROGRAM} ${ARGN} OUTPUT_VARIABLE text ERROR_VARIABLE error RESULT_VARIABLE rc)
   if(text STREQUAL "")
     set(text "${error}")
   endif()
+  string(REGEX REPLACE "(^|\n)(QStandardPaths|qt\\.)[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "^\n+" "" text "${text}")
+  string(REPLACE "${PROGRAM}" "${NAME}" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -30,14 +35,21 @@ endif()
 as_roff(HELP "${help}")
 
 # The commands: the lines "  NAME ..." after "Befehle:" in the help text.
+# Each command's entry there (synopsis and summary) is kept as the fallback of its own help.
 set(commands)
 set(in_list FALSE)
-string(REPLACE "\n" ";" lines "${help}")
+set(current "")
+string(REPLACE ";" "," help_lines "${help}")
+string(REPLACE "\n" ";" lines "${help_lines}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^Befehle:")
     set(in_list TRUE)
   elseif(in_list AND line MATCHES "^  ([a-z][a-z0-9-]*)( |$)")
-    list(APPEND commands ${CMAKE_MATCH_1})
+    set(current ${CMAKE_MATCH_1})
+    list(APPEND commands ${current})
+    set(entry_${current} "${line}\n")
+  elseif(in_list AND current AND line MATCHES "^    ")
+    string(APPEND entry_${current} "${line}\n")
   elseif(in_list AND NOT line MATCHES "^ ")
     set(in_list FALSE)
   endif()
@@ -49,7 +61,13 @@ set(CHOICES "")
 set(command_options "")
 foreach(command IN LISTS commands)
   run_help(command_help ${command} --help)
+  # A command that has no help of its own yet (it names neither itself nor a call) is described by
+  # its entry in the program's help.
+  if(NOT command_help MATCHES "${command}")
+    string(REGEX REPLACE "(^|\n)    " "\\1" command_help "${entry_${command}}")
+  endif()
   as_roff(text "${command_help}")
+  string(APPEND command_help "\n${entry_${command}}")
   string(APPEND COMMANDS ".SS ${command}\n${text}\n")
   # Options of the command as its help names them; "--name a|b|c" also gives the values.
   string(REGEX MATCHALL "--[a-z][a-z-]*" options "${command_help}")
@@ -62,12 +80,22 @@ foreach(command IN LISTS commands)
     string(REGEX MATCH "^--[a-z][a-z-]*" option "${choice}")
     string(REGEX REPLACE "^--[a-z][a-z-]*[ =]" "" values "${choice}")
     string(REPLACE "|" " " values "${values}")
-    string(APPEND CHOICES "        ${option}) COMPREPLY=($(compgen -W \"${values}\" -- \"$cur\")); return ;;\n")
+    set(choice_line "        ${option}) COMPREPLY=($(compgen -W \"${values}\" -- \"$cur\")); return ;;\n")
+    string(FIND "${CHOICES}" "${choice_line}" seen)
+    if(seen EQUAL -1)
+      string(APPEND CHOICES "${choice_line}")
+    endif()
   endforeach()
 endforeach()
 
-# Options of the program itself.
-string(REGEX MATCHALL "--[a-z][a-z-]*" program_options "${help}")
+# Options of the program itself: those its help lists under "Options:".
+string(FIND "${help}" "\nOptions:" options_start)
+if(options_start GREATER -1)
+  string(SUBSTRING "${help}" ${options_start} -1 options_text)
+else()
+  set(options_text "${help}")
+endif()
+string(REGEX MATCHALL "--[a-z][a-z-]*" program_options "${options_text}")
 list(REMOVE_DUPLICATES program_options)
 string(REPLACE ";" " " PROGRAM_OPTIONS "${program_options}")
 string(REPLACE ";" " " COMMAND_NAMES "${commands}")

@@ -67,14 +67,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "WZX-Revizi maintainers <maintainers@wzx-revizi.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check and evaluate WZXDAT round timber measurement files")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "check and evaluate WZXDAT round timber measurement files
- WZX-Revizi imports WZXDAT measurement files (sawmill and industrial wood)
- of round timber deliveries into a local SQLite database, checks every value
- against the format's rules, and prints protocols, evaluations and reports.
- .
- The user interface is German. wzx-revizi-cli offers import, check, SQL and
- printing on the command line.")
+# The long description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "WZX-Revizi imports WZXDAT measurement files (sawmill and industrial wood)
+of round timber deliveries into a local SQLite database, checks every value
+against the format's rules, and prints protocols, evaluations and reports.
+
+The user interface is German. wzx-revizi-cli offers import, check, SQL and
+printing on the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
