@@ -74,6 +74,17 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/example.wzx_revizi.WZXR
 for c in "$root"/usr/share/bash-completion/completions/*; do
   bash -n "$c" || fail "completion $c does not parse"
 done
+# Completion of a command and of an option's values, as bash would ask for them.
+complete_words() {
+  bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"; shift
+           COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+           _wzx_revizi_cli; echo "${COMPREPLY[*]}"' _ "$root/usr/share/bash-completion/completions/wzx-revizi-cli" "$@"
+}
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  [[ "$(complete_words wzx-revizi-cli im)" == "import" ]] || fail "completion of the command: $(complete_words wzx-revizi-cli im)"
+  [[ "$(complete_words wzx-revizi-cli import --duplicates '')" == "ask replace skip" ]] \
+    || fail "completion of --duplicates: $(complete_words wzx-revizi-cli import --duplicates '')"
+fi
 zcat "$root/usr/share/man/man1/wzx-revizi-cli.1.gz" | grep -q '^\.SS import' || fail "the manual page lacks the import command"
 zcat "$root/usr/share/man/man1/wzx-revizi-cli.1.gz" | grep -q 'EXIT-STATUS' || fail "the manual page lacks the exit status"
 
