@@ -88,6 +88,18 @@ fi
 zcat "$root/usr/share/man/man1/wzx-revizi-cli.1.gz" | grep -q '^\.SS import' || fail "the manual page lacks the import command"
 zcat "$root/usr/share/man/man1/wzx-revizi-cli.1.gz" | grep -q 'EXIT-STATUS' || fail "the manual page lacks the exit status"
 
+# The MIME type: a WZXDAT file is one, another XML file is not.
+if command -v update-mime-database >/dev/null && command -v gio >/dev/null; then
+  mkdir -p "$work/mime/mime/packages"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/wzx-revizi.xml" "$work/mime/mime/packages/"
+  update-mime-database "$work/mime/mime" >/dev/null 2>&1
+  printf '<?xml version="1.0"?>\n<other/>\n' >"$work/other.xml"
+  type_of() { XDG_DATA_DIRS="$work/mime" gio info -a standard::content-type "$1" | sed -n 's/.*content-type: //p'; }
+  [[ "$(type_of "$source_dir/tests/data/printouts/WZX_SAEGE_4711.xml")" == application/x-wzxdat+xml ]] \
+    || fail "a WZXDAT file is not recognised: $(type_of "$source_dir/tests/data/printouts/WZX_SAEGE_4711.xml")"
+  [[ "$(type_of "$work/other.xml")" == application/xml ]] || fail "another XML file is taken for WZXDAT"
+fi
+
 # The installed programs, headless, with a fresh HOME.
 export HOME="$work/home" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
