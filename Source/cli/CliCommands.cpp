@@ -105,6 +105,12 @@ int run(const QStringList &arguments)
         }
         setBusyWaitMilliseconds(int(seconds * 1000));
     }
+    // The installed program's first start: the user's own copy of the delivered database.
+    QString message;
+    if (!ProgramPaths::provideUserDatabase(&message)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        return ExitUsage;
+    }
     const QStringList positional = parser.positionalArguments();
     for (const Command &c : registry()) {
         if (c.name != positional.first())

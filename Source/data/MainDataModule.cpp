@@ -2,6 +2,7 @@
 
 #include "common/ProgramPaths.h"
 #include "data/BusyWait.h"
+#include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
 #include "common/UserInteraction.h"
@@ -63,6 +64,7 @@ bool TMainDataModule::open(QString *message)
     installBusyWait(sqliteHandle());
     try {
         execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+        ensureSchemaVersion(db, path);
         connectStep();
     } catch (const std::exception &e) {
         const int code = sqlite3_extended_errcode(sqliteHandle());

@@ -1,9 +1,11 @@
 // The connect step, the code lists and the explanation texts of the data module.
 #include "data/MainDataModule.h"
+
 #include "data/SqlRun.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace wzx {
 
@@ -33,8 +35,10 @@ void TMainDataModule::connectStep()
     reloadErrorTexts();
     execOrThrow(database(), QStringLiteral("select * from EINSTELLUNGEN"));
     // Only a start-up that has something to write takes the write lock: another program's long import
-    // does not hold up the window or a second command.
-    if (scalar(database(), QStringLiteral("select 1 from WZXFILE where FF_TYP is null limit 1")).isValid())
+    // does not hold up the window or a second command. A database opened only for reading (made by a
+    // newer program) is left as it is.
+    if (sqlite3_db_readonly(sqliteHandle(), "main") != 1
+        && scalar(database(), QStringLiteral("select 1 from WZXFILE where FF_TYP is null limit 1")).isValid())
         execOrThrow(database(), QStringLiteral("update WZXFILE set FF_TYP=0 where FF_TYP is null"));
 }
 

@@ -2,6 +2,8 @@
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "ui/widgets/DockedView.h"
+#include "import/ImportRun.h"
+#include "shell/AppCommandLine.h"
 #include "shell/widgets/LogoForm.h"
 #include "shell/widgets/MainForm.h"
 #include "ui/widgets/MessageDialogs.h"
@@ -15,11 +17,10 @@ int main(int argc, char **argv)
     wzx::WzxApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(WZX_VERSION));
     wzx::installGermanQtTranslations(app);
+    const wzx::AppCommandLine commandLine = wzx::parseAppCommandLine(app.arguments());
     // --home DIR: another program folder, for example a copy with its own database.
-    const QStringList arguments = app.arguments();
-    const qsizetype home = arguments.indexOf(QStringLiteral("--home"));
-    if (home > 0 && home + 1 < arguments.size())
-        wzx::ProgramPaths::setProgramFolder(arguments.at(home + 1));
+    if (!commandLine.home.isEmpty())
+        wzx::ProgramPaths::setProgramFolder(commandLine.home);
 
     wzx::DialogInteraction dialogs;
     wzx::setUserInteraction(&dialogs);
@@ -32,14 +33,19 @@ int main(int argc, char **argv)
         wzx::TMain_Form mainForm;
         splash.reset();
         mainForm.show();
-        // --navigate PATH: start with another tree path, for example "Konfiguration.Stärkeklassen".
-        const qsizetype navigate = arguments.indexOf(QStringLiteral("--navigate"));
-        if (navigate > 0 && navigate + 1 < arguments.size())
-            mainForm.NavigateTo(arguments.at(navigate + 1), -1);
-        // --screenshot FILE: the picture of the main window for the documentation, then end.
-        const qsizetype shot = arguments.indexOf(QStringLiteral("--screenshot"));
-        if (shot > 0 && shot + 1 < arguments.size()) {
-            QTimer::singleShot(1500, &mainForm, [&mainForm, file = arguments.at(shot + 1)] {
+        if (!commandLine.navigate.isEmpty())
+            mainForm.NavigateTo(commandLine.navigate, -1);
+        // Files given on the command line (the desktop's "Öffnen mit") are imported as one run.
+        if (!commandLine.files.isEmpty()) {
+            QTimer::singleShot(0, &mainForm, [&dataModule, files = commandLine.files] {
+                wzx::ImportFeedback feedback;
+                wzx::ImportRun run(*dataModule, feedback);
+                if (run.run([&] { run.ImportPaths(files, false); }))
+                    run.ShowImportSummary();
+            });
+        }
+        if (!commandLine.screenshot.isEmpty()) {
+            QTimer::singleShot(1500, &mainForm, [&mainForm, file = commandLine.screenshot] {
                 mainForm.grab().save(file);
                 mainForm.close();
             });

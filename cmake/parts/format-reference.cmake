@@ -2,6 +2,7 @@
 # folder from the built-in field tables and the explanation texts of the delivered database.
 add_executable(wzx-formatref ${WZX_SRC}/import/tools/formatref.cpp)
 target_link_libraries(wzx-formatref PRIVATE wzx_core)
+wzx_pch_reuse(wzx-formatref wzx_core)
 set_target_properties(wzx-formatref PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 set(WZX_FORMAT_REFERENCE ${WZX_PROGRAM_DIR}/WZXDAT-Format.html)

@@ -336,6 +336,18 @@ private slots:
         QVERIFY(splash.isVisible());
         QVERIFY(!splash.isFading());
     }
+
+    void aboutWindowNamesVersionAndLicence()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+        TLogo_Form about(TLogo_Form::Mode::About);
+        auto *licence = about.findChild<QLabel *>(QStringLiteral("Licence"));
+        QVERIFY(licence);
+        QCOMPARE(licence->text(), QStringLiteral("Version 9.8.7\nLizenz: GPL-3.0-or-later"));
+        QVERIFY(about.rect().contains(licence->geometry()));
+        TLogo_Form splash(TLogo_Form::Mode::Splash);
+        QVERIFY(!splash.findChild<QLabel *>(QStringLiteral("Licence")));
+    }
 };
 
 QTEST_MAIN(TestDialogs)

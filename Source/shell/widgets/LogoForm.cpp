@@ -2,6 +2,7 @@
 
 #include "shell/widgets/ImageLists.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,6 +25,19 @@ TLogo_Form::TLogo_Form(Mode mode, QWidget *parent)
     picture->setPixmap(LogoPicture());
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(picture);
+    if (mode == Mode::About) {
+        // Version and licence, in the dark band at the foot of the picture, left of its own text.
+        auto *licence = new QLabel(QStringLiteral("Version %1\nLizenz: GPL-3.0-or-later")
+                                       .arg(QCoreApplication::applicationVersion()),
+                                   this);
+        licence->setObjectName(QStringLiteral("Licence"));
+        licence->setStyleSheet(QStringLiteral("color: #9fbf98; font-size: 9px;"));
+        licence->setGeometry(8, 162, 148, 34);
+        licence->setAttribute(Qt::WA_TransparentForMouseEvents);
+        licence->setToolTip(QStringLiteral("GNU General Public License, Version 3 oder neuer; ohne jede "
+                                           "Gewährleistung. Hinweise zu den verwendeten Bibliotheken: "
+                                           "/usr/share/doc/wzx-revizi/copyright"));
+    }
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_fade.setInterval(5);

@@ -2,6 +2,7 @@
 
 #include "data/MainDataModule.h"
 #include "common/UserInteraction.h"
+#include "common/ProgramPaths.h"
 #include "shell/widgets/LogoForm.h"
 
 #include <QApplication>
@@ -27,7 +28,8 @@ std::unique_ptr<TMainDataModule> CreateMainDataModule(std::unique_ptr<TLogo_Form
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     QString message;
-    if (!dataModule->open(&message)) {
+    // The installed program's first start copies the delivered database into the user's data folder.
+    if (!ProgramPaths::provideUserDatabase(&message) || !dataModule->open(&message)) {
         if (splash)
             splash->reset();
         ShowErrorMessage(message);

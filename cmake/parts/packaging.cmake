@@ -1,0 +1,90 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The installed program and its Debian package (scripts/package):
+#   /usr/bin                      wzx-revizi, wzx-revizi-cli
+#   /usr/share/wzx-revizi         the delivered database, report templates, format reference (read-only;
+#                                 each user's database lives in the user's data folder, see ProgramPaths)
+#   /usr/share/...                desktop entry, AppStream metainfo, icons, MIME type, manual pages,
+#                                 bash completion, licence notices
+# Manual pages and completion are generated from the built programs' --help texts, so they cannot
+# drift from them.
+include(GNUInstallDirs)
+set(WZX_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+# The desktop and AppStream id (reverse domain of the project's home page).
+set(WZX_APP_ID example.wzx_revizi.WZXRevizi)
+set(WZX_SHARE ${CMAKE_INSTALL_DATADIR}/wzx-revizi)
+
+install(TARGETS wzx-revizi wzx-revizi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${WZX_DELIVERED_DB} DESTINATION ${WZX_SHARE}/Database)
+install(FILES ${WZX_TEMPLATE_OUTPUTS} ${WZX_FORMAT_REFERENCE} DESTINATION ${WZX_SHARE})
+
+install(FILES ${WZX_PACKAGING}/${WZX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${WZX_PACKAGING}/${WZX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${WZX_PACKAGING}/wzx-revizi-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME wzx-revizi.xml)
+install(FILES ${WZX_PACKAGING}/icons/wzx-revizi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 128 256)
+  install(FILES ${WZX_PACKAGING}/icons/wzx-revizi-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME wzx-revizi.png)
+endforeach()
+
+# Manual pages and the bash completion, from the programs' help texts.
+set(WZX_GENERATED ${CMAKE_BINARY_DIR}/packaging)
+set(WZX_RUN_ENV ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8)
+set(WZX_MAN_OUTPUTS)
+foreach(program wzx-revizi wzx-revizi-cli)
+  add_custom_command(
+    OUTPUT ${WZX_GENERATED}/${program}.1.gz ${WZX_GENERATED}/${program}.bash
+    COMMAND ${WZX_RUN_ENV} ${CMAKE_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program} -DVERSION=${PROJECT_VERSION}
+      -DTEMPLATE=${WZX_PACKAGING}/man/${program}.1.in
+      -DCOMPLETION_TEMPLATE=${WZX_PACKAGING}/completion.bash.in
+      -DOUTPUT_DIR=${WZX_GENERATED}
+      -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+    DEPENDS ${program} ${WZX_PACKAGING}/man/${program}.1.in ${WZX_PACKAGING}/completion.bash.in
+            ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+    COMMENT "Writing the manual page and completion of ${program}"
+    VERBATIM)
+  list(APPEND WZX_MAN_OUTPUTS ${WZX_GENERATED}/${program}.1.gz ${WZX_GENERATED}/${program}.bash)
+  install(FILES ${WZX_GENERATED}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${WZX_GENERATED}/${program}.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME ${program})
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${WZX_MAN_OUTPUTS})
+
+# Licence and notices; the Debian changelog of this native package.
+add_custom_command(
+  OUTPUT ${WZX_GENERATED}/changelog.gz
+  COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${WZX_PACKAGING}/changelog ${WZX_GENERATED}/changelog.gz
+  DEPENDS ${WZX_PACKAGING}/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${WZX_GENERATED}/changelog.gz)
+install(FILES ${WZX_PACKAGING}/copyright ${WZX_GENERATED}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wzx-revizi)
+
+# CPack: the .deb, dependencies found by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME wzx-revizi)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT "WZX-Revizi maintainers <maintainers@wzx-revizi.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check and evaluate WZXDAT round timber measurement files")
+# The long description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "WZX-Revizi imports WZXDAT measurement files (sawmill and industrial wood)
+of round timber deliveries into a local SQLite database, checks every value
+against the format's rules, and prints protocols, evaluations and reports.
+
+The user interface is German. wzx-revizi-cli offers import, check, SQL and
+printing on the command line.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so dpkg-shlibdeps cannot see them: the SQLite driver, the platform and SVG
+# plugins, and fonts for the printouts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, libqt6svg6, fonts-liberation | fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://wzx-revizi.example/")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+include(CPack)

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian package of a build tree, installed without root: built with CPack (or the .deb given as
+# $2), unpacked with dpkg-deb -x into a temporary root, and checked:
+#   - it holds the programs, the delivered database, templates, desktop integration, manual pages,
+#     completion and notices, and nothing of the build (tests, tools);
+#   - dpkg-shlibdeps found the libraries, and the run-time plugins are declared;
+#   - desktop entry and AppStream metadata validate, the completion scripts parse;
+#   - the installed programs start headless with a fresh HOME: --version, an import that creates the
+#     user's database in the user's data folder, a report as PDF; the installed folder stays unchanged.
+# Usage: check-package.sh BUILD_DIR [DEB] (exit 77: a tool is missing, the test is skipped)
+set -euo pipefail
+build="$1"
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+for tool in dpkg-deb cpack desktop-file-validate appstreamcli; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (scripts/install-packages installs it)"
+    exit 77
+  fi
+done
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ $# -ge 2 ]; then
+  deb="$2"
+else
+  # gzip is much faster than xz here; the content is the same.
+  (cd "$build" && cpack -G DEB -B "$work/cpack" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$work/cpack.log" 2>&1) \
+    || { cat "$work/cpack.log"; fail "cpack could not build the package"; }
+  deb="$(ls "$work"/cpack/wzx-revizi_*_amd64.deb)"
+fi
+version="$(dpkg-deb -f "$deb" Version)"
+[[ "$(basename "$deb")" == "wzx-revizi_${version}_amd64.deb" ]] || fail "package name $(basename "$deb")"
+
+# Contents.
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
+want=(
+  /usr/bin/wzx-revizi /usr/bin/wzx-revizi-cli
+  /usr/share/wzx-revizi/Database/WZXReader.mdb /usr/share/wzx-revizi/WZXDAT-Format.html
+  /usr/share/applications/example.wzx_revizi.WZXRevizi.desktop
+  /usr/share/metainfo/example.wzx_revizi.WZXRevizi.metainfo.xml
+  /usr/share/mime/packages/wzx-revizi.xml
+  /usr/share/icons/hicolor/scalable/apps/wzx-revizi.svg
+  /usr/share/icons/hicolor/48x48/apps/wzx-revizi.png
+  /usr/share/icons/hicolor/128x128/apps/wzx-revizi.png
+  /usr/share/icons/hicolor/256x256/apps/wzx-revizi.png
+  /usr/share/man/man1/wzx-revizi.1.gz /usr/share/man/man1/wzx-revizi-cli.1.gz
+  /usr/share/bash-completion/completions/wzx-revizi /usr/share/bash-completion/completions/wzx-revizi-cli
+  /usr/share/doc/wzx-revizi/copyright /usr/share/doc/wzx-revizi/changelog.gz
+)
+for template in "$source_dir"/templates/*; do
+  want+=("/usr/share/wzx-revizi/$(basename "$template")")
+done
+for f in "${want[@]}"; do
+  grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
+done
+if grep -E 'tst_|bench_|wzx-makedb|wzx-formatref|/tests/|/build' "$work/contents"; then
+  fail "the package holds files of the build"
+fi
+
+# Dependencies: the libraries found by dpkg-shlibdeps, the plugins declared by hand.
+depends="$(dpkg-deb -f "$deb" Depends)"
+for dep in libqt6core6 libqt6widgets6 libsqlite3 libpugixml libzip libqt6sql6-sqlite qt6-qpa-plugins; do
+  [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
+done
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/example.wzx_revizi.WZXRevizi.desktop" \
+  || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/example.wzx_revizi.WZXRevizi.metainfo.xml" \
+  >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+for c in "$root"/usr/share/bash-completion/completions/*; do
+  bash -n "$c" || fail "completion $c does not parse"
+done
+# Completion of a command and of an option's values, as bash would ask for them.
+complete_words() {
+  bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"; shift
+           COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+           _wzx_revizi_cli; echo "${COMPREPLY[*]}"' _ "$root/usr/share/bash-completion/completions/wzx-revizi-cli" "$@"
+}
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  [[ "$(complete_words wzx-revizi-cli im)" == "import" ]] || fail "completion of the command: $(complete_words wzx-revizi-cli im)"
+  [[ "$(complete_words wzx-revizi-cli import --duplicates '')" == "ask replace skip" ]] \
+    || fail "completion of --duplicates: $(complete_words wzx-revizi-cli import --duplicates '')"
+fi
+zcat "$root/usr/share/man/man1/wzx-revizi-cli.1.gz" | grep -q '^\.SS import' || fail "the manual page lacks the import command"
+zcat "$root/usr/share/man/man1/wzx-revizi-cli.1.gz" | grep -q 'EXIT-STATUS' || fail "the manual page lacks the exit status"
+
+# The MIME type: a WZXDAT file is one, another XML file is not.
+if command -v update-mime-database >/dev/null && command -v gio >/dev/null; then
+  mkdir -p "$work/mime/mime/packages"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/wzx-revizi.xml" "$work/mime/mime/packages/"
+  update-mime-database "$work/mime/mime" >/dev/null 2>&1
+  printf '<?xml version="1.0"?>\n<other/>\n' >"$work/other.xml"
+  type_of() { XDG_DATA_DIRS="$work/mime" gio info -a standard::content-type "$1" | sed -n 's/.*content-type: //p'; }
+  [[ "$(type_of "$source_dir/tests/data/printouts/WZX_SAEGE_4711.xml")" == application/x-wzxdat+xml ]] \
+    || fail "a WZXDAT file is not recognised: $(type_of "$source_dir/tests/data/printouts/WZX_SAEGE_4711.xml")"
+  [[ "$(type_of "$work/other.xml")" == application/xml ]] || fail "another XML file is taken for WZXDAT"
+fi
+
+# The installed programs, headless, with a fresh HOME.
+export HOME="$work/home" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+(cd "$root" && find . -type f -exec md5sum {} + | sort) >"$work/installed.before"
+cli="$root/usr/bin/wzx-revizi-cli"
+[[ "$("$cli" --version)" == "wzx-revizi-cli $version" ]] || fail "wzx-revizi-cli --version: $("$cli" --version)"
+[[ "$("$root/usr/bin/wzx-revizi" --version)" == "wzx-revizi $version" ]] \
+  || fail "wzx-revizi --version: $("$root/usr/bin/wzx-revizi" --version)"
+user_db="$HOME/.local/share/wzx-revizi/Database/WZXReader.mdb"
+[ ! -e "$user_db" ] || fail "the user's database exists before the first start"
+"$cli" import "$source_dir/tests/data/printouts/WZX_SAEGE_4711.xml" >"$work/import.log" 2>&1 \
+  || { cat "$work/import.log"; fail "import on the installed program"; }
+[ -f "$user_db" ] || fail "the first start did not create $user_db"
+id="$("$cli" sql "select min(FF_ID) from WZXFILE where FF_ID <> FF_FF_ID" | tail -n 1)"
+[[ "$id" =~ ^[0-9]+$ ]] || fail "no truckload was imported"
+"$cli" report "Fuhrinfo A" --truckload "$id" --pdf "$work/fuhrinfo.pdf" >"$work/report.log" 2>&1 \
+  || { cat "$work/report.log"; fail "report on the installed program"; }
+head -c 5 "$work/fuhrinfo.pdf" | grep -q '%PDF-' || fail "the report is no PDF"
+(cd "$root" && find . -type f -exec md5sum {} + | sort) >"$work/installed.after"
+cmp -s "$work/installed.before" "$work/installed.after" || fail "the installed files were changed"
+echo "package $(basename "$deb") checked"
