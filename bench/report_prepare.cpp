@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -117,9 +118,37 @@ int main(int argc, char **argv)
         painter.end();
         paint << t.nsecsElapsed() / 1e6;
     }
+    // The detail's runs alone, once per truckload: through SqlReportDataset (the dataset layer's
+    // statement, prepared once, rebound and run again) and, for comparison, through a QSqlQuery
+    // prepared once and run again, the way the dataset ran before.
+    QList<double> detailRuns, detailRunsQt;
+    for (int run = 0; run < runs; ++run) {
+        SqlReportDataset detail(QStringLiteral("frxSTAMM"), db, logs->sql());
+        QElapsedTimer t;
+        t.start();
+        for (int id = 1; id <= truckloads; ++id) {
+            detail.setParameter(QStringLiteral("F_ID"), id);
+            detail.open();
+        }
+        detailRuns << t.nsecsElapsed() / 1e6;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(logs->sql());
+        t.restart();
+        for (int id = 1; id <= truckloads; ++id) {
+            query.bindValue(QStringLiteral(":F_ID"), id);
+            query.exec();
+            while (query.next())
+                for (int c = 0; c < query.record().count(); ++c)
+                    query.value(c);
+        }
+        detailRunsQt << t.nsecsElapsed() / 1e6;
+    }
     std::printf("report_prepare: %d truckloads, %d pages\n", truckloads, pages);
     std::printf("  prepare all pages      %8.1f ms  (%.2f ms per page)\n", median(prepare), median(prepare) / pages);
     std::printf("  write PDF              %8.1f ms\n", median(pdf));
     std::printf("  paint one page (100%%)  %8.2f ms\n", median(paint));
+    std::printf("  detail runs, %d (SqlReportDataset)   %8.1f ms\n", truckloads, median(detailRuns));
+    std::printf("  the same through QSqlQuery, as before %8.1f ms\n", median(detailRunsQt));
     return 0;
 }
