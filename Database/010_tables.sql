@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- The tables of WZXReader.mdb with their relations.
 -- Types: AUTOINCREMENT -> INTEGER PRIMARY KEY AUTOINCREMENT, LONG/SHORT -> INTEGER, DOUBLE -> DOUBLE,
 -- YESNO -> BOOLEAN (0/1), TEXT(n) -> VARCHAR(n), MEMO -> TEXT, DATETIME -> DATETIME holding the text

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Indexes for the access paths of the import and the views (figures: bench/README.md).
 -- Nodes of a file or truckload row by name, values of a node by name: the protocol lists pick single
 -- values with correlated sub-selects on exactly these pairs.

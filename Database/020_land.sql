@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Countries of ISO 3166-1 with their two- and three-letter codes and German names.
 -- The validation accepts a country field in either form, in any letter case.
 INSERT INTO LAND (LAND_ISO2, LAND_ISO3, LAND_NAME) VALUES

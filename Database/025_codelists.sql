@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Code lists the validation checks imported values against (compared without regard to case).
 -- Species (HA_ID), qualities (Q_EINGABE_ID, Q_REG_ID, Q_FAKT_ID), taper and curvature downgrades
 -- (ABWERT_KZ_ABHOLZ, ABWERT_KZ_KRUEMM_E) and dimension downgrades (ABWERT_KZ_DIM), as used in the

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Texts of the delivered database.
 
 -- Message templates of the validation errors: the n-th row (by E_ID) is error number n.

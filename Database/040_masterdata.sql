@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Master data of the evaluation and the company settings of a new installation.
 
 -- Diameter classes by the volume-relevant mid diameter without bark (cm), both bounds included.

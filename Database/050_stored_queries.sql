@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Stored queries of the delivered database. Each picks single values of a log node with a correlated
 -- sub-select on NODEDATA(ND_N_ID, ND_NAME), the pair the index NODEDATA_N_NAME serves; the views stay
 -- simple selects, so a filter on N_FF_ID or FF_ID reaches the index NODE_FF_NAME.

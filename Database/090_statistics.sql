@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Planner statistics. The delivered database holds no import data, so statistics gathered from it
 -- would describe empty tables, and without statistics the planner passes over the two-column indexes
 -- that the protocol lists rely on. The rows below describe a database of about a thousand sawmill

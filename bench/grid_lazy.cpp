@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data grid over a query of 100,000 rows: opening reads one chunk, the status bar counts without
 // reading, the End key reads the rest; a title click re-reads the sorted query.
 // Prints medians of several runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import's speed and memory against its floor: the same document parsed with pugixml and the same
 // rows inserted with reused sqlite3 statements (foreign keys and indexes in place), measured in one run.
 //

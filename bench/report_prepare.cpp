@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report engine on a list of about 100 pages: 4,200 truckloads in five species groups with
 // group sums, a detail of two logs under every tenth truckload and "Seite n von N". Measures
 // preparing the pages (datasets read, bands laid out, texts measured), writing them to PDF, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "check [--json] PATH...": reads and checks documents as the import does, into a scratch copy of the
 // database, and prints what it found. The user's database is only read, never written.
 #include "cli/CliCommands.h"

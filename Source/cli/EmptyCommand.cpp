@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "empty --yes": empties the database (every import run with its data), backs it up and compacts it.
 #include "cli/CliCommands.h"
 

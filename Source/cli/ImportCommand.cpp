@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "import [--duplicates ask|replace|skip] [--folder] PATH...": imports documents, folders and archives
 // as one import run, as the window application's import does.
 #include "cli/CliCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // report NAME [--truckload FUHRE ...] [--family saege|ind] --pdf OUT: a printout of the protocol
 // views' print menus, written to a PDF. The truckloads (by truckload number or row id) stand for the
 // current truckload (the first one given) or for the selection list of the evaluations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "sql STATEMENT": runs one statement on the database and prints its rows as CSV (UTF-8, LF).
 #include "cli/CliCommands.h"
 #include "cli/TerminalText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "template-pdf TEMPLATE PDF [NAME=SQL | NAME@MASTER=SQL ...]": prepares a report template with
 // datasets given as SQL text and writes it to a PDF file, without a window. For trying templates
 // and for scripts; the printouts of the views have their own commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text for the terminal: values read from documents or the database never reach a terminal as raw
 // control characters (which could move the cursor, change the title or hide lines). Piped output is

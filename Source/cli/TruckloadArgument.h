@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The truckload a user names on the command line: the truckload number printed on the delivery and
 // shown in the windows ("Fuhrnummer", the value of FUHR_ID) or the row id FF_ID. "fuhr:N" and "ff:N"

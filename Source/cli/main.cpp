@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wzx-revizi-cli: the headless program on the same core as the window application.
 #include "cli/CliCommands.h"
 #include "import/LocalFileName.h"

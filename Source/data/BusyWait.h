@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting for another program's transaction. Receivers run the window program and scheduled
 // command-line imports on one database: a statement that meets a lock waits for the other program

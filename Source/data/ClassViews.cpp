@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diameter-class views xFP_HA_Q and xFPQUAL: their definitions and their rebuild.
 // All DDL of the class views lives in this file; the queries over them are in views/ClassQueries.
 #include "data/ClassViews.h"

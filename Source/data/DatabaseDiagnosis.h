@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why the database file cannot be used, told apart so that the user looks for the right fault: a
 // file that is really missing, one another program holds, one that cannot be written, and one that

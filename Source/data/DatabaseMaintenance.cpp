@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emptying and compacting the database file. Both work inside SQLite's own locking on the one file:
 // another program that has the database open keeps writing into the same file, and a failure or a kill
 // at any step leaves the database as it was (the engine's journal).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connect step, the code lists and the explanation texts of the data module.
 #include "data/MainDataModule.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QSqlDatabase>
 #include <QSqlQuery>   // for the callers that run unbound text through QSqlQuery themselves

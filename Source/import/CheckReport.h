@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an import run found, read back from its rows: for each file its load error, for each truckload
 // its counters and the values that carry an error or a marker, and the missing elements.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A document's bytes made ready for the parser as UTF-8: a declared encoding the system can convert
 // (ISO-8859-15, Windows-1252, UTF-16, ...) is converted; bytes that are not UTF-8 where UTF-8 is meant

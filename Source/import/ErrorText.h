@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The twenty error numbers of the validation and the filling of their message templates.
 #include <QString>

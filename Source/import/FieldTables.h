@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in description of the WZXDAT exchange format: which element groups ("nodes") a document
 // holds, which fields each node carries, in which order they are stored, and the rule each field must

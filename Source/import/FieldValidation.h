@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks every imported value runs through: markers, the type check, the further check by field
 // name, the volume sum, the file name; the error texts they record and the counters they raise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one document: file row, family, DN, the truckloads with their nodes, values and measurement
 // rows, the duplicate question and the counters.
 #include "import/ImportRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How an import run talks to whoever started it: the two questions, the error messages, the closing
 // summary, the three status panels and the progress bar. The window application answers with dialogs

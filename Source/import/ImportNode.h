@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A NODE row being read: its values are computed completely, then the node and its values are written
 // at once (the node first, so the numbers come out as if written one by one).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run around the documents: transaction, folder question, folders, archives, summary.
 #include "import/ImportRun.h"
 

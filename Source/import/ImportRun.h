@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One import run: an import run row, then for each chosen document a file row, its truckload rows,
 // nodes, values and measurement rows, every value checked as it is read; all in one transaction that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every statement of the import run, prepared once per run on the data module's connection and
 // reused: the import run row, file and truckload rows, nodes, values, measurement rows, the duplicate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the import reads must be a regular file of a bounded size: a FIFO would block the run (and hold
 // the database) forever, a device or a link to one would be read without end. Each file is opened

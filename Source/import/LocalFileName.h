@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names as the file system has them: bytes. A name that is not valid UTF-8 (an old Latin-1 name on
 // a USB stick) is kept reversibly in a QString, each byte that is not UTF-8 as the lone surrogate

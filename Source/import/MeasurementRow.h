@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flat per-log (XMLVERMESSSAGE) and per-position (XMLVERMESSIND) rows: one column per field of the
 // detail table, named by a prefix and the field name, typed as the schema types it.

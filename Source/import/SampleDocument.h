@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Well-formed WZXDAT documents with every field of the tables present and valid against the delivered
 // code lists: examples for the format reference, documents for tests and the import benchmark.

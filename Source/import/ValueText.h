@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading field values as the checks see them: trimmed, counted in characters, as numbers, dates
 // and times. Values are UTF-8 text straight from the parsed document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading a WZXDAT document into a DOM: no DTD processing, no entity beyond the predefined and
 // numeric ones, nothing fetched. A parse error is told apart from any other failure to load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Extraction of a ZIP archive into a folder of its own. Entries keep their relative paths; an entry
 // that would land outside the folder (an absolute path, "..", a symbolic link) refuses the whole

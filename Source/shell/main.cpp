@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wzx-revizi: the window application.
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The query texts the views build over the class view xFPQUAL, whose columns follow the classes.
 #include "views/ClassQueries.h"
 

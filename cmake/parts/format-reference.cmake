@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The HTML reference of the WZXDAT format ("Online Benutzerhandbuch"), generated into the program
 # folder from the built-in field tables and the explanation texts of the delivered database.
 add_executable(wzx-formatref ${WZX_SRC}/import/tools/formatref.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The direction of includes between the layers of Source/ (docs/ARCHITECTURE.md, "Layers"):
 // a file includes headers of its own layer or lower ones, and nothing that goes into the core library
 // or the command-line program includes a widget header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hand-made import rows for the data-store tests: a run, file and truckload rows, nodes, values and
 // measurement rows, written straight into the tables as the import would leave them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line program's "sql" and "empty" commands, run as the built binary.
 #include "data/SqlRun.h"
 #include "support/CliRun.h"

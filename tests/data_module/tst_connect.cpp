@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the delivered database: the connect step, the code lists, the texts and the start-up failure.
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values of the filter boxes and dates as numbers.
 #include "data/DateNumber.h"
 #include "data/FilterComboValues.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emptying and compacting the database, their failures, and the cascading deletes of the import data.
 #include "data/BusyWait.h"
 #include "data/MainDataModule.h"

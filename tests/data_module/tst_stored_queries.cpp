@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored queries of the delivered database: their columns and what they compute from log nodes.
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"

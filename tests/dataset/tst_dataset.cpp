@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dataset layer over a real SQLite file: lazy reading, parameters, master and detail,
 // calculated fields, display texts and editing.
 #include "data/MainDataModule.h"

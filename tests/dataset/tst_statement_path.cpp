@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way the program runs a statement (a list's query, execOrThrow and scalar, the report
 // engine's SQL dataset, the printouts' queries, a report dataset over a list's query) reads the
 // :NAME parameters the same way and binds the same values the same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCCDBGrid over real SQLite tables, offscreen: sorting, marks, styles, search, status bar,
 // context menu, hints and the layout memory.
 #include "data/MainDataModule.h"

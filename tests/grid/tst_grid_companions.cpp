@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's companions over real SQLite tables, offscreen: CSV export, the date picker, the
 // data-bound edits and the window helpers PrepareForm and CloseGridHints.
 #include "data/MainDataModule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ORDER BY rewrite of title-click sorting and the sort states of the columns.
 #include "grid/SortClause.h"
 

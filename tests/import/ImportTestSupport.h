@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the import tests: known error templates and code lists, and a text dump of every row an
 // import writes, to compare with the expected rows of a test folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds ZIP archives for the tests, including entries no honest archiver writes.
 #include <QByteArray>

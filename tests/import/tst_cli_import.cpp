@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's "import" and "check" as a user runs them.
 #include "import/SampleDocument.h"
 #include "support/CliRun.h"

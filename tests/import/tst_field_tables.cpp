@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in field tables, telling the family of a document and reading its version.
 #include "import/FieldTables.h"
 

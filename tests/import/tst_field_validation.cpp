@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of one value: markers, type checks, further checks by field name, the volume sum, the
 // file name, the error texts with their placeholders, and the measurement columns.
 #include "import/ErrorText.h"

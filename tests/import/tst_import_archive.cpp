@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Archives: extraction into a folder of their own, documents in sub-folders, archives that cannot be
 // opened or are cut short, and entries that would leave the extraction folder.
 #include "data/MainDataModule.h"

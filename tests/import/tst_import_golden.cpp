@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole documents imported and compared row by row: one folder of tests/data/import/golden per case,
 // its documents imported in name order as one run, its expected.txt holding every row written and
 // every message shown. WZX_UPDATE_GOLDEN=1 writes expected.txt afresh (review the difference!).

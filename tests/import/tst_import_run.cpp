@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import run around the documents: the duplicate question with its answers, the folder question,
 // the summary, and a failure that must leave the database as it was.
 #include "data/MainDataModule.h"

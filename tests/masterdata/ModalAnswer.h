@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Acts on the next modal window once it shows: tests answer the edit dialogs this way.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diameter-class list: editing in its dialog, the rebuild of the class views when it goes away,
 // and its place in the main window.
 #include "ModalAnswer.h"

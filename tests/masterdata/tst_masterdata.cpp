@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master-data editors: company settings, qualities, mill lengths and error texts.
 #include "ModalAnswer.h"
 #include "data/MainDataModule.h"

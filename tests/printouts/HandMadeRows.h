@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hand-made import rows for the report data tests: an import run, truckload rows and their nodes
 // and values, written straight into the tables the import fills.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test documents of both families imported through the import run into a test program folder, and
 // the text of a rendered printout as pdftotext reads it.

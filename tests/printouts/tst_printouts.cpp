@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every printout rendered to PDF for documents imported through the import run, its text compared
 // with figures computed independently from the imported measurement rows.
 #include "ImportedTruckloads.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report data of the printouts over hand-made import rows: the class variables, the error
 // report with its positions, the downgrade code and the texts the printouts change and give back.
 #include "HandMadeRows.h"

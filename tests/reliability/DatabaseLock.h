@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Another program on the test's database: a connection of the test process that holds a lock while
 // the built command-line program runs as a separate process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A database file that cannot be used says why: missing, in use, not writable, not a database,
 // truncated, damaged. Each case through the built command-line program, with its exit code, its
 // message and the file left as it was.

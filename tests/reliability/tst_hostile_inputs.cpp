@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and broken inputs, as a user or an attacker hands them to "import" and "check": each with
 // the exit code, the message and the state it must leave (the database, Temp/, the scratch folder).
 #include "import/SampleDocument.h"

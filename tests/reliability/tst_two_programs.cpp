@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two programs on one database: the window program and scheduled command-line imports. A second
 // program waits for the first one's transaction and then goes on; nothing is lost. Real processes (the
 // built command-line program) on a real SQLite file.

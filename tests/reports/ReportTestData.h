@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small tables and template pieces shared by the report tests.
 #include "reports/engine/Report.h"

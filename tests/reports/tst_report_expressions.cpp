@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template expression language and the German display of values, case by case.
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportExpression.h"

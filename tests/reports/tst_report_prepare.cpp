@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preparing report pages: page breaks, groups and their sums, master-detail binding, variables,
 // visibility, stretching, and the faults a template or a program can make.
 #include "ReportTestData.h"

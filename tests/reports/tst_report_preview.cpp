@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report preview in a real window (offscreen): navigation, zoom, find, print to a PDF printer,
 // PDF export, page setup, outline, "Bearbeiten", and the error shown for a missing template.
 #include "ReportTestData.h"

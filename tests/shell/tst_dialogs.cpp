@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message dialogs, the common keys of every window, the SQL console and the about window.
 #include "data/MainDataModule.h"
 #include "console/widgets/SqlForm.h"

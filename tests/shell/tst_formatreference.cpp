@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format reference page: every node and field of both families, and the built page.
 #include "import/FieldTables.h"
 #include "import/FormatReference.h"

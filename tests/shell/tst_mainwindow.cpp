@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start state, dispatch, docking, history, print popups, "Check", splitter.
 #include "reports/data/Printouts.h"
 #include "ui/widgets/DockedView.h"

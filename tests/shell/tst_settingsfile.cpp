@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WZXReader.ini: the three filter switches of the check view.
 #include "common/ProgramPaths.h"
 #include "common/SettingsFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diameter-class views: their sums on hand-made logs, the rebuild and the query texts over them.
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dataset layer: queries, fields and data sources on which every list and editor is built.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing of a query's rows: the master-data windows edit, insert, post, cancel and delete rows of
 // one table. Statements are built from the query's own field list (validated names) and take every
 // value as a bound parameter.

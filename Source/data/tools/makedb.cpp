@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the delivered database: runs the given SQL files in order into a new file.
 // Usage: wzx-makedb OUT.mdb FILE.sql...
 #include "data/SqlScript.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data grid of every list: a table over a query (through a data source) that sorts by title
 // clicks (rewriting the query's ORDER BY and re-reading it), marks rows, colours rows by a style

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's helpers beside display: search by typing, hints for long texts, the context menu
 // and optimal column widths.
 #include "grid/widgets/TCCDBGrid.h"

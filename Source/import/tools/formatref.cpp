@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wzx-formatref OUTPUT.html DATABASE: writes the HTML reference of the WZXDAT format from the
 // built-in field tables and the explanation texts of the delivered database. Run by the build.
 #include "import/FormatReference.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/LogList.h"
 
 #include "reports/data/ReportQuery.h"

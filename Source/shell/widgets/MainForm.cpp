@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's construction: layout, actions, menus, button bar and tree.
 #include "shell/widgets/MainForm.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's navigation: dispatch by tree path, docking, history, action routing, keys.
 #include "shell/widgets/MainForm.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every view of the program and the tree paths that dock it. A new view is one folder (its
 // widgets/ and its SQL) plus one line here; the main window needs no change.
 #include "masterdata/widgets/FirmeneinstellungenForm.h"

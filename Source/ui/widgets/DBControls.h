@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Data-bound edit controls of the editors: they show a field of the data source's current row,
 // start editing with the user's first keystroke (a new row on an empty query) and hand their text
