@@ -4,6 +4,7 @@
 #include "cli/TerminalText.h"
 
 #include "data/MainDataModule.h"
+#include "data/SqlFailure.h"
 #include "grid/CsvFormat.h"
 
 #include <QSqlError>
@@ -33,7 +34,7 @@ int runSql(const QStringList &args)
     QSqlQuery query(dataModule.database());
     query.setForwardOnly(true);
     if (!query.exec(statement)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(query.lastError().text()));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(sqlFailureMessage(query.lastError())));
         return 1;
     }
     const QSqlRecord record = query.record();
@@ -50,7 +51,7 @@ int runSql(const QStringList &args)
         printLine(values);
     }
     if (query.lastError().isValid()) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(query.lastError().text()));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(sqlFailureMessage(query.lastError())));
         return 1;
     }
     return 0;

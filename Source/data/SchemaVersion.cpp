@@ -23,13 +23,13 @@ void writeBackup(const QSqlDatabase &db, const QString &backup)
 {
     const QString partial = backup + QStringLiteral(".part");
     QFile::remove(partial);
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("VACUUM INTO :target")) || (query.bindValue(QStringLiteral(":target"), partial), !query.exec())) {
+    try {
+        execOrThrow(db, QStringLiteral("VACUUM INTO :target"), {{QStringLiteral("target"), partial}});
+    } catch (const SqlError &e) {
         QFile::remove(partial);
         throw SqlError(QStringLiteral("Die Sicherungskopie %1 konnte nicht geschrieben werden: %2")
-                           .arg(backup, query.lastError().text()));
+                           .arg(backup, QString::fromUtf8(e.what())));
     }
-    query.finish();
     QFile::remove(backup);
     if (!QFile::rename(partial, backup)) {
         QFile::remove(partial);
