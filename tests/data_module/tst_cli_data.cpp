@@ -33,7 +33,9 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("withDatabase");
         QTest::addColumn<QString>("message");
-        QTest::newRow("bad statement") << QStringList{"sql", "select * from NO_SUCH_TABLE"} << true << "NO_SUCH_TABLE";
+        QTest::newRow("bad statement") << QStringList{"sql", "select * from NO_SUCH_TABLE"} << true
+                                       << "Die SQL-Anweisung ist fehlerhaft oder passt nicht zur Datenbank.\n"
+                                          "Meldung der Datenbank: no such table: NO_SUCH_TABLE";
         QTest::newRow("no statement") << QStringList{"sql"} << true << "sql STATEMENT";
         QTest::newRow("no database") << QStringList{"sql", "select 1"} << false << "Datenbank nicht gefunden!\n\n[";
         QTest::newRow("empty without --yes") << QStringList{"empty"} << true << "--yes";
