@@ -16,14 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString trimmed = wzx::withoutTrailingSemicolon(sql);
     if (trimmed.size() > sql.size())
         __builtin_trap();
-    // The rewrite ends with the clause, and nothing before it is a line starting with ORDER BY (the
-    // contract: the text from such a line on is cut off).
+    // The rewrite ends with the clause. What it cuts (the statement's own outer sort) is checked by the
+    // unit tests on real statements: on arbitrary text (unclosed quotes and comments, several
+    // statements) there is no sort of the statement's own to speak of.
     const QString clause = QStringLiteral("ORDER BY 1 DESC");
-    const QString rewritten = wzx::rewriteOrderBy(sql, clause);
-    if (!rewritten.endsWith(clause))
-        __builtin_trap();
-    const QString head = rewritten.left(rewritten.size() - clause.size());
-    if (head.startsWith(QStringLiteral("ORDER BY")) || head.contains(QStringLiteral("\nORDER BY")))
+    if (!wzx::rewriteOrderBy(sql, clause).endsWith(clause))
         __builtin_trap();
     return 0;
 }
