@@ -19,11 +19,15 @@ const QString kLogView = QStringLiteral("xFP_HA_Q");
 const QString kQualityView = QStringLiteral("xFPQUAL");
 const QString kDefinitionError = QStringLiteral("Fehler bei der Definierung");
 
-// Field values of a log node, picked by name.
-QString nodeValue(const QString &column, const QString &field)
+// The four values of a log node the views read, each joined once by node and field name (the index
+// NODEDATA_N_NAME): alias, field.
+struct JoinedValue
 {
-    return QStringLiteral("(select %1 from NODEDATA where ND_N_ID=NODE.N_ID and ND_NAME='%2')").arg(column, field);
-}
+    const char *alias;
+    const char *field;
+};
+constexpr JoinedValue kLogValues[] = {
+    {"HA", "HA_ID"}, {"QF", "Q_FAKT_ID"}, {"MD", "MD_GER_OR_VOL"}, {"KU", "FM_VOL_OR"}};
 
 // SQLite accepts a view whose column list names one column twice; the class views must not have
 // that, since every consumer finds the class columns by name. Names compare without regard to case,
@@ -70,6 +74,10 @@ QString classBoundText(double value)
     return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
+// One row per log node. The values are joined, not picked by a sub-select each: a class column was two
+// sub-selects per class, which made the class sums of 50 truckloads take 0.2 s (bench/README.md). A class
+// column is a select without a table, which is a CASE that keeps the declared type (DOUBLE) and the
+// affinity of the volume, as the column had when it was a sub-select.
 QStringList xFP_HA_QStatement(const QList<DiameterClass> &classes)
 {
     QStringList lines;
@@ -79,20 +87,20 @@ QStringList xFP_HA_QStatement(const QList<DiameterClass> &classes)
         if (i + 1 < classes.size())
             lines << QStringLiteral(",");
     }
-    lines << QStringLiteral(") as select N_ID, FF_ID, ") + nodeValue(QStringLiteral("ND_VALUE"), QStringLiteral("HA_ID"))
-                 + QStringLiteral(", ") + nodeValue(QStringLiteral("ND_VALUE"), QStringLiteral("Q_FAKT_ID"))
-                 + QStringLiteral(", ") + nodeValue(QStringLiteral("ND_VALUE_FLOAT"), QStringLiteral("MD_GER_OR_VOL"))
-                 + QStringLiteral(", ") + nodeValue(QStringLiteral("ND_VALUE_FLOAT"), QStringLiteral("FM_VOL_OR"))
-                 + QStringLiteral(",");
+    lines << QStringLiteral(") as select N_ID, FF_ID, HA.ND_VALUE, QF.ND_VALUE, MD.ND_VALUE_FLOAT, KU.ND_VALUE_FLOAT,");
     for (qsizetype i = 0; i < classes.size(); ++i) {
-        lines << QStringLiteral("(select ND_VALUE_FLOAT from NODEDATA where ND_N_ID=NODE.N_ID and ND_NAME='FM_VOL_OR' and ")
-                     + nodeValue(QStringLiteral("ND_VALUE_FLOAT"), QStringLiteral("MD_GER_OR_VOL"))
-                     + QStringLiteral(" between ") + classBoundText(classes[i].from) + QStringLiteral(" and ")
-                     + classBoundText(classes[i].to) + QStringLiteral(")");
+        lines << QStringLiteral("(select KU.ND_VALUE_FLOAT where MD.ND_VALUE_FLOAT between ")
+                     + classBoundText(classes[i].from) + QStringLiteral(" and ") + classBoundText(classes[i].to)
+                     + QStringLiteral(")");
         if (i + 1 < classes.size())
             lines << QStringLiteral(",");
     }
-    lines << QStringLiteral("FROM WZXFILE INNER JOIN NODE ON NODE.N_FF_ID=WZXFILE.FF_ID WHERE N_NAME='ESTPRO';");
+    lines << QStringLiteral("FROM WZXFILE INNER JOIN NODE ON NODE.N_FF_ID=WZXFILE.FF_ID");
+    for (const JoinedValue &v : kLogValues) {
+        lines << QStringLiteral("LEFT JOIN NODEDATA %1 ON %1.ND_N_ID=NODE.N_ID AND %1.ND_NAME='%2'")
+                     .arg(QLatin1String(v.alias), QLatin1String(v.field));
+    }
+    lines << QStringLiteral("WHERE N_NAME='ESTPRO';");
     return lines;
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/SchemaVersion.h"
 
+#include "data/ClassViews.h"
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -12,9 +14,61 @@
 namespace wzx {
 
 namespace {
+// Version 2: the stored query FM and the class views find a log's values by joins instead of one
+// sub-select per value and class (the same rows, several times faster). The text of FM is the one of
+// Database/050_stored_queries.sql; the class views are rebuilt from the classes when they exist.
+constexpr const char *kJoinedViews =
+    "DROP VIEW IF EXISTS FM;\n"
+    "CREATE VIEW FM AS\n"
+    "select\n"
+    "HA.ND_VALUE as HOLZART,\n"
+    "QR.ND_VALUE as Q,\n"
+    "MD.ND_VALUE_FLOAT as STKLASSE,\n"
+    "(select STK_NAME from STAERKEKLASSE where STK_VON<=MD.ND_VALUE_FLOAT and STK_BIS>=MD.ND_VALUE_FLOAT order by STK_VON, STK_BIS) AS STK_NAME,\n"
+    "KU.ND_VALUE_FLOAT as FM,\n"
+    "LG.ND_VALUE_FLOAT as LANGE,\n"
+    "(select WL_NAME from WERKSLAENGE where WL_VON<=LG.ND_VALUE_FLOAT and WL_BIS>=LG.ND_VALUE_FLOAT and WL_HOLZART=HA.ND_VALUE order by WL_VON, WL_BIS) AS WL_NAME,\n"
+    "WZXCHECK.*, WZXFILE.*, NODE.*\n"
+    "from\n"
+    "(WZXCHECK\n"
+    " inner join WZXFILE on WZXFILE.FF_FC_ID=WZXCHECK.FC_ID)\n"
+    " inner join NODE on NODE.N_FF_ID=WZXFILE.FF_ID\n"
+    " left join NODEDATA HA on HA.ND_N_ID=NODE.N_ID and HA.ND_NAME='HA_ID'\n"
+    " left join NODEDATA QR on QR.ND_N_ID=NODE.N_ID and QR.ND_NAME='Q_REG_ID'\n"
+    " left join NODEDATA MD on MD.ND_N_ID=NODE.N_ID and MD.ND_NAME='MD_GER_OR_VOL'\n"
+    " left join NODEDATA KU on KU.ND_N_ID=NODE.N_ID and KU.ND_NAME='FM_VOL_OR'\n"
+    " left join NODEDATA LG on LG.ND_N_ID=NODE.N_ID and LG.ND_NAME='LAENGE_GES'\n"
+    "where N_NAME='ESTPRO'";
+
+// The class views of an existing database in the joined form, from its classes. Should the classes not
+// make valid views (only possible through the SQL console), the views stay as they were: the old form
+// is slower but gives the same rows.
+void rebuildExistingClassViews(const QSqlDatabase &db)
+{
+    if (scalar(db, QStringLiteral("select count(1) from sqlite_master where type='view' and name='xFP_HA_Q'")).toInt() == 0)
+        return;
+    const QList<DiameterClass> classes = loadDiameterClasses(db);
+    QSet<QString> names;
+    for (const DiameterClass &c : classes)
+        names.insert(c.name.toLower());
+    if (classes.isEmpty() || names.size() != classes.size())
+        return;
+    execOrThrow(db, QStringLiteral("SAVEPOINT class_views"));
+    try {
+        execOrThrow(db, QStringLiteral("DROP VIEW IF EXISTS xFPQUAL"));
+        execOrThrow(db, QStringLiteral("DROP VIEW xFP_HA_Q"));
+        execOrThrow(db, xFP_HA_QStatement(classes).join(QLatin1Char('\n')));
+        execOrThrow(db, xFPQUALStatement(classes).join(QLatin1Char('\n')));
+    } catch (const SqlError &) {
+        execOrThrow(db, QStringLiteral("ROLLBACK TO class_views"));
+    }
+    execOrThrow(db, QStringLiteral("RELEASE class_views"));
+}
+
 // Version 1 is the schema as it was delivered before versions were kept: only the number is new.
 constexpr SchemaStep kSchemaSteps[] = {
     {1, ""},
+    {2, kJoinedViews, rebuildExistingClassViews},
 };
 static_assert(std::size(kSchemaSteps) == kSchemaVersion, "one step per schema version");
 
@@ -96,6 +150,8 @@ SchemaState ensureSchemaVersion(QSqlDatabase &db, const QString &path, std::span
                 if (!statement.trimmed().isEmpty())
                     execOrThrow(db, statement);
             }
+            if (step.then)
+                step.then(db);
             version = step.toVersion;
             execOrThrow(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
         }

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The schema version of the database: the delivered one carries it, an older one is upgraded step by
 // step after a backup (and stays as it was when a step fails), a newer one opens only for reading.
+#include "data/ClassViews.h"
 #include "data/MainDataModule.h"
 #include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
+#include "data_module/ImportRows.h"
+#include "views/SubSelectViews.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -53,6 +58,27 @@ QString userRows(const QSqlDatabase &db)
     return scalar(db, QStringLiteral("select (select group_concat(FF_FILENAME) from WZXFILE) || '|' || "
                                      "(select group_concat(STK_NAME || ':' || STK_BIS) from STAERKEKLASSE)"))
         .toString();
+}
+
+QString viewText(const QSqlDatabase &db, const QString &name)
+{
+    return scalar(db, QStringLiteral("select sql from sqlite_master where type='view' and name=:N"), {{"N", name}}).toString();
+}
+
+// Every row of a statement as text, each value with its type.
+QStringList rowTexts(const QSqlDatabase &db, const QString &sql)
+{
+    QStringList rows;
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << (q.value(i).isNull() ? QStringLiteral("null") : QStringLiteral("%1:%2").arg(q.value(i).typeName(), q.value(i).toString()));
+        rows << values.join(QLatin1Char(' '));
+    }
+    return rows;
 }
 
 QString fileRows(const QString &path)
@@ -163,6 +189,69 @@ private slots:
         // No transaction is left open.
         execOrThrow(db, QStringLiteral("BEGIN"));
         execOrThrow(db, QStringLiteral("ROLLBACK"));
+    }
+
+    // Up to version 1, FM and the class views picked every value of a log by a sub-select of its own;
+    // the upgrade gives them the joined form of the delivered database, with the same rows. Without
+    // classes there are no class views, and the upgrade makes none.
+    void upgradeJoinsTheViews_data()
+    {
+        QTest::addColumn<bool>("withClasses");
+        QTest::newRow("class views") << true;
+        QTest::newRow("no class") << false;
+    }
+
+    void upgradeJoinsTheViews()
+    {
+        QFETCH(bool, withClasses);
+        TestProgramFolder folder;
+        ScriptedInteraction answers;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        QSqlDatabase db = dm->database();
+        const QString deliveredFm = viewText(db, QStringLiteral("FM"));
+        const QString deliveredLogView = viewText(db, QStringLiteral("xFP_HA_Q"));
+        QVERIFY(deliveredFm.contains(QStringLiteral("left join NODEDATA")));
+        const qlonglong run = addRun(db);
+        const qlonglong truckload = addTruckloadRow(db, run, addFileRow(db, run));
+        for (const double diameter : {12.0, 14.99, 31.5, 70.0}) {
+            const qlonglong log = addLog(db, truckload, QStringLiteral("FI"), QStringLiteral("B"), diameter, diameter / 100);
+            addValue(db, log, QStringLiteral("Q_REG_ID"), QStringLiteral("B"));
+            addValue(db, log, QStringLiteral("LAENGE_GES"), QStringLiteral("410"), 410);
+        }
+        if (!withClasses) {
+            execOrThrow(db, QStringLiteral("delete from STAERKEKLASSE"));
+            QVERIFY(RebuildViews(db));
+        }
+        // Back to the database of version 1.
+        execOrThrow(db, QStringLiteral("drop view FM"));
+        execOrThrow(db, subSelectFm(QStringLiteral("FM")));
+        if (withClasses) {
+            const QList<DiameterClass> classes = loadDiameterClasses(db);
+            DropView(db, QStringLiteral("xFPQUAL"));
+            DropView(db, QStringLiteral("xFP_HA_Q"));
+            execOrThrow(db, subSelectLogView(QStringLiteral("xFP_HA_Q"), classes));
+            execOrThrow(db, subSelectQualityView(QStringLiteral("xFPQUAL"), QStringLiteral("xFP_HA_Q"), classes));
+        }
+        execOrThrow(db, QStringLiteral("PRAGMA user_version = 1"));
+        const QString fmRows = QStringLiteral("select * from FM order by N_ID");
+        const QString qualityRows = withClasses ? QStringLiteral("select * from xFPQUAL")
+                                                : QStringLiteral("select name from sqlite_master where name like 'xFP%'");
+        const QStringList fmBefore = rowTexts(db, fmRows);
+        const QStringList qualityBefore = rowTexts(db, qualityRows);
+        QCOMPARE(fmBefore.size(), 4);
+        QCOMPARE(qualityBefore.size(), withClasses ? 1 : 0);
+        folder.closeDataModule();
+
+        dm = folder.openDataModule();
+        QVERIFY(dm);
+        db = dm->database();
+        QCOMPARE(schemaVersionOf(db), kSchemaVersion);
+        QVERIFY(answers.errors.isEmpty());
+        QCOMPARE(viewText(db, QStringLiteral("FM")), deliveredFm);
+        QCOMPARE(viewText(db, QStringLiteral("xFP_HA_Q")), withClasses ? deliveredLogView : QString());
+        QCOMPARE(rowTexts(db, fmRows), fmBefore);
+        QCOMPARE(rowTexts(db, qualityRows), qualityBefore);
     }
 
     void newerDatabaseOpensOnlyForReading()
