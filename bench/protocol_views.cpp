@@ -1,25 +1,351 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The protocol views' statements on a real receiver's database (filled by the real import, cached in
-// the folder given): medians of several runs.
+// The sawmill protocol view's statements on a real receiver's database: N sawmill truckloads of 100
+// logs imported by the real import (bench/support/BenchDatabase, cached between runs). Every list,
+// filter and tab statement runs as the view runs it (a TQuery: open, which reads the first chunk, and
+// the row count), the class sums and the FM rows as the printouts read them (every row), and an
+// import file of 100 truckloads is deleted. Beside each, the statement as first written (the lists'
+// head values picked by the truckload alone, the class views and FM with a sub-select per value) on
+// the same database, as temporary views. Prints medians in milliseconds as table rows.
 //
-//   bench_protocol_views CACHE_FOLDER [TRUCKLOADS]
+//   bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]
 #include "support/BenchDatabase.h"
 
+#include "../tests/views/SubSelectViews.h"
+#include "common/ProgramPaths.h"
+#include "data/ClassViews.h"
+#include "data/ContainsMatch.h"
+#include "data/ImportFileDeletion.h"
+#include "data/MainDataModule.h"
+#include "data/SqlRun.h"
+#include "data/dataset/TQuery.h"
+#include "import/ImportFeedback.h"
+#include "import/ImportRun.h"
+#include "import/SampleDocument.h"
+#include "reports/data/PrintQueries.h"
+#include "views/ClassQueries.h"
+#include "views/SawmillQueries.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+
+using namespace wzx;
+namespace saw = wzx::views::sawmill;
+
+namespace {
+
+int g_runs = 5;
+
+double medianMs(const std::function<void()> &work)
+{
+    work();   // warm the cache: every figure is of a database the program has been reading
+    QList<double> times;
+    for (int i = 0; i < g_runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void row(const char *what, int truckloads, double asWritten, double now, long long rows)
+{
+    if (asWritten < 0)
+        std::printf("| %s | %d | – | %.1f | %lld |\n", what, truckloads, now, rows);
+    else
+        std::printf("| %s | %d | %.1f | %.1f | %lld |\n", what, truckloads, asWritten, now, rows);
+    std::fflush(stdout);
+}
+
+// As the view runs a list or tab: open (the first chunk) and the row count.
+long long runAsView(const QSqlDatabase &db, const QStringList &sql, const QStringList &filter, const QVariantMap &params)
+{
+    TQuery q(db);
+    q.setSql(sql);
+    if (!filter.isEmpty())
+        q.setFilterSql(filter);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.setParamValue(it.key(), it.value());
+    q.open();
+    return q.recordCount();
+}
+
+// As a printout reads: every row.
+long long readAll(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw SqlError(sql);
+    long long n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+QString idList(const QList<qint64> &ids, qsizetype count)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < std::min(count, ids.size()); ++i)
+        parts << QString::number(ids[i]);
+    return parts.join(QLatin1Char(','));
+}
+
+QStringList renamed(QStringList lines, const QString &from, const QString &to)
+{
+    for (QString &line : lines)
+        line.replace(from, to);
+    return lines;
+}
+
+class SilentFeedback : public ImportFeedback
+{
+public:
+    bool askImportFolder(const QString &) override { return false; }
+    bool askReplaceDuplicate(const QString &) override { return false; }
+    void showError(const QString &text) override { std::fprintf(stderr, "%s\n", qUtf8Printable(text)); }
+    void showSummary(const QString &) override {}
+};
+
+struct Lists
+{
+    const char *what;
+    QStringList fast, written;
+    views::FilterLines fastFilter, writtenFilter;
+    QVariantMap params;
+};
+
+void measureLists(const QSqlDatabase &db, int n, qint64 fileRow, const QDate &from, const QDate &to)
+{
+    views::ImportFilter imports{from, to, {}, {}, {}};
+    views::TruckloadFilter truckloads{from, to, {}, {}, {}};
+    const QString customer = scalar(db, QStringLiteral("select max(FF_SAEGEWERK) from WZXFILE where FF_ID<>FF_FF_ID")).toString();
+    const QString format = QStringLiteral("WZXDAT-SAEGE 1.01");
+    QList<Lists> lists;
+    lists.append({"KUNDE_Query", saw::kundeQuery(), {}, {}, {}, {}});
+    lists.append({"FORMAT_Query", saw::formatQuery(), saw::asWritten::formatQuery(), {}, {}, {}});
+    const auto importList = [&](const char *what, const views::ImportFilter &f) {
+        lists.append({what, saw::importDateiQuery(), saw::asWritten::importDateiQuery(), saw::importFilter(f),
+                      saw::asWritten::importFilter(f), {}});
+    };
+    importList("IMPORTDATEI_Query, date range", imports);
+    views::ImportFilter f = imports;
+    f.customer = customer;
+    importList("IMPORTDATEI_Query, customer", f);
+    f = imports;
+    f.fileName = QStringLiteral("s1_");
+    importList("IMPORTDATEI_Query, file name contains", f);
+    f = imports;
+    f.format = format;
+    importList("IMPORTDATEI_Query, format", f);
+    lists.append({"IMPORTFUHR_Query (file of 1,000)", saw::importFuhrQuery(), saw::asWritten::importFuhrQuery(), {}, {},
+                  {{QStringLiteral("FF_FF_ID"), fileRow}}});
+    const auto truckloadList = [&](const char *what, const views::TruckloadFilter &t) {
+        lists.append({what, saw::fuhrenQuery(), saw::asWritten::fuhrenQuery(), saw::truckloadFilter(t),
+                      saw::asWritten::truckloadFilter(t), {}});
+    };
+    truckloadList("FUHREN_Query, date range", truckloads);
+    views::TruckloadFilter t = truckloads;
+    t.customer = customer;
+    truckloadList("FUHREN_Query, customer", t);
+    t = truckloads;
+    t.number = QStringLiteral("S12");
+    truckloadList("FUHREN_Query, number contains", t);
+    t = truckloads;
+    t.format = format;
+    truckloadList("FUHREN_Query, format", t);
+    for (const Lists &l : lists) {
+        long long count = 0;
+        const double now = medianMs([&] { count = runAsView(db, l.fast, l.fastFilter.lines, l.params.isEmpty() ? l.fastFilter.params : l.params); });
+        double written = -1;
+        if (!l.written.isEmpty()) {
+            long long writtenCount = 0;
+            written = medianMs([&] {
+                writtenCount = runAsView(db, l.written, l.writtenFilter.lines, l.params.isEmpty() ? l.writtenFilter.params : l.params);
+            });
+            if (writtenCount != count)
+                std::fprintf(stderr, "%s: %lld rows as written, %lld now\n", l.what, writtenCount, count);
+        }
+        row(l.what, n, written, now, count);
+    }
+}
+
+void measureTabs(const QSqlDatabase &db, int n, qint64 truckload)
+{
+    const qint64 fileRow = scalar(db, QStringLiteral("select FF_FF_ID from WZXFILE where FF_ID=:F"), {{"F", truckload}}).toLongLong();
+    const qint64 log = scalar(db, QStringLiteral("select min(N_ID) from NODE where N_FF_ID=:F and N_NAME='ESTPRO'"),
+                              {{"F", truckload}}).toLongLong();
+    const QString species = scalar(db, QStringLiteral("select COLINDEXHOLZART from FPHOLZART where N_FF_ID=:F"),
+                                   {{"F", truckload}}).toString();
+    const auto tab = [&](const char *what, const QStringList &sql, const QVariantMap &params, const QStringList &written = {}) {
+        long long count = 0;
+        const double now = medianMs([&] { count = runAsView(db, sql, {}, params); });
+        const double before = written.isEmpty() ? -1 : medianMs([&] { runAsView(db, written, {}, params); });
+        row(what, n, before, now, count);
+    };
+    for (const char *caption : {"Allgemein", "Kunde", "Lieferant", "Frächter", "Summenprotokoll"}) {
+        const views::DataTabNodes nodes = saw::dataTabNodes(QString::fromUtf8(caption));
+        const QByteArray what = QByteArray("DATEN_Query, tab ") + caption;
+        tab(what.constData(), saw::datenQuery(),
+            {{"FF_FF_ID", fileRow}, {"FF_ID", truckload}, {"NN1", nodes.nn1}, {"NN2", nodes.nn2}});
+    }
+    tab("DETPROTNR_Query (logs)", saw::detProtNrQuery(), {{"FF_ID", truckload}});
+    tab("DETPROT_Query (one log)", saw::detProtQuery(), {{"N_ID", log}});
+    tab("XMLVERMESSSAGE_Query", saw::xmlVermessSaegeQuery(), {{"FF_ID", truckload}});
+    tab("FEHLERREPORT_Query", saw::fehlerReportQuery(), {{"FF_ID", truckload}, {"FF_ID2", truckload}, {"FF_ID3", truckload}});
+    tab("FPHOLZART_Query", saw::fpHolzartQuery(), {{"FF_ID", truckload}});
+    const QVariantMap quality{{"N_FF_ID", truckload}, {"COLINDEXHOLZART", species}, {"N_FF_ID2", truckload},
+                              {"COLINDEXHOLZART2", species}};
+    const QStringList qual = BuildQualQuery(db);
+    tab("FPQUAL_Query (quality tab)", qual, quality, renamed(qual, QStringLiteral("xFPQUAL"), QStringLiteral("refFPQUAL")));
+    const QStringList sums = BuildSumQuery(db).lines;
+    tab("SFPQUAL_Query (species sums)", sums, {{"N_FF_ID", truckload}, {"COLINDEXHOLZART", species}},
+        renamed(sums, QStringLiteral("xFPQUAL"), QStringLiteral("refFPQUAL")));
+}
+
+void measureSums(const QSqlDatabase &db, int n, const QList<qint64> &ids)
+{
+    for (const int count : {50, 1000}) {
+        const QString in = idList(ids, count);
+        long long rows = 0;
+        const QString sql = QStringLiteral("select * from %1 where FF_ID in (") + in + QLatin1Char(')');
+        const double now = medianMs([&] { rows = readAll(db, sql.arg(QStringLiteral("xFPQUAL"))); });
+        const double written = medianMs([&] { readAll(db, sql.arg(QStringLiteral("refFPQUAL"))); });
+        const QByteArray what = "class sums (xFPQUAL) of " + QByteArray::number(count) + " truckloads";
+        row(what.constData(), n, written, now, rows);
+    }
+    const QList<qint64> fifty = ids.mid(0, 50);
+    const QString fm = PrintSql::einzelstammFm(fifty).join(QLatin1Char('\n'));
+    long long rows = 0;
+    const double now = medianMs([&] { rows = readAll(db, fm); });
+    const double written = medianMs([&] { readAll(db, QString(fm).replace(QStringLiteral("from FM"), QStringLiteral("from refFM"))); });
+    row("FM rows of 50 truckloads (\"Einzelstamm\")", n, written, now, rows);
+    const QString sortiment = PrintSql::sortimentFm(fifty).join(QLatin1Char('\n'));
+    const double sNow = medianMs([&] { rows = readAll(db, sortiment); });
+    const double sWritten = medianMs([&] { readAll(db, QString(sortiment).replace(QStringLiteral("from FM"), QStringLiteral("from refFM"))); });
+    row("FM sums of 50 truckloads (\"Sortiment\")", n, sWritten, sNow, rows);
+}
+
+// An import file of 100 truckloads, imported into a copy of the database and deleted, by the cascade
+// and by deleteImportFile in turn.
+void measureDelete(const QString &programFolder, int n)
+{
+    QTemporaryDir work(QDir(programFolder).absoluteFilePath(QStringLiteral("../delete-XXXXXX")));
+    const QString folder = work.path() + QLatin1Char('/');
+    QDir().mkpath(folder + QStringLiteral("Database"));
+    QDir().mkpath(folder + QStringLiteral("Temp"));
+    QFile::copy(programFolder + QStringLiteral("Database/WZXReader.mdb"), folder + QStringLiteral("Database/WZXReader.mdb"));
+    ProgramPaths::setProgramFolder(folder);
+    TMainDataModule dm;
+    if (!dm.open())
+        return;
+    const QSqlDatabase db = dm.database();
+    SampleOptions o;
+    o.truckloads = 100;
+    o.records = 100;
+    o.truckloadPrefix = QStringLiteral("D");
+    o.fileName = QStringLiteral("D_100.xml");
+    const QString doc = folder + QStringLiteral("Temp/D_100.xml");
+    {
+        QFile f(doc);
+        f.open(QIODevice::WriteOnly);
+        f.write(makeSampleDocument(o));
+    }
+    const auto importOnce = [&] {
+        SilentFeedback feedback;
+        ImportRun run(dm, feedback);
+        run.run([&] { run.ImportFile(doc); });
+        return scalar(db, QStringLiteral("select max(FF_ID) from WZXFILE where FF_ID=FF_FF_ID")).toLongLong();
+    };
+    QList<double> cascade, fast;
+    for (int i = 0; i < g_runs; ++i) {
+        qint64 file = importOnce();
+        QElapsedTimer t;
+        t.start();
+        execOrThrow(db, QString(saw::deleteImportFile()).replace(QStringLiteral(":FF_FF_ID"), QString::number(file)));
+        cascade << t.nsecsElapsed() / 1e6;
+        file = importOnce();
+        t.restart();
+        deleteImportFile(db, file);
+        fast << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(cascade.begin(), cascade.end());
+    std::sort(fast.begin(), fast.end());
+    row("delete an import file of 100 truckloads", n, cascade.at(cascade.size() / 2), fast.at(fast.size() / 2), 100);
+    ProgramPaths::setProgramFolder(QString());
+}
+
+void createReferenceViews(const QSqlDatabase &db)
+{
+    const QList<DiameterClass> classes = loadDiameterClasses(db);
+    const auto temp = [](QString sql) { return sql.replace(QStringLiteral("create view"), QStringLiteral("create temp view"), Qt::CaseInsensitive); };
+    execOrThrow(db, temp(test::subSelectLogView(QStringLiteral("refFP_HA_Q"), classes)));
+    execOrThrow(db, temp(test::subSelectQualityView(QStringLiteral("refFPQUAL"), QStringLiteral("refFP_HA_Q"), classes)));
+    execOrThrow(db, temp(test::subSelectFm(QStringLiteral("refFM"))));
+}
+
+int measure(const QString &cache, int n)
+{
+    const QString folder = bench::provideSawmillDatabase(cache, n, 100);
+    if (folder.isEmpty())
+        return 1;
+    {
+        ProgramPaths::setProgramFolder(folder);
+        TMainDataModule dm;
+        if (!dm.open())
+            return 1;
+        const QSqlDatabase db = dm.database();
+        registerContainsFunction(db);
+        createReferenceViews(db);
+        QList<qint64> ids;
+        SqlRows q = execOrThrow(db, QStringLiteral("select FF_ID from WZXFILE where FF_ID<>FF_FF_ID and FF_TYP=0 order by FF_ID"));
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        q.finish();
+        const qint64 firstFile = scalar(db, QStringLiteral("select min(FF_ID) from WZXFILE where FF_ID=FF_FF_ID")).toLongLong();
+        const QDate today = QDate::currentDate();
+        measureLists(db, n, firstFile, QDate(2000, 1, 1), today);
+        measureTabs(db, n, ids.at(ids.size() / 2));
+        measureSums(db, n, ids);
+        ProgramPaths::setProgramFolder(QString());
+    }
+    if (n <= 1000)
+        measureDelete(folder, n);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_protocol_views CACHE_FOLDER [TRUCKLOADS]\n");
+        std::fprintf(stderr, "usage: bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]\n");
         return 2;
     }
-    const int truckloads = args.size() > 2 ? args[2].toInt() : 1000;
-    const QString folder = wzx::bench::provideSawmillDatabase(args[1], truckloads, 100);
-    if (folder.isEmpty())
-        return 1;
-    std::printf("%s\n", qUtf8Printable(folder));
+    QList<int> sizes{1000};
+    for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--truckloads")) {
+            sizes.clear();
+            for (const QString &s : args[i + 1].split(QLatin1Char(',')))
+                sizes << s.toInt();
+        } else if (args[i] == QLatin1String("--runs")) {
+            g_runs = std::max(1, args[i + 1].toInt());
+        }
+    }
+    std::printf("| statement | truckloads | as written ms | now ms | rows |\n|---|---|---|---|---|\n");
+    for (const int n : sizes) {
+        if (measure(args[1], n) != 0)
+            return 1;
+    }
     return 0;
 }

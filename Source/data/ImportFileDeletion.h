@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <QSqlDatabase>
+
+namespace wzx {
+
+// Deletes one import file: its file row and all its truckload rows (FF_FF_ID = fileId) with their
+// nodes, values and measurement rows. The end state is that of "delete from WZXFILE where FF_FF_ID="
+// through the cascades, which visits every value row by row from its parent (about 5-11 ms per
+// truckload); here each table is emptied of the file's rows in one statement, children first, in one
+// transaction, with secure delete off for it. Foreign keys stay on and stay consistent. Runs in a
+// transaction of its own (not inside another one); a failure rolls everything back and throws SqlError.
+void deleteImportFile(const QSqlDatabase &db, qint64 fileId);
+
+} // namespace wzx
