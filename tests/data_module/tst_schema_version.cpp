@@ -197,13 +197,18 @@ private slots:
     void upgradeJoinsTheViews_data()
     {
         QTest::addColumn<bool>("withClasses");
-        QTest::newRow("class views") << true;
-        QTest::newRow("no class") << false;
+        QTest::addColumn<bool>("duplicateName");
+        QTest::newRow("class views") << true << false;
+        QTest::newRow("no class") << false << false;
+        // A class added through the SQL console whose name another class has: the views could not be
+        // made from the classes, so the old ones stay.
+        QTest::newRow("classes that make no views") << true << true;
     }
 
     void upgradeJoinsTheViews()
     {
         QFETCH(bool, withClasses);
+        QFETCH(bool, duplicateName);
         TestProgramFolder folder;
         ScriptedInteraction answers;
         TMainDataModule *dm = folder.openDataModule();
@@ -233,6 +238,11 @@ private slots:
             execOrThrow(db, subSelectLogView(QStringLiteral("xFP_HA_Q"), classes));
             execOrThrow(db, subSelectQualityView(QStringLiteral("xFPQUAL"), QStringLiteral("xFP_HA_Q"), classes));
         }
+        if (duplicateName) {
+            execOrThrow(db, QStringLiteral("insert into STAERKEKLASSE (STK_NAME, STK_VON, STK_BIS) "
+                                           "select upper(STK_NAME), 200, 300 from STAERKEKLASSE where STK_VON=10"));
+        }
+        const QString oldLogView = viewText(db, QStringLiteral("xFP_HA_Q"));
         execOrThrow(db, QStringLiteral("PRAGMA user_version = 1"));
         const QString fmRows = QStringLiteral("select * from FM order by N_ID");
         const QString qualityRows = withClasses ? QStringLiteral("select * from xFPQUAL")
@@ -241,6 +251,7 @@ private slots:
         const QStringList qualityBefore = rowTexts(db, qualityRows);
         QCOMPARE(fmBefore.size(), 4);
         QCOMPARE(qualityBefore.size(), withClasses ? 1 : 0);
+        db = QSqlDatabase();
         folder.closeDataModule();
 
         dm = folder.openDataModule();
@@ -249,7 +260,7 @@ private slots:
         QCOMPARE(schemaVersionOf(db), kSchemaVersion);
         QVERIFY(answers.errors.isEmpty());
         QCOMPARE(viewText(db, QStringLiteral("FM")), deliveredFm);
-        QCOMPARE(viewText(db, QStringLiteral("xFP_HA_Q")), withClasses ? deliveredLogView : QString());
+        QCOMPARE(viewText(db, QStringLiteral("xFP_HA_Q")), duplicateName ? oldLogView : withClasses ? deliveredLogView : QString());
         QCOMPARE(rowTexts(db, fmRows), fmBefore);
         QCOMPARE(rowTexts(db, qualityRows), qualityBefore);
     }
