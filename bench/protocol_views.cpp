@@ -235,7 +235,7 @@ void measureSums(const QSqlDatabase &db, int n, const QList<qint64> &ids)
 }
 
 // An import file of 100 truckloads, imported into a copy of the database and deleted, by the cascade
-// and by deleteImportFile in turn.
+// and by deleteImportFile in turn. The copy lies beside the cached folder and is removed afterwards.
 void measureDelete(const QString &programFolder, int n)
 {
     QTemporaryDir work(QDir(programFolder).absoluteFilePath(QStringLiteral("../delete-XXXXXX")));
@@ -317,8 +317,7 @@ int measure(const QString &cache, int n)
         measureSums(db, n, ids);
         ProgramPaths::setProgramFolder(QString());
     }
-    if (n <= 1000)
-        measureDelete(folder, n);
+    measureDelete(folder, n);
     return 0;
 }
 
