@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -89,7 +91,6 @@ QualityTab::QualityTab(QWidget *parent)
     // columns follow the classes.
     m_qualGrid->setDataSource(m_qualDs);
     m_sumBox->setObjectName(QStringLiteral("ProtSum_GB"));
-    m_sumBox->setMinimumHeight(150);
     m_reason->setObjectName(QStringLiteral("QualStkReason_Label"));
     m_reason->setWordWrap(true);
     m_reason->setAlignment(Qt::AlignCenter);
@@ -98,7 +99,13 @@ QualityTab::QualityTab(QWidget *parent)
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(m_qualGrid, 1);
-    rightLayout->addWidget(m_sumBox);
+    auto *sumScroll = new QScrollArea(right);
+    sumScroll->setWidget(m_sumBox);
+    sumScroll->setWidgetResizable(true);
+    sumScroll->setFrameShape(QFrame::NoFrame);
+    sumScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sumScroll->setFixedHeight(120 + 24 + 12 + sumScroll->horizontalScrollBar()->sizeHint().height());
+    rightLayout->addWidget(sumScroll);
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(m_holzartGrid);
     split->addWidget(right);
@@ -168,15 +175,23 @@ void QualityTab::closeTab()
     m_holzart->close();
 }
 
-// Five label pairs per column: the name at x, the value at x + 64 in blue bold, right-aligned.
+// Five label pairs per column: the name at x, the value 64 pixels further in blue bold, right-aligned;
+// the next column 120 pixels on. Where the font needs more room (long class names, wide digits) the
+// distances grow, so no name runs into a value; the box scrolls sideways when the classes are many.
 void QualityTab::buildSumLabels(const QStringList &columns)
 {
     ClearGroupBox();
     QFont bold = m_sumBox->font();
     bold.setBold(true);
-    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(QStringLiteral("0000,00")));
+    const QFontMetrics plain(m_sumBox->font());
+    int nameWidth = 64;
+    for (const QString &column : columns)
+        nameWidth = qMax(nameWidth, plain.horizontalAdvance(column) + 8);
+    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(QStringLiteral("00000,00")));
+    const int step = qMax(120, nameWidth + valueWidth + 12);
     int x = 8;
     int y = 24;
+    int right = 0;
     for (const QString &column : columns) {
         auto *name = new QLabel(column, m_sumBox);
         name->move(x, y);
@@ -186,15 +201,17 @@ void QualityTab::buildSumLabels(const QStringList &columns)
         value->setFont(bold);
         value->setStyleSheet(QStringLiteral("color: #0000ff"));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setGeometry(x + 64, y, valueWidth, name->sizeHint().height());
+        value->setGeometry(x + nameWidth, y, valueWidth, name->sizeHint().height());
         value->show();
+        right = qMax(right, x + nameWidth + valueWidth);
         m_sumValues.append({column, value});
         y += 24;
         if (y > 120) {
             y = 24;
-            x += 120;
+            x += step;
         }
     }
+    m_sumBox->setMinimumSize(right + 12, 120 + 24 + 12);
     showSums();
 }
 
