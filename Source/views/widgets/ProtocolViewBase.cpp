@@ -142,7 +142,7 @@ void ProtocolViewBase::buildLists()
     m_importBar->setObjectName(QStringLiteral("pImportFilter"));
     m_importDateiGrid = makeGrid(QStringLiteral("IMPORTDATEI_Grid"), m_importDateiDs, m_pMain);
     m_importDateiGrid->setColumns({TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 180),
-                                   TColumn::make(QStringLiteral("FC_DATUM"), QStringLiteral("Importdatum"), 120).sorted(SortDescending),
+                                   TColumn::make(QStringLiteral("FC_DATUM"), QStringLiteral("Importdatum"), 135).sorted(SortDescending),
                                    TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 150),
                                    TColumn::make(QStringLiteral("COLINDEXFUHRENANZAHL"), QStringLiteral("Fuhranzahl"), 70),
                                    TColumn::make(QStringLiteral("COLINDEXVERSION"), QStringLiteral("Format/Version"), 130),
