@@ -216,6 +216,9 @@ private slots:
         chooseTruckload(view, "B1");
         QCOMPARE(runs.count(), 1);
         QCOMPARE(values(view.measurementQuery(), "XVS_STK_ID"), QStringList({"1", "2", "3"}));
+        // A change of the list mode runs the tab's query once, for the new list's truckload.
+        view.enterPath({kImportPath, false, false});
+        QCOMPARE(runs.count(), 2);
     }
 
     // "to" before "from", exact customer and format, "contains" numbers and file names, the Delete
@@ -262,6 +265,32 @@ private slots:
         files->textEdit()->clear();
         files->runButton()->click();
         QCOMPARE(view.IMPORTDATEI_Query()->recordCount(), 3);
+    }
+
+    // Every column of the lists sorts by a title click (the import list names both file and truckload
+    // rows, so its columns must not be ambiguous).
+    void listsSortByEveryColumn()
+    {
+        TWZXDATSAEGE_Form view;
+        view.enterPath({kImportPath, false, false});
+        for (TCCDBGrid *grid : {view.IMPORTDATEI_Grid(), view.IMPORTFUHR_Grid()}) {
+            const int rows = grid->query()->recordCount();
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                if (!grid->column(c).visible)
+                    continue;
+                grid->clickTitle(c);
+                QVERIFY2(grid->query()->isActive(), qPrintable(grid->column(c).caption));
+                QCOMPARE(grid->query()->recordCount(), rows);
+            }
+        }
+        view.SetImportMode(false);
+        TCCDBGrid *grid = view.FUHREN_Grid();
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->column(c).visible) {
+                grid->clickTitle(c);
+                QCOMPARE(grid->query()->recordCount(), 5);
+            }
+        }
     }
 
     // The same faulty value in two logs is one row listing both log numbers; header fields name their

@@ -2,8 +2,6 @@
 // The protocol view's components and layout; its behaviour is in ProtocolViewModes.cpp.
 #include "views/widgets/ProtocolViewBase.h"
 
-#include "data/ContainsMatch.h"
-#include "data/MainDataModule.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -58,8 +56,6 @@ ProtocolViewBase::ProtocolViewBase(const ProtocolViewDescription &description, Q
 {
     setObjectName(description.formName);
     const views::ProtocolFamily &family = description.family;
-    // The "contains" filters match through this function of the connection.
-    registerContainsFunction(MainDataModule()->database());
 
     m_kunde = makeQuery(QStringLiteral("KUNDE_Query"), views::kundeQuery(family), this);
     m_format = makeQuery(QStringLiteral("FORMAT_Query"), views::formatQuery(family), this);
@@ -166,9 +162,13 @@ void ProtocolViewBase::buildLists()
     m_messBar = new ProtocolFilterBar(ProtocolFilterBar::truckloadNames(), m_pMain);
     m_messBar->setObjectName(QStringLiteral("pMessprotokolleFilter"));
     m_fuhrenGrid = makeGrid(QStringLiteral("FUHREN_Grid"), m_fuhrenDs, m_pMain);
+    // The sort mark sits on the column the list is ordered by: Messdatum (column 5) or Lieferdatum (4).
+    TColumn delivered = TColumn::make(QStringLiteral("COLINDEXLIEFDAT"), QStringLiteral("Lieferdatum"), 115);
+    TColumn measured = TColumn::make(QStringLiteral("COLINDEXMESSDAT"), QStringLiteral("Messdatum"), 115);
+    (m_description.family.truckloadOrderColumn == 4 ? delivered : measured).sorted(SortDescending);
     m_fuhrenGrid->setColumns({TColumn::make(QStringLiteral("FF_FUHRNUMMER"), QStringLiteral("Fuhrnummer"), 100),
-                              TColumn::make(QStringLiteral("COLINDEXLIEFDAT"), QStringLiteral("Lieferdatum"), 115),
-                              TColumn::make(QStringLiteral("COLINDEXMESSDAT"), QStringLiteral("Messdatum"), 115).sorted(SortDescending),
+                              delivered,
+                              measured,
                               TColumn::make(QStringLiteral("FF_SAEGEWERK"), QStringLiteral("Kunde"), 150),
                               TColumn::make(QStringLiteral("FF_FRAECHTER"), QStringLiteral("Frächter"), 150),
                               TColumn::make(QStringLiteral("FF_SUMMEFM"), QStringLiteral("Summe"), 70),

@@ -102,6 +102,7 @@ private:
     QWidget *addPage(QWidget *content, const QString &objectName, const QString &caption);
     TCCDBGrid *makeValueGrid(const QString &objectName, TDataSource *source, QWidget *parent);
     void prepareValueQuery(TQuery *query);
+    void applyCheckMode(bool check, bool switchPage);
     void fillLookupLists();
     void bindTruckloadQueries(TDataSource *list);
     void closeTruckloadQueries();

@@ -4,6 +4,7 @@
 #include "views/widgets/ProtocolViewBase.h"
 
 #include "common/UserInteraction.h"
+#include "data/ContainsMatch.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
@@ -36,9 +37,10 @@ void setParams(TQuery *query, const QVariantMap &params)
 
 } // namespace
 
+// The check mode's tabs first, then the list mode, which opens the active tab's queries once.
 void ProtocolViewBase::enterPath(const ViewEntry &entry)
 {
-    SetCheckMode(entry.checkDown, false);
+    applyCheckMode(entry.checkDown, false);
     SetImportMode(entry.path.startsWith(QLatin1String("Import.")));
 }
 
@@ -108,12 +110,15 @@ void ProtocolViewBase::closeTruckloadQueries()
 
 void ProtocolViewBase::FilterImport()
 {
+    BusyScope busy;
     const views::FilterLines filter = views::importFilter(
         {m_importBar->from(), m_importBar->to(), m_importBar->customer(), m_importBar->text(), m_importBar->format()});
     // The tab's queries follow the list once, when it is read again.
     closeTruckloadQueries();
     m_importFuhr->close();
     m_importDatei->close();
+    // On this connection (it may have been opened anew since the view was made).
+    registerContainsFunction(m_importDatei->database());
     m_importDatei->setFilterSql(filter.lines);
     setParams(m_importDatei, filter.params);
     m_importDatei->open();
@@ -123,10 +128,12 @@ void ProtocolViewBase::FilterImport()
 
 void ProtocolViewBase::FilterMess()
 {
+    BusyScope busy;
     const views::FilterLines filter = views::truckloadFilter(
         {m_messBar->from(), m_messBar->to(), m_messBar->customer(), m_messBar->text(), m_messBar->format()});
     closeTruckloadQueries();
     m_fuhren->close();
+    registerContainsFunction(m_fuhren->database());
     m_fuhren->setFilterSql(filter.lines);
     setParams(m_fuhren, filter.params);
     m_fuhren->open();
@@ -159,20 +166,25 @@ void ProtocolViewBase::OpenPage()
 
 void ProtocolViewBase::SetCheckMode(bool check, bool switchPage)
 {
-    m_checkMode = check;
-    {
-        // Hiding the active tab makes another one current: the queries are opened once, below.
-        m_switchingPages = true;
-        auto done = qScopeGuard([this] { m_switchingPages = false; });
-        if (switchPage)
-            m_pc->setCurrentWidget(page(check ? QStringLiteral("Detailprotokoll_Sheet") : QStringLiteral("DetProtShow_Sheet")));
-        m_pc->setTabVisible(m_pc->indexOf(page(QStringLiteral("DetProtShow_Sheet"))), !check);
-        m_pc->setTabVisible(m_pc->indexOf(page(QStringLiteral("Detailprotokoll_Sheet"))), check);
-        m_pc->setTabVisible(m_pc->indexOf(page(QStringLiteral("Fehlerreport_Sheet"))), check);
-        if (!m_pc->isTabVisible(m_pc->currentIndex()))
-            m_pc->setCurrentIndex(0);
-    }
+    applyCheckMode(check, switchPage);
     OpenPage();
+}
+
+// The node detail and the error report are the tabs for checking; the measurement table is the plain
+// protocol's detail.
+void ProtocolViewBase::applyCheckMode(bool check, bool switchPage)
+{
+    m_checkMode = check;
+    // Hiding the active tab makes another one current: the caller opens the queries once.
+    m_switchingPages = true;
+    auto done = qScopeGuard([this] { m_switchingPages = false; });
+    if (switchPage)
+        m_pc->setCurrentWidget(page(check ? QStringLiteral("Detailprotokoll_Sheet") : QStringLiteral("DetProtShow_Sheet")));
+    m_pc->setTabVisible(m_pc->indexOf(page(QStringLiteral("DetProtShow_Sheet"))), !check);
+    m_pc->setTabVisible(m_pc->indexOf(page(QStringLiteral("Detailprotokoll_Sheet"))), check);
+    m_pc->setTabVisible(m_pc->indexOf(page(QStringLiteral("Fehlerreport_Sheet"))), check);
+    if (!m_pc->isTabVisible(m_pc->currentIndex()))
+        m_pc->setCurrentIndex(0);
 }
 
 void ProtocolViewBase::reopenImportList()

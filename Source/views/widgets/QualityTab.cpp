@@ -66,6 +66,8 @@ QualityTab::QualityTab(QWidget *parent)
     m_qual->setObjectName(QStringLiteral("FPQUAL_Query"));
     m_sum->setObjectName(QStringLiteral("SFPQUAL_Query"));
     m_holzart->setSql(views::sawmill::fpHolzartQuery());
+    // Every species row of a truckload has the same N_FF_ID.
+    m_holzart->setKeyFields({QStringLiteral("N_FF_ID"), QStringLiteral("COLINDEXHOLZART")});
     m_holzart->defineField(QStringLiteral("N_FF_ID")).setVisible(false);
     m_holzart->defineField(QStringLiteral("COLINDEXHOLZART")).setDisplayLabel(QStringLiteral("Holzart"));
     m_qual->setMasterSource(m_holzartDs);
