@@ -9,6 +9,8 @@
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "masterdata/ModalAnswer.h"
+#include "reports/widgets/ReportPreviewForm.h"
 #include "reports/data/SawmillPrintData.h"
 #include "shell/widgets/MainForm.h"
 #include "support/ScriptedInteraction.h"
@@ -139,6 +141,16 @@ private slots:
         action("Check_Action")->trigger();
         QVERIFY(view->CheckMode());
         QCOMPARE(view->PC()->currentWidget(), view->page(QStringLiteral("Detailprotokoll_Sheet")));
+
+        // "Drucken" prints the menu's marked printout (Fuhrinfo A) of the current truckload into the preview.
+        int pages = 0;
+        whenModalShows<TReportPreview_Form>([&](TReportPreview_Form *preview) {
+            pages = preview->pageCount();
+            preview->reject();
+        });
+        action("Drucken_Action")->trigger();
+        QVERIFY(pages > 0);
+        QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
     }
 
     // The tab captions in order, and the check mode's tabs.
@@ -432,6 +444,24 @@ private slots:
         QCOMPARE(m_answers->questions.size(), 2);
         view.importFilterBar()->resetButton()->click();
         QCOMPARE(values(files, "FF_FILENAME"), QStringList{"SÄGE_B.xml"});
+    }
+
+    // A file whose truckloads were all refused (here: all duplicates) is listed with 0 truckloads and can
+    // be deleted like any other.
+    void refusedFileCanBeDeleted()
+    {
+        const QString again = QDir(m_docs.path()).filePath(QStringLiteral("saege_a.xml"));
+        QVERIFY(importDocuments(*m_dm, {again}));
+        TWZXDATSAEGE_Form view;
+        view.enterPath({kImportPath, false, false});
+        TQuery *files = view.IMPORTDATEI_Query();
+        QVERIFY(files->locate(QStringLiteral("COLINDEXFUHRENANZAHL"), 0));
+        QVERIFY(view.IMPORTFUHR_Query()->isEmpty());
+        const qlonglong file = files->value(QStringLiteral("FF_FF_ID")).toLongLong();
+        m_answers->answers << true;
+        view.deleteRecord();
+        QCOMPARE(scalar(db(), "select count(1) from WZXFILE where FF_ID=:F", {{"F", file}}).toInt(), 0);
+        QCOMPARE(files->recordCount(), 3);
     }
 
     // The current truckload for "Fuhrinfo A", the marked ones in marking order for "Fuhrauswertung",
