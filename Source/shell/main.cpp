@@ -11,7 +11,35 @@
 #include "shell/widgets/StartUp.h"
 #include "shell/widgets/WzxApplication.h"
 
+#include <QAction>
+#include <QTabWidget>
 #include <QTimer>
+
+namespace {
+
+// Makes the tab named by its caption or page name current in the window, for a documentation
+// picture. A tab shown only in check mode is reached by pressing "Check" first.
+void showTabForScreenshot(QWidget &window, const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (QTabWidget *tabs : window.findChildren<QTabWidget *>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->tabText(i) != name && tabs->widget(i)->objectName() != name)
+                    continue;
+                if (tabs->isTabVisible(i)) {
+                    tabs->setCurrentIndex(i);
+                    return;
+                }
+            }
+        }
+        if (QAction *check = window.findChild<QAction *>(QStringLiteral("Check_Action")); check && check->isEnabled())
+            check->trigger();
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -47,8 +75,12 @@ int main(int argc, char **argv)
         }
         if (!commandLine.screenshot.isEmpty()) {
             QTimer::singleShot(1500, &mainForm, [&mainForm, file = commandLine.screenshot] {
-                mainForm.grab().save(file);
-                mainForm.close();
+                // WZX_SCREENSHOT_TAB names a tab of the docked view (caption or page name) to picture.
+                showTabForScreenshot(mainForm, qEnvironmentVariable("WZX_SCREENSHOT_TAB"));
+                QTimer::singleShot(500, &mainForm, [&mainForm, file] {
+                    mainForm.grab().save(file);
+                    mainForm.close();
+                });
             });
         }
         result = app.exec();

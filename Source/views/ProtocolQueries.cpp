@@ -97,10 +97,11 @@ QStringList formatQuery(const ProtocolFamily &family)
 }
 
 // F is the file row, FF its truckload rows (none for a file whose truckloads were all refused). The
-// family is the truckloads' one, or the file row's when it has none.
+// family is the truckloads' one, or the file row's when it has none. FF_FILENAME is named as a result
+// column, so that a grid's ORDER BY FF_FILENAME is not ambiguous between the two rows.
 QStringList importDateiQuery(const ProtocolFamily &family)
 {
-    return {QStringLiteral("SELECT F.FF_ID as FF_FF_ID, WZXCHECK.FC_DATUM, F.FF_FILENAME, count(FF.FF_ID) as COLINDEXFUHRENANZAHL,"),
+    return {QStringLiteral("SELECT F.FF_ID as FF_FF_ID, WZXCHECK.FC_DATUM, F.FF_FILENAME as FF_FILENAME, count(FF.FF_ID) as COLINDEXFUHRENANZAHL,"),
             headValue(QStringLiteral("F.FF_ID"), QStringLiteral("DN"), QStringLiteral("VERSION_ID"))
                 + QStringLiteral(" as COLINDEXVERSION,"),
             QStringLiteral("FF.FF_SAEGEWERK as COLINDEXKUNDE"),

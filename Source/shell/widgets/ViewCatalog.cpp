@@ -4,6 +4,7 @@
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 #include "ui/widgets/DockedView.h"
 #include "views/widgets/StaerkaklassenForm.h"
+#include "views/widgets/WzxdatSaegeForm.h"
 
 namespace wzx {
 
@@ -13,6 +14,9 @@ void registerBuiltInViews()
                   [](QWidget *parent) { return new TFirmeneinstellungen_Form(parent); }});
     registerView({QStringLiteral("Stärkeklassen"), {QStringLiteral("Konfiguration.Stärkeklassen")},
                   [](QWidget *parent) { return new TStaerkaklassen_Form(parent); }});
+    registerView({QStringLiteral("WZXDAT-SAEGE"),
+                  {QStringLiteral("Import.Alle.WZXDAT-SAEGE"), QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE")},
+                  [](QWidget *parent) { return new TWZXDATSAEGE_Form(parent); }});
 }
 
 } // namespace wzx

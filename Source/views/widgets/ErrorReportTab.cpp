@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/widgets/ErrorReportTab.h"
+
+#include "data/SqlRun.h"
+#include "data/dataset/TDataSource.h"
+#include "data/dataset/TQuery.h"
+#include "grid/widgets/TCCDBGrid.h"
+#include "reports/data/ErrorReport.h"
+#include "views/ProtocolQueries.h"
+#include "views/ProtocolRules.h"
+
+#include <QVBoxLayout>
+
+namespace wzx {
+
+ErrorReportTab::ErrorReportTab(PrintFamily family, QWidget *parent)
+    : QWidget(parent)
+    , m_family(family)
+    , m_query(new TQuery(this))
+    , m_ds(new TDataSource(m_query, this))
+    , m_grid(new TCCDBGrid(this))
+{
+    m_query->setObjectName(QStringLiteral("FEHLERREPORT_Query"));
+    m_query->setSql(views::fehlerReportQuery());
+    m_query->setKeyFields({QStringLiteral("TYP"), QStringLiteral("ID")});
+    m_query->addCalcField(QStringLiteral("POS"), TField::Kind::String, 256);
+    m_query->defineField(QStringLiteral("TXT")).setOnGetText(
+        [](const TField &, const QVariant &v) { return views::joinLineBreaks(v.toString()); });
+    connect(m_query, &TQuery::beforeOpen, this, [this](TQuery *q) {
+        // The three kinds take the same truckload.
+        TQuery *list = m_truckloads ? m_truckloads->dataSet() : nullptr;
+        const QVariant ffId = list && list->isActive() && !list->isEmpty() ? QVariant(list->value(QStringLiteral("FF_ID")).toLongLong())
+                                                                            : QVariant();
+        q->setParamValue(QStringLiteral("FF_ID"), ffId);
+        q->setParamValue(QStringLiteral("FF_ID2"), ffId);
+        q->setParamValue(QStringLiteral("FF_ID3"), ffId);
+    });
+    connect(m_query, &TQuery::calcFields, this, [this](TQuery *q) { q->setValue(QStringLiteral("POS"), position(q)); });
+
+    m_grid->setObjectName(QStringLiteral("FEHLERREPORT_Grid"));
+    m_grid->setDataSource(m_ds);
+    m_grid->setSortingEnabled(false);
+    m_grid->setColumns({TColumn::make(QStringLiteral("ND_NAME"), QStringLiteral("Node"), 130).unsortable(),
+                        TColumn::make(QStringLiteral("TXT"), QStringLiteral("Text"), 260).unsortable(),
+                        TColumn::make(QStringLiteral("ND_VALUE"), QStringLiteral("Wert"), 120).unsortable(),
+                        TColumn::make(QStringLiteral("POS"), QStringLiteral("Position"), 300).unsortable(),
+                        TColumn::make(QStringLiteral("ID")).hidden(),
+                        TColumn::make(QStringLiteral("C")).hidden(),
+                        TColumn::make(QStringLiteral("N_NAME")).hidden(),
+                        TColumn::make(QStringLiteral("TXTNODE")).hidden(),
+                        TColumn::make(QStringLiteral("TYP"), QStringLiteral("Typ")).hidden()});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+}
+
+ErrorReportTab::~ErrorReportTab() = default;
+
+void ErrorReportTab::bindTo(TDataSource *truckloads)
+{
+    m_truckloads = truckloads;
+    m_query->setMasterSource(truckloads);
+}
+
+void ErrorReportTab::openTab() { m_query->open(); }
+
+void ErrorReportTab::closeTab() { m_query->close(); }
+
+// The record numbers of the detail nodes whose field has this value (a missing value matching a
+// missing one), or the node's explanation for the values of other nodes.
+QString ErrorReportTab::position(TQuery *q) const
+{
+    const QString nodeName = q->value(QStringLiteral("N_NAME")).toString();
+    if (nodeName.compare(PrintSql::detailNodeName(m_family), Qt::CaseInsensitive) != 0)
+        return q->value(QStringLiteral("TXTNODE")).toString();
+    const QVariant value = q->value(QStringLiteral("ND_VALUE"));
+    SqlRows pos = execOrThrow(m_query->database(), PrintSql::qPos(m_family).join(QLatin1Char('\n')),
+                              {{QStringLiteral("FF_ID"), q->paramValue(QStringLiteral("FF_ID"))},
+                               {QStringLiteral("N_NAME"), nodeName},
+                               {QStringLiteral("ND_NAME"), q->value(QStringLiteral("ND_NAME"))},
+                               {QStringLiteral("ND_VALUE"), value},
+                               {QStringLiteral("ND_VALUE2"), value}});
+    QVariantList numbers;
+    while (pos.next())
+        numbers << pos.value(0);
+    return limitPositionText(joinRecordNumbers(numbers));
+}
+
+} // namespace wzx

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include "reports/data/PrintQueries.h"
+#include "views/widgets/TruckloadTab.h"
+
+#include <QWidget>
+
+namespace wzx {
+
+class TCCDBGrid;
+class TDataSource;
+class TQuery;
+
+// The tab "Fehlerreport": every distinct faulty value (kind 1), "NV" (2) and "KA" (3) of the current
+// truckload once, with its Position: the record numbers of the logs or positions that carry it, or
+// the explanation of the node. The list keeps the statement's order (not re-sortable); its rows are
+// told apart by kind and smallest value row, since field names repeat.
+class ErrorReportTab : public QWidget, public TruckloadTab
+{
+    Q_OBJECT
+public:
+    ErrorReportTab(PrintFamily family, QWidget *parent = nullptr);
+    ~ErrorReportTab() override;
+
+    void bindTo(TDataSource *truckloads) override;
+    void openTab() override;
+    void closeTab() override;
+
+    TQuery *FEHLERREPORT_Query() const { return m_query; }
+    TCCDBGrid *FEHLERREPORT_Grid() const { return m_grid; }
+
+private:
+    QString position(TQuery *query) const;
+
+    PrintFamily m_family;
+    TQuery *m_query;
+    TDataSource *m_ds;
+    TCCDBGrid *m_grid;
+    TDataSource *m_truckloads = nullptr;
+};
+
+} // namespace wzx

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The protocol view's behaviour: list modes, filters, the active tab's queries, check mode, deleting
+// an import and the selection for printing.
+#include "views/widgets/ProtocolViewBase.h"
+
+#include "common/UserInteraction.h"
+#include "data/ContainsMatch.h"
+#include "data/SqlRun.h"
+#include "data/dataset/TDataSource.h"
+#include "data/dataset/TQuery.h"
+#include "grid/widgets/TCCDBGrid.h"
+#include "views/widgets/ErrorReportTab.h"
+#include "views/widgets/ProtocolFilterBar.h"
+#include "views/widgets/TruckloadTab.h"
+
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace wzx {
+
+namespace {
+
+QStringList columnValues(TQuery *query)
+{
+    QStringList values;
+    query->fetchAll();
+    for (int r = 0; r < query->fetchedCount(); ++r)
+        values << query->valueAt(r, 0).toString();
+    return values;
+}
+
+void setParams(TQuery *query, const QVariantMap &params)
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query->setParamValue(it.key(), it.value());
+}
+
+} // namespace
+
+// The check mode's tabs first, then the list mode, which opens the active tab's queries once.
+void ProtocolViewBase::enterPath(const ViewEntry &entry)
+{
+    applyCheckMode(entry.checkDown, false);
+    SetImportMode(entry.path.startsWith(QLatin1String("Import.")));
+}
+
+ViewCommands ProtocolViewBase::commands() const
+{
+    ViewCommands c;
+    c.deleteRecord = m_importMode;
+    c.checkMode = true;
+    c.printMenu = m_description.printMenu;
+    return c;
+}
+
+// The customer and format lists are read once, at the first choice of a list mode.
+void ProtocolViewBase::fillLookupLists()
+{
+    if (m_lookupsFilled)
+        return;
+    m_kunde->open();
+    m_format->open();
+    const QStringList customers = columnValues(m_kunde);
+    const QStringList formats = columnValues(m_format);
+    for (ProtocolFilterBar *bar : {m_importBar, m_messBar}) {
+        bar->customerBox()->setValues(customers);
+        bar->formatBox()->setValues(formats);
+    }
+    m_lookupsFilled = true;
+}
+
+void ProtocolViewBase::SetImportMode(bool import)
+{
+    m_importMode = import;
+    m_pImport->setVisible(import);
+    m_pMessprotokolle->setVisible(!import);
+    fillLookupLists();
+    closeTruckloadQueries();
+    m_importFuhr->close();
+    m_importDatei->close();
+    m_fuhren->close();
+    bindTruckloadQueries(import ? m_importFuhrDs : m_fuhrenDs);
+    m_modeSet = true;
+    if (import)
+        FilterImport();
+    else
+        FilterMess();
+    if (host())
+        host()->viewCommandsChanged();
+}
+
+void ProtocolViewBase::bindTruckloadQueries(TDataSource *list)
+{
+    m_daten->setMasterSource(list);
+    m_detProtNr->setMasterSource(list);
+    m_measurement->setMasterSource(list);
+    for (const auto &[sheet, tab] : std::as_const(m_truckloadTabs))
+        tab->bindTo(list);
+}
+
+void ProtocolViewBase::closeTruckloadQueries()
+{
+    m_detProt->close();
+    m_detProtNr->close();
+    m_daten->close();
+    m_measurement->close();
+    for (const auto &[sheet, tab] : std::as_const(m_truckloadTabs))
+        tab->closeTab();
+}
+
+void ProtocolViewBase::FilterImport()
+{
+    BusyScope busy;
+    const views::FilterLines filter = views::importFilter(
+        {m_importBar->from(), m_importBar->to(), m_importBar->customer(), m_importBar->text(), m_importBar->format()});
+    // The tab's queries follow the list once, when it is read again.
+    closeTruckloadQueries();
+    m_importFuhr->close();
+    m_importDatei->close();
+    // On this connection (it may have been opened anew since the view was made).
+    registerContainsFunction(m_importDatei->database());
+    m_importDatei->setFilterSql(filter.lines);
+    setParams(m_importDatei, filter.params);
+    m_importDatei->open();
+    m_importFuhr->open();
+    OpenPage();
+}
+
+void ProtocolViewBase::FilterMess()
+{
+    BusyScope busy;
+    const views::FilterLines filter = views::truckloadFilter(
+        {m_messBar->from(), m_messBar->to(), m_messBar->customer(), m_messBar->text(), m_messBar->format()});
+    closeTruckloadQueries();
+    m_fuhren->close();
+    registerContainsFunction(m_fuhren->database());
+    m_fuhren->setFilterSql(filter.lines);
+    setParams(m_fuhren, filter.params);
+    m_fuhren->open();
+    OpenPage();
+}
+
+void ProtocolViewBase::OpenPage()
+{
+    closeTruckloadQueries();
+    if (!m_modeSet)
+        return;
+    QWidget *active = m_pc->currentWidget();
+    const QString name = active ? active->objectName() : QString();
+    if (name == QLatin1String("Allgemein_Sheet") || name == QLatin1String("Kunde_Sheet")
+        || name == QLatin1String("Lieferant_Sheet") || name == QLatin1String("Fraechter_Sheet")
+        || name == QLatin1String("Summenprotokoll_Sheet")) {
+        m_daten->open();
+    } else if (name == QLatin1String("Detailprotokoll_Sheet")) {
+        m_detProtNr->open();
+        m_detProt->open();
+    } else if (name == QLatin1String("DetProtShow_Sheet")) {
+        m_measurement->open();
+    } else {
+        for (const auto &[sheet, tab] : std::as_const(m_truckloadTabs)) {
+            if (sheet == active)
+                tab->openTab();
+        }
+    }
+}
+
+void ProtocolViewBase::SetCheckMode(bool check, bool switchPage)
+{
+    applyCheckMode(check, switchPage);
+    OpenPage();
+}
+
+// The node detail and the error report are the tabs for checking; the measurement table is the plain
+// protocol's detail.
+void ProtocolViewBase::applyCheckMode(bool check, bool switchPage)
+{
+    m_checkMode = check;
+    // Hiding the active tab makes another one current: the caller opens the queries once.
+    m_switchingPages = true;
+    auto done = qScopeGuard([this] { m_switchingPages = false; });
+    if (switchPage)
+        m_pc->setCurrentWidget(page(check ? QStringLiteral("Detailprotokoll_Sheet") : QStringLiteral("DetProtShow_Sheet")));
+    m_pc->setTabVisible(m_pc->indexOf(page(QStringLiteral("DetProtShow_Sheet"))), !check);
+    m_pc->setTabVisible(m_pc->indexOf(page(QStringLiteral("Detailprotokoll_Sheet"))), check);
+    m_pc->setTabVisible(m_pc->indexOf(page(QStringLiteral("Fehlerreport_Sheet"))), check);
+    if (!m_pc->isTabVisible(m_pc->currentIndex()))
+        m_pc->setCurrentIndex(0);
+}
+
+void ProtocolViewBase::reopenImportList()
+{
+    closeTruckloadQueries();
+    m_importFuhr->close();
+    ReopenDataSet(*m_importDatei);
+    m_importFuhr->open();
+    OpenPage();
+}
+
+void ProtocolViewBase::DeleteImportFile()
+{
+    if (!m_importMode || !m_importDatei->isActive() || m_importDatei->isEmpty())
+        return;
+    if (!AskQuestion(QStringLiteral("Sind Sie sicher?")))
+        return;
+    const qlonglong file = m_importDatei->value(QStringLiteral("FF_FF_ID")).toLongLong();
+    {
+        BusyScope busy;
+        // No list may hold a statement on the rows that go.
+        closeTruckloadQueries();
+        m_importFuhr->close();
+        TQuery::suspendAllCursors();
+        execOrThrow(m_importDatei->database(), views::deleteImportFileStatement(), {{QStringLiteral("FF_FF_ID"), file}});
+    }
+    reopenImportList();
+}
+
+TQuery *ProtocolViewBase::activeTruckloadList() const { return m_importFuhr->isActive() ? m_importFuhr : m_fuhren; }
+
+TCCDBGrid *ProtocolViewBase::activeTruckloadGrid() const
+{
+    return m_importFuhr->isActive() ? m_importFuhrGrid : m_fuhrenGrid;
+}
+
+qint64 ProtocolViewBase::currentTruckloadId() const
+{
+    TQuery *list = activeTruckloadList();
+    if (!list->isActive() || list->isEmpty())
+        return 0;
+    return list->value(QStringLiteral("FF_ID")).toLongLong();
+}
+
+QList<qint64> ProtocolViewBase::CollectSelection()
+{
+    TQuery *list = activeTruckloadList();
+    if (!list->isActive() || list->isEmpty())
+        return {};
+    const QList<int> marked = activeTruckloadGrid()->markedRows();
+    if (marked.isEmpty())
+        return {currentTruckloadId()};
+    // Read from the marked rows without moving the list, so the tabs do not follow each one.
+    const int column = list->fieldByName(QStringLiteral("FF_ID")).index();
+    QList<qint64> ids;
+    for (int row : marked)
+        ids << list->valueAt(row, column).toLongLong();
+    return ids;
+}
+
+} // namespace wzx
