@@ -5,7 +5,7 @@
 
 #include "common/UserInteraction.h"
 #include "data/ContainsMatch.h"
-#include "data/SqlRun.h"
+#include "data/ImportFileDeletion.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -209,7 +209,8 @@ void ProtocolViewBase::DeleteImportFile()
         closeTruckloadQueries();
         m_importFuhr->close();
         TQuery::suspendAllCursors();
-        execOrThrow(m_importDatei->database(), views::deleteImportFileStatement(), {{QStringLiteral("FF_FF_ID"), file}});
+        // Children first in one transaction: a file of 100 truckloads goes in well under a second.
+        deleteImportFile(m_importDatei->database(), file);
     }
     reopenImportList();
 }
