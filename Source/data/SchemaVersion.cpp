@@ -15,6 +15,9 @@ namespace {
 // Version 1 is the schema as it was delivered before versions were kept: only the number is new.
 constexpr SchemaStep kSchemaSteps[] = {
     {1, ""},
+    // The check view's marker filter ("Nur NV, KA"): values holding a marker, by node.
+    {2, "CREATE INDEX IF NOT EXISTS NODEDATA_MARKER ON NODEDATA(ND_N_ID) "
+        "WHERE ND_VALUE='NV' COLLATE BINARY OR ND_VALUE='KA' COLLATE BINARY"},
 };
 static_assert(std::size(kSchemaSteps) == kSchemaVersion, "one step per schema version");
 
