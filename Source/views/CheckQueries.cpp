@@ -50,12 +50,18 @@ QStringList truckloadList()
 
 QStringList nodeList(const Filters &filters)
 {
+    // The import writes a file's nodes one after the other: first those of the file row, last those
+    // of its last truckload. Reading NODE by N_ID within that range, in the order of the list, gives
+    // the first rows at once; joined the other way round, SQLite would compute and sort every node of
+    // the file (108,000 for 1,000 truckloads) before the first row. CROSS JOIN keeps NODE outside.
     QStringList lines{
         QStringLiteral("select NODE.*, "),
         QStringLiteral("(select ND_VALUE from NODEDATA where ND_N_ID=NODE.N_ID and ND_NAME='STK_ID' limit 1) as COLINDEX_ERKLERUNG"),
         QStringLiteral("from NODE"),
-        QStringLiteral("inner join WZXFILE on WZXFILE.FF_ID=NODE.N_FF_ID"),
+        QStringLiteral("cross join WZXFILE on WZXFILE.FF_ID=NODE.N_FF_ID"),
         QStringLiteral("where FF_FF_ID=:FF_FF_ID"),
+        QStringLiteral("and NODE.N_ID between (select min(N_ID) from NODE where N_FF_ID=:FF_FF_ID)"),
+        QStringLiteral("and (select max(N_ID) from NODE where N_FF_ID=(select max(FF_ID) from WZXFILE where FF_FF_ID=:FF_FF_ID))"),
     };
     if (filters.nurFehler)
         lines << QStringLiteral("and (N_DATAERROR=1 or N_ERROR<>'')");
