@@ -4,6 +4,7 @@
 // files dropped onto the main window.
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
+#include "grid/widgets/TCCDBGrid.h"
 #include "import/ImportRun.h"
 #include "import/RecordingFeedback.h"
 #include "import/SampleDocument.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -363,6 +365,58 @@ private slots:
         }
         m_folder->closeDataModule();
         QVERIFY(fileBytes(m_folder->databasePath()) == before);
+    }
+
+    // Resting on a node or field name shows its explanation, also in status panel 2; other columns
+    // keep the grid's own hint.
+    void explanationsAsHints()
+    {
+        QVERIFY(importDirect(writeDocument(QStringLiteral("three.xml"), threeTruckloads())));
+        auto form = formWithAllRuns();
+        const QString explanation = m_dm->ExplanationText(QStringLiteral("DN"));
+        QVERIFY(!explanation.isEmpty());
+        QVERIFY(form->nodeGrid()->showHintForCell(0, 0));
+        QCOMPARE(form->nodeGrid()->hintText(), explanation);
+        QCOMPARE(form->statusPanel(2)->text(), explanation);
+        form->statusPanel(2)->clear();
+        form->nodeGrid()->closeHint();
+        QVERIFY(!form->nodeGrid()->showHintForCell(0, 2));
+        QVERIFY(form->statusPanel(2)->text().isEmpty());
+        QVERIFY(form->valueGrid()->showHintForCell(0, 0));
+        QCOMPARE(form->valueGrid()->hintText(),
+                 m_dm->ExplanationText(form->valueQuery()->valueAt(0, form->valueQuery()->fieldByName(QStringLiteral("ND_NAME")).index()).toString()));
+    }
+
+    // Shown on its own with the timer, the window asks for a file as soon as it is on screen;
+    // without the timer it is a pure view.
+    void shownModally_data()
+    {
+        QTest::addColumn<bool>("startImport");
+        QTest::newRow("Öffnen: with the timer") << true;
+        QTest::newRow("Checker: without it") << false;
+    }
+    void shownModally()
+    {
+        QFETCH(bool, startImport);
+        const QString path = writeDocument(QStringLiteral("three.xml"), threeTruckloads());
+        int asked = 0;
+        TCheck_Form::setFileChooser([&](QWidget *) {
+            ++asked;
+            return path;
+        });
+        m_dialogs->answers = answersOf({false});
+        // The window closes itself once it is on screen and whatever the timer started has ended.
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *form = qobject_cast<TCheck_Form *>(QApplication::activeModalWidget());
+            if (form && form->isVisible() && !form->importRunning() && (!startImport || !m_summaries.isEmpty()))
+                form->close();
+        });
+        closer.start();
+        TCheck_Form::ShowModal(nullptr, startImport);
+        QCOMPARE(asked, startImport ? 1 : 0);
+        QCOMPARE(m_summaries.size(), startImport ? 1 : 0);
     }
 
     // A ZIP archive dropped onto the main window is imported by the check view, docked for it.
