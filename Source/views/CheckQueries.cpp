@@ -56,7 +56,9 @@ QStringList nodeList(const Filters &filters)
     // the file (108,000 for 1,000 truckloads) before the first row. CROSS JOIN keeps NODE outside.
     QStringList lines{
         QStringLiteral("select NODE.*, "),
-        QStringLiteral("(select ND_VALUE from NODEDATA where ND_N_ID=NODE.N_ID and ND_NAME='STK_ID' limit 1) as COLINDEX_ERKLERUNG"),
+        // "Feld", the log number (STK_ID) of a node, is looked up for the rows on screen only
+        // (nodeLogNumber): a sub-select here costs 3 µs a row, 0.3 s for the nodes of a large file.
+        QStringLiteral("NULL as COLINDEX_ERKLERUNG"),
         QStringLiteral("from NODE"),
         QStringLiteral("cross join WZXFILE on WZXFILE.FF_ID=NODE.N_FF_ID"),
         QStringLiteral("where FF_FF_ID=:FF_FF_ID"),
@@ -70,6 +72,11 @@ QStringList nodeList(const Filters &filters)
                      + kMarkerCondition + QLatin1Char(')');
     lines << QStringLiteral("order by N_ID asc");
     return lines;
+}
+
+QStringList nodeLogNumber()
+{
+    return {QStringLiteral("select ND_VALUE from NODEDATA where ND_N_ID=:N_ID and ND_NAME='STK_ID' limit 1")};
 }
 
 QStringList valueList(const Filters &filters)

@@ -27,8 +27,12 @@ struct Filters
     bool alle = false;
 };
 
-// Parameter FF_FF_ID (the file row): the nodes of the file row and of its truckloads.
+// Parameter FF_FF_ID (the file row): the nodes of the file row and of its truckloads, with an empty
+// column COLINDEX_ERKLERUNG that the window fills for the rows it shows (nodeLogNumber).
 QStringList nodeList(const Filters &filters);
+
+// Parameter N_ID: the log number (STK_ID) of a node, shown as the node list's column "Feld".
+QStringList nodeLogNumber();
 
 // Values of one node (parameter XN_ID), or with "Alle Datansätze" of one truckload (parameter XFF_ID).
 QStringList valueList(const Filters &filters);

@@ -249,6 +249,16 @@ private slots:
         QVERIFY(nodes->setCurrentRow(firstOfSecond + 3));
         QCOMPARE(trucks->currentRow(), 1);
         QCOMPARE(form->valueQuery()->paramValue(QStringLiteral("XN_ID")), nodes->value(QStringLiteral("N_ID")));
+
+        // "Feld" shows a log node's STK_ID, and nothing for the other nodes.
+        const int estpro = nodes->findRow(QStringLiteral("N_NAME"), QStringLiteral("ESTPRO"), TQuery::NoOptions, firstOfSecond);
+        QVERIFY(estpro > 0);
+        const qint64 estproId = nodes->valueAt(estpro, nodes->fieldByName(QStringLiteral("N_ID")).index()).toLongLong();
+        const QString stkId = scalar(m_dm->database(), QStringLiteral("select ND_VALUE from NODEDATA where ND_N_ID=%1 and ND_NAME='STK_ID'").arg(estproId)).toString();
+        QVERIFY(!stkId.isEmpty());
+        const int feld = form->nodeGrid()->columnOfField(QStringLiteral("COLINDEX_ERKLERUNG"));
+        QCOMPARE(form->nodeGrid()->cellText(estpro, feld), stkId);
+        QCOMPARE(form->nodeGrid()->cellText(0, feld), QString());
     }
 
     void searchFindsTruckload_data()

@@ -12,6 +12,7 @@
 #include "views/widgets/DurchsuchenForm.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -115,6 +116,8 @@ private:
     void filterClicked(QCheckBox *box);
     void truckloadScrolled();
     void nodeScrolled();
+    void fillNodeList();
+    QString nodeLogNumberText();
     void explanationHint(TCCDBGrid *grid, int column, QString &showText, bool &wantThisHint);
     void setRunRestriction(CheckQueries::RunRestriction restriction, qint64 newRun = 0);
     // CheckFormImport.cpp: the window's side of an import run.
@@ -143,6 +146,7 @@ private:
     QProgressBar *m_prog = nullptr;
     QPushButton *m_abbrechen = nullptr;
     QTimer *m_offnenTimer = nullptr;
+    QTimer *m_nodeFill = nullptr;
 
     TQuery *m_runQuery = nullptr;
     TQuery *m_fileQuery = nullptr;
@@ -162,6 +166,7 @@ private:
 
     CheckQueries::RunRestriction m_restriction = CheckQueries::RunRestriction::None;
     qint64 m_newRunId = 0;
+    QHash<qint64, QString> m_logNumbers;   // COLINDEX_ERKLERUNG by N_ID, for the node list's reading
     bool m_followingTruckload = false;
     bool m_followingNode = false;
     bool m_importing = false;

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLabel>
 
 namespace wzx {
@@ -78,6 +80,17 @@ void TCheck_Form::buildQueries()
     });
     connect(m_nodeQuery, &TQuery::afterScroll, this, [this] { nodeScrolled(); });
     m_nodeDs = new TDataSource(m_nodeQuery, this);
+    // The node list of a large file (108,000 rows for 1,000 truckloads) opens with its first rows;
+    // the rest is read in idle time, a few milliseconds at a time, so that following a far truckload
+    // later does not read them all at once.
+    m_nodeFill = new QTimer(this);
+    m_nodeFill->setInterval(0);
+    connect(m_nodeFill, &QTimer::timeout, this, &TCheck_Form::fillNodeList);
+    connect(m_nodeQuery, &TQuery::afterOpen, this, [this] { m_nodeFill->start(); });
+    m_nodeQuery->defineField(QStringLiteral("COLINDEX_ERKLERUNG")).setOnGetText([this](const TField &, const QVariant &) {
+        return nodeLogNumberText();
+    });
+    connect(m_nodeQuery, &TQuery::afterClose, this, [this] { m_logNumbers.clear(); });
 
     m_valueQuery = new TQuery(this);
     m_valueQuery->setObjectName(QStringLiteral("NODEDATA_Query"));
@@ -130,7 +143,7 @@ void TCheck_Form::buildGrids()
     m_nodeGrid->setObjectName(QStringLiteral("NODE_Grid"));
     m_nodeGrid->setFormName(form);
     m_nodeGrid->setColumns({TColumn::make(QStringLiteral("N_NAME"), QStringLiteral("Node"), 110),
-                            TColumn::make(QStringLiteral("COLINDEX_ERKLERUNG"), QStringLiteral("Feld"), 60),
+                            TColumn::make(QStringLiteral("COLINDEX_ERKLERUNG"), QStringLiteral("Feld"), 60).unsortable(),
                             TColumn::make(QStringLiteral("N_ERROR"), QStringLiteral("Fehler"), 160),
                             TColumn::make(QStringLiteral("N_ID")).hidden(),
                             TColumn::make(QStringLiteral("N_FF_ID")).hidden(),
@@ -264,6 +277,38 @@ void TCheck_Form::truckloadScrolled()
     if (!found)
         m_nodeQuery->reopen();
     m_followingTruckload = false;
+}
+
+void TCheck_Form::fillNodeList()
+{
+    if (!m_nodeQuery->isActive() || m_nodeQuery->allFetched() || m_importing) {
+        m_nodeFill->stop();
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_nodeQuery->allFetched() && slice.elapsed() < 8)
+        m_nodeQuery->fetchMore();
+}
+
+QString TCheck_Form::nodeLogNumberText()
+{
+    // Called for the row being shown (the query reads that row meanwhile).
+    const QVariant nodeId = m_nodeQuery->value(QStringLiteral("N_ID"));
+    if (nodeId.isNull())
+        return QString();
+    const qint64 id = nodeId.toLongLong();
+    const auto cached = m_logNumbers.constFind(id);
+    if (cached != m_logNumbers.constEnd())
+        return *cached;
+    TQuery lookup;
+    lookup.setSql(nodeLogNumber());
+    lookup.setParamType(QStringLiteral("N_ID"), QMetaType::LongLong);
+    lookup.setParamValue(QStringLiteral("N_ID"), id);
+    lookup.open();
+    const QString number = lookup.isEmpty() ? QString() : lookup.value(QStringLiteral("ND_VALUE")).toString();
+    m_logNumbers.insert(id, number);
+    return number;
 }
 
 void TCheck_Form::nodeScrolled()
