@@ -10,12 +10,15 @@
 #include "import/SampleDocument.h"
 #include "import/ZipWriter.h"
 #include "shell/widgets/MainForm.h"
+#include "masterdata/ModalAnswer.h"
+#include "reports/widgets/ReportPreviewForm.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
 #include "ui/widgets/DockedView.h"
 #include "views/widgets/CheckForm.h"
 #include "views/widgets/WindowImportFeedback.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -395,6 +398,36 @@ private slots:
         QVERIFY(form->valueGrid()->showHintForCell(0, 0));
         QCOMPARE(form->valueGrid()->hintText(),
                  m_dm->ExplanationText(form->valueQuery()->valueAt(0, form->valueQuery()->fieldByName(QStringLiteral("ND_NAME")).index()).toString()));
+    }
+
+    // "Fuhrinfo A" and "Fuhrinfo B" print the current truckload through the sawmill printouts into
+    // the preview; an industrial-wood truckload gets its own truckload printout.
+    void printsCurrentTruckload_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("document");
+        QTest::newRow("Fuhrinfo A") << QStringLiteral("FuhrinfoA1") << QStringLiteral("saege_complete/saege_complete.xml");
+        QTest::newRow("Fuhrinfo B") << QStringLiteral("FuhrinfoB1") << QStringLiteral("saege_complete/saege_complete.xml");
+        QTest::newRow("industrial wood") << QStringLiteral("FuhrinfoA1") << QStringLiteral("ind_complete/Ind_Complete.xml");
+    }
+    void printsCurrentTruckload()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, document);
+        const QString source = TestProgramFolder::dataFile(QStringLiteral("import/golden/") + document);
+        QVERIFY(importDirect(writeDocument(QFileInfo(source).fileName(), fileBytes(source))));
+        auto form = formWithAllRuns();
+        QVERIFY(!form->truckloadQuery()->isEmpty());
+        int pages = -1;
+        whenModalShows<TReportPreview_Form>([&pages](TReportPreview_Form *preview) {
+            pages = preview->pageCount();
+            preview->close();
+        });
+        auto *action = form->findChild<QAction *>(entry);
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join(QLatin1Char('\n'))));
+        QVERIFY(pages > 0);
     }
 
     // Shown on its own with the timer, the window asks for a file as soon as it is on screen;

@@ -251,6 +251,12 @@ void TCheck_Form::aboutToClose()
     OpenViewQueries(false);
 }
 
+void TCheck_Form::reject()
+{
+    if (isWindow())
+        QDialog::reject();
+}
+
 void TCheck_Form::done(int result)
 {
     if (m_importing)

@@ -29,6 +29,7 @@ void TCheck_Form::ShowImportRuns()
                 m_runDialog->grid()->clearMarks();
         });
     }
+    m_runDialog->setNoRuns(m_runQuery->isEmpty());
     // Modal, but without a nested event loop: the main window's start-up (and a picture of it) goes on
     // while the dialog is open.
     m_runDialog->open();

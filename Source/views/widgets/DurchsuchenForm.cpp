@@ -5,6 +5,7 @@
 #include "ui/widgets/FormKeys.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +27,10 @@ TDurchsuchen_Form::TDurchsuchen_Form(TDataSource *runs, QWidget *parent)
                         TColumn::make(QStringLiteral("FNR")).hidden()});
     m_grid->setDataSource(runs);
 
+    m_noRuns = new QLabel(QStringLiteral("Es wurde noch nichts importiert. „Import“ liest XML- und ZIP-Dateien ein."), this);
+    m_noRuns->setWordWrap(true);
+    m_noRuns->hide();
+
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OK_Btn"));
     m_ok->hide();
@@ -40,8 +45,11 @@ TDurchsuchen_Form::TDurchsuchen_Form(TDataSource *runs, QWidget *parent)
     buttons->addWidget(m_clo);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
+    layout->addWidget(m_noRuns);
     layout->addLayout(buttons);
     installFormKeys(this);
 }
+
+void TDurchsuchen_Form::setNoRuns(bool none) { m_noRuns->setVisible(none); }
 
 } // namespace wzx

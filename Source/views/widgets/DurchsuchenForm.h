@@ -2,6 +2,7 @@
 #pragma once
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 namespace wzx {
@@ -19,10 +20,13 @@ public:
     TDurchsuchen_Form(TDataSource *runs, QWidget *parent);
 
     TCCDBGrid *grid() const { return m_grid; }
+    // Says in words that there is no import yet, in place of an empty grid.
+    void setNoRuns(bool none);
     QPushButton *closeButton() const { return m_clo; }
 
 private:
     TCCDBGrid *m_grid = nullptr;
+    QLabel *m_noRuns = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_clo = nullptr;
 };
