@@ -10,7 +10,6 @@
 #include "import/SampleDocument.h"
 #include "import/ZipWriter.h"
 #include "shell/widgets/MainForm.h"
-#include "masterdata/ModalAnswer.h"
 #include "reports/widgets/ReportPreviewForm.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
@@ -419,10 +418,17 @@ private slots:
         auto form = formWithAllRuns();
         QVERIFY(!form->truckloadQuery()->isEmpty());
         int pages = -1;
-        whenModalShows<TReportPreview_Form>([&pages](TReportPreview_Form *preview) {
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *preview = qobject_cast<TReportPreview_Form *>(QApplication::activeModalWidget());
+            if (!preview || !preview->isVisible())
+                return;
             pages = preview->pageCount();
             preview->close();
+            poll.stop();
         });
+        poll.start();
         auto *action = form->findChild<QAction *>(entry);
         QVERIFY(action);
         action->trigger();
