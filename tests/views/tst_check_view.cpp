@@ -362,7 +362,8 @@ private slots:
             const qint64 shownRun = form.runQuery()->value(QStringLiteral("FC_ID")).toLongLong();
             bool sawProgress = false;
             QTimer::singleShot(0, &form, [&form, &sawProgress] {
-                sawProgress = form.progressBar()->isVisible() && form.cancelButton()->isVisible();
+                sawProgress = form.progressBar()->isVisible() && form.cancelButton()->isVisible()
+                              && form.emptyHint()->isVisible() && form.emptyHint()->text() == TCheck_Form::importingHint();
                 form.cancelButton()->click();
             });
             m_dialogs->answers = answersOf({false});

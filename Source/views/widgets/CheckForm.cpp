@@ -34,6 +34,18 @@ constexpr int kNodeMinimum = 150;     // Splitter2 likewise
 constexpr int kPanelWidths[3] = {100, 200, 50};
 } // namespace
 
+QString TCheck_Form::idleHint()
+{
+    return QStringLiteral("Keine Daten angezeigt.\n\n„Import“ oder „Datei – Öffnen“ liest XML- und ZIP-Dateien ein "
+                          "(Dateien und Ordner lassen sich auch hierher ziehen);\n„Datei – Durchsuchen“ zeigt "
+                          "frühere Importe, „Suchen“ findet eine Fuhrnummer.");
+}
+
+QString TCheck_Form::importingHint()
+{
+    return QStringLiteral("Der Import läuft.\n\n„Abbrechen“ unten beendet ihn; die Datenbank bleibt dann, wie sie war.");
+}
+
 TCheck_Form::TCheck_Form(QWidget *parent)
     : QDialog(parent)
 {
@@ -143,10 +155,7 @@ void TCheck_Form::buildLayout()
     layout->addWidget(m_pMain, 1);
     m_pMain->hide();
     // What shows while pMain is hidden: how to get data on screen.
-    m_emptyHint = new QLabel(QStringLiteral("Keine Daten angezeigt.\n\n„Import“ oder „Datei – Öffnen“ liest XML- und ZIP-Dateien ein "
-                                            "(Dateien und Ordner lassen sich auch hierher ziehen);\n„Datei – Durchsuchen“ "
-                                            "zeigt frühere Importe, „Suchen“ findet eine Fuhrnummer."),
-                             this);
+    m_emptyHint = new QLabel(idleHint(), this);
     m_emptyHint->setObjectName(QStringLiteral("EmptyHint"));
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
@@ -203,6 +212,7 @@ void TCheck_Form::buildStatusBar()
             row->addWidget(m_prog, 1);
             row->addWidget(m_abbrechen);
             m_panels[i]->setMinimumWidth(kPanelWidths[i] + 90);
+            m_panels[i]->setMinimumHeight(m_abbrechen->sizeHint().height() + 4);
         }
         m_status->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }
@@ -280,7 +290,7 @@ bool TCheck_Form::previewKey(QKeyEvent *event)
 bool TCheck_Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_pMain && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        m_emptyHint->setVisible(!m_pMain->isVisibleTo(this) && !m_importing);
+        m_emptyHint->setVisible(!m_pMain->isVisibleTo(this));
     if (event->type() == QEvent::MouseButtonDblClick && !m_importing
         && (watched == m_status || (watched->isWidgetType() && static_cast<QWidget *>(watched)->parentWidget() == m_status))) {
         OpenSqlConsole();

@@ -95,6 +95,10 @@ public:
     QTimer *offnenTimer() const { return m_offnenTimer; }
     bool importRunning() const { return m_importing; }
     CheckQueries::Filters filters() const;
+    // The words in place of the lists while there is nothing to show, and while a run lasts.
+    static QString idleHint();
+    static QString importingHint();
+    QLabel *emptyHint() const { return m_emptyHint; }
     // The SQL console, opened by a double click on the status bar.
     void OpenSqlConsole();
 

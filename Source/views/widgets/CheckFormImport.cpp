@@ -105,10 +105,13 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
         SaveFilterSettings();
         ApplyValueFilter();
         AttachGrids(false);
+        m_emptyHint->setText(importingHint());
         m_pMain->hide();
+        m_emptyHint->show();
         m_menu->hide();
         OpenViewQueries(false);
         WindowLock lock(window(), m_status);
+        m_emptyHint->setEnabled(true);   // words only, and readable
         WindowImportFeedback feedback(this, {m_panels[0], m_panels[1], m_panels[2]}, m_prog, m_abbrechen);
         m_feedback = &feedback;
         const QMetaObject::Connection cancel =
@@ -132,7 +135,9 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
         if (committed || listsWereOpen)
             OpenViewQueries(true);
         AttachGrids(true);
+        m_emptyHint->setText(idleHint());
         m_pMain->setVisible(committed || panelWasVisible);
+        m_emptyHint->setVisible(!m_pMain->isVisibleTo(this));
         m_menu->show();
         m_importing = false;
         if (committed) {
