@@ -38,7 +38,7 @@ QString TCheck_Form::idleHint()
 {
     return QStringLiteral("Keine Daten angezeigt.\n\n„Import“ oder „Datei – Öffnen“ liest XML- und ZIP-Dateien ein "
                           "(Dateien und Ordner lassen sich auch hierher ziehen);\n„Datei – Durchsuchen“ zeigt "
-                          "frühere Importe, „Suchen“ findet eine Fuhrnummer.");
+                          "frühere Importe.");
 }
 
 QString TCheck_Form::importingHint()

@@ -21,7 +21,8 @@ void TCheck_Form::ShowImportRuns()
     OpenViewQueries(false);
     setRunRestriction(RunRestriction::All);
     OpenViewQueries(true);
-    m_pMain->show();
+    // Without any run the window keeps its words in place of empty lists.
+    m_pMain->setVisible(!m_runQuery->isEmpty());
     if (!m_runDialog) {
         m_runDialog = new TDurchsuchen_Form(m_runDs, this);
         connect(m_runDialog, &QDialog::finished, this, [this] {
