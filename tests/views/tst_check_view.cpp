@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
 #include <memory>
@@ -467,6 +468,40 @@ private slots:
         TCheck_Form::ShowModal(nullptr, startImport);
         QCOMPARE(asked, startImport ? 1 : 0);
         QCOMPARE(m_summaries.size(), startImport ? 1 : 0);
+    }
+
+    // The main window's "Import" docks the check view and runs the import in it: while it lasts the
+    // tree and the tool bar are off and the window does not close; afterwards all is as before.
+    void importActionLocksTheMainWindow()
+    {
+        const QString big = writeDocument(QStringLiteral("big.xml"), threeTruckloads(QStringLiteral("B"), 30, 20));
+        TCheck_Form::setFileChooser([&big](QWidget *) { return big; });
+        registerBuiltInViews();
+        {
+            TMain_Form main;
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            bool treeOff = false, bandOff = false, closeRefused = false;
+            QTimer::singleShot(0, &main, [&] {
+                treeOff = !main.tree()->isEnabled();
+                bandOff = !main.menuWidget()->isEnabled();
+                closeRefused = !main.close();
+            });
+            m_dialogs->answers = answersOf({false});
+            auto *import = main.findChild<QAction *>(QStringLiteral("Import_Action"));
+            QVERIFY(import && import->isEnabled());
+            import->trigger();
+            QCOMPARE(m_summaries.size(), 1);
+            QVERIFY(treeOff);
+            QVERIFY(bandOff);
+            QVERIFY(closeRefused);
+            QVERIFY(main.isVisible());
+            QVERIFY(main.tree()->isEnabled());
+            QVERIFY(main.menuWidget()->isEnabled());
+            QCOMPARE(main.dockedViewName(), QStringLiteral("Check"));
+            QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
+        }
+        unregisterAllViews();
     }
 
     // A ZIP archive dropped onto the main window is imported by the check view, docked for it.
