@@ -119,8 +119,8 @@ void TCheck_Form::buildGrids()
     const QString form = QStringLiteral("Check_Form");
     m_fileGrid->setObjectName(QStringLiteral("HAUPTWZXFILE_Grid"));
     m_fileGrid->setFormName(form);
-    m_fileGrid->setColumns({TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 100),
-                            TColumn::make(QStringLiteral("FF_ERROR"), QStringLiteral("Fehler"), 60),
+    m_fileGrid->setColumns({TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 82),
+                            TColumn::make(QStringLiteral("FF_ERROR"), QStringLiteral("Fehler"), 44),
                             TColumn::make(QStringLiteral("FF_FF_ID")).hidden()});
 
     m_truckGrid->setObjectName(QStringLiteral("WZXFILE_Grid"));
@@ -129,10 +129,10 @@ void TCheck_Form::buildGrids()
         TColumn::make(QStringLiteral("FF_FUHRNUMMER"), QStringLiteral("Fuhrnummer"), 90),
         TColumn::make(QStringLiteral("FEHLER"), QStringLiteral("Fehler"), 45).withCheckBox().unsortable(),
         TColumn::make(QStringLiteral("NODEFEHLERCNT"), QStringLiteral("Anzahl"), 50).unsortable(),
-        TColumn::make(QStringLiteral("FF_PFLICHT_NV"), QStringLiteral("Pflichtfelder NV"), 95),
-        TColumn::make(QStringLiteral("FF_PFLICHT_KA"), QStringLiteral("Pflichtfelder KA"), 95),
-        TColumn::make(QStringLiteral("FF_WAHL_NV"), QStringLiteral("Wahlfelder NV"), 85),
-        TColumn::make(QStringLiteral("FF_WAHL_KA"), QStringLiteral("Wahlfelder KA"), 85),
+        TColumn::make(QStringLiteral("FF_PFLICHT_NV"), QStringLiteral("Pflichtfelder NV"), 108),
+        TColumn::make(QStringLiteral("FF_PFLICHT_KA"), QStringLiteral("Pflichtfelder KA"), 108),
+        TColumn::make(QStringLiteral("FF_WAHL_NV"), QStringLiteral("Wahlfelder NV"), 98),
+        TColumn::make(QStringLiteral("FF_WAHL_KA"), QStringLiteral("Wahlfelder KA"), 98),
     };
     // Every other column of WZXFILE is in the query, hidden.
     for (const char *hidden : {"FF_ID", "FF_FF_ID", "FF_FC_ID", "FF_FILENAME", "FF_TYP", "FF_ERROR", "FF_NODEERROR",
