@@ -178,6 +178,10 @@ private slots:
         QVERIFY(valueTexts.contains(QStringLiteral("nv")));
         QVERIFY(valueTexts.contains(QStringLiteral(" KA ")));
 
+        // With "Alle Datansätze" the values are those of the truckload, whichever node is current.
+        QVERIFY(form->nodeQuery()->setCurrentRow(form->nodeQuery()->fetchedCount() - 1));
+        QCOMPARE(columnValues(form->valueQuery(), QStringLiteral("ND_ID")), allValues);
+
         auto *checkBox = form->findChild<QCheckBox *>(box);
         QVERIFY(checkBox);
         checkBox->click();
@@ -211,6 +215,26 @@ private slots:
             QCOMPARE(columnValues(form->nodeQuery(), QStringLiteral("N_NAME")),
                      (QStringList{QStringLiteral("KA"), QStringLiteral("KFR")}));
         }
+    }
+
+    // A database from before the marker index (schema version 1) gets it when it is opened, and the
+    // node list with "Nur NV, KA" finds its nodes through it.
+    void olderDatabaseGetsTheMarkerIndex()
+    {
+        QVERIFY(importDirect(writeDocument(QStringLiteral("SAEGE_COMPLETE.xml"), markerDocument())));
+        execOrThrow(m_dm->database(), QStringLiteral("drop index NODEDATA_MARKER"));
+        execOrThrow(m_dm->database(), QStringLiteral("PRAGMA user_version = 1"));
+        m_folder->closeDataModule();
+        m_dm = m_folder->openDataModule();
+        QVERIFY(m_dm);
+        QCOMPARE(count(QStringLiteral("PRAGMA user_version")), 2);
+        QCOMPARE(count(QStringLiteral("select count(1) from sqlite_master where name='NODEDATA_MARKER'")), 1);
+        TQuery plan;
+        plan.setSql({QStringLiteral("explain query plan ") + CheckQueries::nodeList({.nurNvKa = true}).join(QLatin1Char(' '))});
+        plan.setParamValue(QStringLiteral("FF_FF_ID"), 1);
+        plan.open();
+        QVERIFY2(columnValues(&plan, QStringLiteral("detail")).join(QLatin1Char('|')).contains(QLatin1String("NODEDATA_MARKER")),
+                 "the marker filter does not use its index");
     }
 
     void checkBoxesExcludeEachOtherAndAreStored()
