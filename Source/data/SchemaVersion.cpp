@@ -69,6 +69,9 @@ void rebuildExistingClassViews(const QSqlDatabase &db)
 constexpr SchemaStep kSchemaSteps[] = {
     {1, ""},
     {2, kJoinedViews, rebuildExistingClassViews},
+    // The check view's marker filter ("Nur NV, KA"): values holding a marker, by node.
+    {3, "CREATE INDEX IF NOT EXISTS NODEDATA_MARKER ON NODEDATA(ND_N_ID) "
+        "WHERE ND_VALUE='NV' COLLATE BINARY OR ND_VALUE='KA' COLLATE BINARY"},
 };
 static_assert(std::size(kSchemaSteps) == kSchemaVersion, "one step per schema version");
 

@@ -44,7 +44,7 @@ void ImportRun::ImportFile(const QString &path)
     if (refuseUnreadable(path))
         return;
     SetStatus(path, 2);
-    m_feedback.processEvents();
+    yieldToCaller();
     m_validation->startDocument();
     m_fileName = readableFileName(QFileInfo(path).fileName());
     m_store->savepoint();

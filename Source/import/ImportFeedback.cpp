@@ -9,5 +9,6 @@ bool ImportFeedback::askImportFolder(const QString &question) { return AskQuesti
 bool ImportFeedback::askReplaceDuplicate(const QString &question) { return AskQuestion(question); }
 void ImportFeedback::showError(const QString &text) { ShowErrorMessage(text); }
 void ImportFeedback::showSummary(const QString &text) { ShowInformation(text); }
+void ImportFeedback::showCancelled(const QString &text) { ShowInformation(text); }
 
 } // namespace wzx

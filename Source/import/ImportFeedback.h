@@ -5,6 +5,7 @@
 // and its status bar, the command line on the terminal, the tests from a script. By default the
 // questions and messages go to the shared message dialogs (UserInteraction).
 #include <QString>
+#include <stdexcept>
 
 namespace wzx {
 
@@ -32,6 +33,19 @@ public:
     virtual void setProgress(int position, int maximum, bool visible) {}
     // Let the window repaint and handle pending input between steps.
     virtual void processEvents() {}
+    // The user asked to stop the run (a window's "Abbrechen"); asked right after each processEvents.
+    // The run then stops and is rolled back whole.
+    virtual bool cancelRequested() { return false; }
+    // The message after a run stopped on request: the database is unchanged.
+    virtual void showCancelled(const QString &text);
+};
+
+// Thrown inside a run when the caller asked to stop it; the run rolls everything back.
+struct ImportCancelled : std::runtime_error
+{
+    ImportCancelled()
+        : std::runtime_error("import cancelled")
+    {}
 };
 
 } // namespace wzx

@@ -66,6 +66,10 @@ bool ImportRun::run(const std::function<void()> &body)
         m_runId = 0;
         m_summary.clear();
         m_feedback.setProgress(0, 0, false);
+        if (dynamic_cast<const ImportCancelled *>(&e)) {
+            m_feedback.showCancelled(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert."));
+            return false;
+        }
         m_feedback.showError(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert.\n\n")
                              + QString::fromUtf8(e.what()));
         return false;
@@ -186,7 +190,7 @@ bool ImportRun::ExtractArchive(const QString &zipPath, const QString &folder)
     try {
         result = extractZipArchive(zipPath, folder, [this](qint64 done, qint64 total) {
             setProgress(total == 0 ? 10001 : static_cast<int>(1 + done * 10000 / total), 10001);
-            m_feedback.processEvents();
+            yieldToCaller();
         }, m_limits);
     } catch (...) {
         // A run stopped during the extraction leaves nothing of it behind.
@@ -209,7 +213,14 @@ void ImportRun::SetStatus(const QString &text, int panel)
         m_progressPosition = 0;
     ++m_progressPosition;
     m_feedback.setProgress(m_progressPosition, m_progressMaximum, true);
+    yieldToCaller();
+}
+
+void ImportRun::yieldToCaller()
+{
     m_feedback.processEvents();
+    if (m_feedback.cancelRequested())
+        throw ImportCancelled();
 }
 
 void ImportRun::setProgress(int position, int maximum)

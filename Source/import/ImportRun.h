@@ -84,6 +84,8 @@ private:
     std::string_view elementText(const pugi::xml_node &element);
 
     void SetStatus(const QString &text, int panel);
+    // Lets the caller repaint and take input; throws ImportCancelled when it asked to stop.
+    void yieldToCaller();
     void setProgress(int position, int maximum);
     QDateTime now() const;
     QString buildSummary();

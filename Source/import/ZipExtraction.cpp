@@ -235,6 +235,9 @@ ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder
                 result.message = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(entry.path, out.errorString());
                 return result;
             }
+            // A large entry reports its progress as it goes: the window repaints and may be told to stop.
+            if (progress && (written & ((qint64(1) << 22) - 1)) < n)
+                progress(done + qMin(written, qMax(entry.size, qint64(0))), total);
         }
         out.close();
         done += entry.size;

@@ -3,7 +3,6 @@
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "ui/widgets/DockedView.h"
-#include "import/ImportRun.h"
 #include "shell/AppCommandLine.h"
 #include "shell/widgets/LogoForm.h"
 #include "shell/widgets/MainForm.h"
@@ -64,14 +63,10 @@ int main(int argc, char **argv)
         mainForm.show();
         if (!commandLine.navigate.isEmpty())
             mainForm.NavigateTo(commandLine.navigate, -1);
-        // Files given on the command line (the desktop's "Öffnen mit") are imported as one run.
+        // Files given on the command line (the desktop's "Öffnen mit") are imported as one run, by the
+        // check view as if they had been dropped onto the window.
         if (!commandLine.files.isEmpty()) {
-            QTimer::singleShot(0, &mainForm, [&dataModule, files = commandLine.files] {
-                wzx::ImportFeedback feedback;
-                wzx::ImportRun run(*dataModule, feedback);
-                if (run.run([&] { run.ImportPaths(files, false); }))
-                    run.ShowImportSummary();
-            });
+            QTimer::singleShot(0, &mainForm, [&mainForm, files = commandLine.files] { mainForm.ImportDropped(files); });
         }
         if (!commandLine.screenshot.isEmpty()) {
             QTimer::singleShot(1500, &mainForm, [&mainForm, file = commandLine.screenshot] {

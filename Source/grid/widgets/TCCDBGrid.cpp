@@ -70,7 +70,13 @@ TCCDBGrid::TCCDBGrid(QWidget *parent)
     updateStatus();
 }
 
-TCCDBGrid::~TCCDBGrid() = default;
+TCCDBGrid::~TCCDBGrid()
+{
+    // A focused view loses its focus while the grid is taken apart, and its focus-out handling saves
+    // the layout through the grid: let that happen while the grid is still whole.
+    if (m_view && m_view->hasFocus())
+        m_view->clearFocus();
+}
 
 QTableView *TCCDBGrid::view() const { return m_view; }
 

@@ -46,6 +46,7 @@ TMain_Form::TMain_Form(QWidget *parent)
 {
     setObjectName(QStringLiteral("Main_Form"));
     setWindowTitle(QStringLiteral("WZX-Revizi"));
+    setAcceptDrops(true);
     QCoreApplication::setApplicationName(windowTitle());
 
     buildActions();

@@ -53,6 +53,8 @@ public:
 
     // Actions of the tool bar and the menus.
     void Import();
+    // Files, folders or archives dropped onto the window: imported by the import target as one run.
+    void ImportDropped(const QStringList &paths);
     void Neu();
     void Loeschen();
     void CheckToggled(bool down);
@@ -73,8 +75,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    DockedView *dockImportTarget();
     void buildActions();
     void buildMenus();
     void buildButtonBar();

@@ -10,6 +10,9 @@
 #include "shell/widgets/LogoForm.h"
 
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <QUrl>
@@ -20,6 +23,36 @@ void TMain_Form::OpenSqlConsole()
 {
     TSQL_Form console(this);
     console.exec();
+}
+
+namespace {
+QStringList localPaths(const QMimeData *mime)
+{
+    QStringList paths;
+    if (mime && mime->hasUrls()) {
+        for (const QUrl &url : mime->urls()) {
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+} // namespace
+
+// Files dropped from the file manager are imported as the "Import" action would, once the drop is over.
+void TMain_Form::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isEnabled() && m_import->isEnabled() && !localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TMain_Form::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = localPaths(event->mimeData());
+    if (paths.isEmpty() || !m_import->isEnabled())
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(this, [this, paths] { ImportDropped(paths); }, Qt::QueuedConnection);
 }
 
 void TMain_Form::ShowAbout()

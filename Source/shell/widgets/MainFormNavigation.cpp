@@ -233,11 +233,11 @@ void TMain_Form::Vor()
         NavigateTo(m_history.path(target), target);
 }
 
-void TMain_Form::Import()
+DockedView *TMain_Form::dockImportTarget()
 {
     const ViewRegistration *target = importTargetView();
     if (!target)
-        return;
+        return nullptr;
     const QString targetName = target->name;
     m_importRequested = true;
     selectNode(target->paths.value(0));
@@ -247,8 +247,21 @@ void TMain_Form::Import()
             dock(*view);
     }
     UpdateActions();
-    if (m_dockedName == targetName && dockedView())
-        dockedView()->StartImport();
+    return m_dockedName == targetName ? dockedView() : nullptr;
+}
+
+void TMain_Form::Import()
+{
+    if (DockedView *view = dockImportTarget())
+        view->StartImport();
+}
+
+void TMain_Form::ImportDropped(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (DockedView *view = dockImportTarget())
+        view->importPaths(paths);
 }
 
 void TMain_Form::Neu()

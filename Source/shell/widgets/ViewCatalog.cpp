@@ -3,6 +3,7 @@
 // widgets/ and its SQL) plus one line here; the main window needs no change.
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 #include "ui/widgets/DockedView.h"
+#include "views/widgets/CheckForm.h"
 #include "views/widgets/StaerkaklassenForm.h"
 #include "views/widgets/WzxdatSaegeForm.h"
 
@@ -10,6 +11,8 @@ namespace wzx {
 
 void registerBuiltInViews()
 {
+    registerView({QStringLiteral("Check"), {QStringLiteral("Import")},
+                  [](QWidget *parent) { return new TCheck_Form(parent); }, true});
     registerView({QStringLiteral("Firmeneinstellungen"), {QStringLiteral("Konfiguration.Firmeneinstellungen")},
                   [](QWidget *parent) { return new TFirmeneinstellungen_Form(parent); }});
     registerView({QStringLiteral("Stärkeklassen"), {QStringLiteral("Konfiguration.Stärkeklassen")},

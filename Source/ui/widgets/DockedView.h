@@ -64,6 +64,8 @@ public:
     virtual void print(Printout printout) { (void)printout; }
     // The "Import" action; only the view registered as the import target gets it.
     virtual void StartImport() {}
+    // Files, folders or archives dropped onto the main window: imported as one run, as "Import" would.
+    virtual void importPaths(const QStringList &paths) { (void)paths; }
 
     // Runs before the view is freed, while the database and the host still exist. Closing work that
     // may fail belongs here, not in the destructor: an error thrown is shown, and the view goes anyway.
