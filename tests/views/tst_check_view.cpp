@@ -3,6 +3,7 @@
 // lists keeping each other in step, imports through the window (duplicate answers, "Abbrechen"), and
 // files dropped onto the main window.
 #include "data/MainDataModule.h"
+#include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "import/ImportRun.h"
@@ -227,7 +228,7 @@ private slots:
         m_folder->closeDataModule();
         m_dm = m_folder->openDataModule();
         QVERIFY(m_dm);
-        QCOMPARE(count(QStringLiteral("PRAGMA user_version")), 2);
+        QCOMPARE(count(QStringLiteral("PRAGMA user_version")), kSchemaVersion);
         QCOMPARE(count(QStringLiteral("select count(1) from sqlite_master where name='NODEDATA_MARKER'")), 1);
         TQuery plan;
         plan.setSql({QStringLiteral("explain query plan ") + CheckQueries::nodeList({.nurNvKa = true}).join(QLatin1Char(' '))});
