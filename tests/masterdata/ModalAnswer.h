@@ -13,16 +13,21 @@ namespace wzx::test {
 template<typename Window>
 void whenModalShows(std::function<void(Window *)> act)
 {
+    // The pending timer owns the poll; the poll refers to itself only weakly, so nothing is left over.
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
+    std::weak_ptr<std::function<void()>> weak = poll;
+    *poll = [act, weak] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
         auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
         if (!window || !window->isVisible()) {
-            QTimer::singleShot(5, *poll);
+            QTimer::singleShot(5, [self] { (*self)(); });
             return;
         }
         act(window);
     };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 } // namespace wzx::test
