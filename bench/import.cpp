@@ -10,6 +10,7 @@
 #include "import/ImportRun.h"
 #include "import/SampleDocument.h"
 #include "import/ValueText.h"
+#include "support/SilentFeedback.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <sys/resource.h>
 
 using namespace wzx;
+using bench::SilentFeedback;
 
 namespace {
 
@@ -45,15 +47,6 @@ long maxRssKib()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-class SilentFeedback : public ImportFeedback
-{
-public:
-    bool askImportFolder(const QString &) override { return false; }
-    bool askReplaceDuplicate(const QString &) override { return false; }
-    void showError(const QString &text) override { std::fprintf(stderr, "%s\n", qUtf8Printable(text)); }
-    void showSummary(const QString &) override {}
-};
 
 long long countValues(sqlite3 *db)
 {

@@ -24,6 +24,7 @@
 #include "reports/data/PrintQueries.h"
 #include "views/ClassQueries.h"
 #include "views/SawmillQueries.h"
+#include "support/SilentFeedback.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <functional>
 
 using namespace wzx;
+using bench::SilentFeedback;
 namespace saw = wzx::views::sawmill;
 
 namespace {
@@ -105,15 +107,6 @@ QStringList renamed(QStringList lines, const QString &from, const QString &to)
         line.replace(from, to);
     return lines;
 }
-
-class SilentFeedback : public ImportFeedback
-{
-public:
-    bool askImportFolder(const QString &) override { return false; }
-    bool askReplaceDuplicate(const QString &) override { return false; }
-    void showError(const QString &text) override { std::fprintf(stderr, "%s\n", qUtf8Printable(text)); }
-    void showSummary(const QString &) override {}
-};
 
 struct Lists
 {

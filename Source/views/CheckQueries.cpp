@@ -108,16 +108,6 @@ QStringList searchTruckload()
     return {QStringLiteral("select * from WZXFILE where FF_FUHRNUMMER=:FN")};
 }
 
-int valueErrorClass(const QVariant &ndError, const QVariant &ndValue, const QVariant &ndPflicht)
-{
-    if (!ndError.isNull())
-        return 1;
-    const QString value = ndValue.toString();
-    if (value == QLatin1String("NV") || value == QLatin1String("KA"))
-        return ndPflicht.toInt() != 0 ? 2 : 3;
-    return 0;
-}
-
 int nodeErrorClass(const QVariant &nError, const QVariant &nDataError)
 {
     if (!nError.isNull())

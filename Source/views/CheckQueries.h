@@ -42,10 +42,8 @@ QString valueListParameter(const Filters &filters);
 // Parameter FN: the truckload rows with that number.
 QStringList searchTruckload();
 
-// The error class of a value: 1 an error text, 2 a marker "NV" or "KA" in a mandatory field, 3 a
-// marker in an optional field, 0 otherwise. Markers are compared with case, as the import counts them
-// and as the marker filter selects them.
-int valueErrorClass(const QVariant &ndError, const QVariant &ndValue, const QVariant &ndPflicht);
+// The error class of a value is views::CalcFehler (views/ProtocolRules.h), shared with the protocol
+// views: markers compared with case, as the import counts them and as the marker filter selects them.
 // A node is faulty when it has an error text or is marked as holding a faulty value.
 int nodeErrorClass(const QVariant &nError, const QVariant &nDataError);
 

@@ -7,6 +7,7 @@
 #include "import/ImportFeedback.h"
 #include "import/ImportRun.h"
 #include "import/SampleDocument.h"
+#include "support/SilentFeedback.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,15 +21,6 @@ namespace wzx::bench {
 namespace {
 
 constexpr int kTruckloadsPerDocument = 1000;
-
-class SilentFeedback : public ImportFeedback
-{
-public:
-    bool askImportFolder(const QString &) override { return false; }
-    bool askReplaceDuplicate(const QString &) override { return false; }
-    void showError(const QString &text) override { std::fprintf(stderr, "%s\n", qUtf8Printable(text)); }
-    void showSummary(const QString &) override {}
-};
 
 // Writes one sample document into folder and imports it in a run of its own.
 bool importDocument(TMainDataModule &dm, const QString &folder, FormatFamily family, int truckloads, int records,

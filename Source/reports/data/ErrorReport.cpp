@@ -29,6 +29,22 @@ QString limitPositionText(const QString &text)
     return cut;
 }
 
+QString errorReportPosition(const QSqlDatabase &db, PrintFamily family, const ErrorReportRow &row)
+{
+    if (row.nodeName.compare(PrintSql::detailNodeName(family), Qt::CaseInsensitive) != 0)
+        return row.txtNode.toString();
+    SqlRows pos = execOrThrow(db, PrintSql::qPos(family).join(QLatin1Char('\n')),
+                              {{QStringLiteral("FF_ID"), row.ffId},
+                               {QStringLiteral("N_NAME"), row.nodeName},
+                               {QStringLiteral("ND_NAME"), row.ndName},
+                               {QStringLiteral("ND_VALUE"), row.ndValue},
+                               {QStringLiteral("ND_VALUE2"), row.ndValue}});
+    QVariantList numbers;
+    while (pos.next())
+        numbers << pos.value(0);
+    return limitPositionText(joinRecordNumbers(numbers));
+}
+
 std::unique_ptr<ReportQuery> makeFehlerReportQuery(PrintFamily family, const QSqlDatabase &db)
 {
     // ND_VALUE compares without regard to case (column collation), as the original engine did.
@@ -45,23 +61,11 @@ std::unique_ptr<ReportQuery> makeFehlerReportQuery(PrintFamily family, const QSq
     query->setFieldText(QStringLiteral("TXT"), [](const QVariant &v) {
         return v.isNull() ? v : QVariant(v.toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
     });
-    const QString detailNode = PrintSql::detailNodeName(family);
-    const QString posText = PrintSql::qPos(family).join(QLatin1Char('\n'));
-    query->addCalcField(QStringLiteral("POS"), [db, detailNode, posText](const ReportQuery &q, int row) -> QVariant {
-        const QString nodeName = q.value(row, QStringLiteral("N_NAME")).toString();
-        if (nodeName.compare(detailNode, Qt::CaseInsensitive) != 0)
-            return q.value(row, QStringLiteral("TXTNODE")).toString();
-        const QVariant value = q.value(row, QStringLiteral("ND_VALUE"));
-        SqlRows pos = execOrThrow(db, posText,
-                                    {{QStringLiteral("FF_ID"), q.param(QStringLiteral("FF_ID"))},
-                                     {QStringLiteral("N_NAME"), nodeName},
-                                     {QStringLiteral("ND_NAME"), q.value(row, QStringLiteral("ND_NAME"))},
-                                     {QStringLiteral("ND_VALUE"), value},
-                                     {QStringLiteral("ND_VALUE2"), value}});
-        QVariantList numbers;
-        while (pos.next())
-            numbers << pos.value(0);
-        return limitPositionText(joinRecordNumbers(numbers));
+    query->addCalcField(QStringLiteral("POS"), [db, family](const ReportQuery &q, int row) -> QVariant {
+        return errorReportPosition(db, family,
+                                   {q.param(QStringLiteral("FF_ID")), q.value(row, QStringLiteral("N_NAME")).toString(),
+                                    q.value(row, QStringLiteral("TXTNODE")), q.value(row, QStringLiteral("ND_NAME")),
+                                    q.value(row, QStringLiteral("ND_VALUE"))});
     });
     return query;
 }

@@ -22,4 +22,17 @@ QString joinRecordNumbers(const QVariantList &numbers);
 // At most 256 characters; a text of exactly 256 after cutting becomes its first 253 and "...".
 QString limitPositionText(const QString &text);
 
+// One error-report row as the POS rule reads it.
+struct ErrorReportRow
+{
+    QVariant ffId;      // the truckload
+    QString nodeName;   // N_NAME
+    QVariant txtNode;   // the node's explanation
+    QVariant ndName;    // the field
+    QVariant ndValue;   // the value (a missing value matches a missing one)
+};
+// POS of a row: for a value of a detail record (log, position) the record numbers whose field holds
+// this value, through qPos of the family, joined and cut; for any other node its explanation.
+QString errorReportPosition(const QSqlDatabase &db, PrintFamily family, const ErrorReportRow &row);
+
 } // namespace wzx

@@ -6,6 +6,7 @@
 #include "common/SettingsFile.h"
 #include "data/MainDataModule.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "views/ProtocolRules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -108,7 +109,7 @@ void TCheck_Form::buildQueries()
     });
     connect(m_valueQuery, &TQuery::calcFields, this, [](TQuery *q) {
         q->setValue(QStringLiteral("FEHLER"),
-                    valueErrorClass(q->value(QStringLiteral("ND_ERROR")), q->value(QStringLiteral("ND_VALUE")),
+                    views::CalcFehler(q->value(QStringLiteral("ND_ERROR")), q->value(QStringLiteral("ND_VALUE")),
                                     q->value(QStringLiteral("ND_PFLICHT"))));
     });
     m_valueDs = new TDataSource(m_valueQuery, this);

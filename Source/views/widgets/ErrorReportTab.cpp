@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/ErrorReportTab.h"
 
-#include "data/SqlRun.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -70,20 +69,10 @@ void ErrorReportTab::closeTab() { m_query->close(); }
 // missing one), or the node's explanation for the values of other nodes.
 QString ErrorReportTab::position(TQuery *q) const
 {
-    const QString nodeName = q->value(QStringLiteral("N_NAME")).toString();
-    if (nodeName.compare(PrintSql::detailNodeName(m_family), Qt::CaseInsensitive) != 0)
-        return q->value(QStringLiteral("TXTNODE")).toString();
-    const QVariant value = q->value(QStringLiteral("ND_VALUE"));
-    SqlRows pos = execOrThrow(m_query->database(), PrintSql::qPos(m_family).join(QLatin1Char('\n')),
-                              {{QStringLiteral("FF_ID"), q->paramValue(QStringLiteral("FF_ID"))},
-                               {QStringLiteral("N_NAME"), nodeName},
-                               {QStringLiteral("ND_NAME"), q->value(QStringLiteral("ND_NAME"))},
-                               {QStringLiteral("ND_VALUE"), value},
-                               {QStringLiteral("ND_VALUE2"), value}});
-    QVariantList numbers;
-    while (pos.next())
-        numbers << pos.value(0);
-    return limitPositionText(joinRecordNumbers(numbers));
+    return errorReportPosition(m_query->database(), m_family,
+                               {q->paramValue(QStringLiteral("FF_ID")), q->value(QStringLiteral("N_NAME")).toString(),
+                                q->value(QStringLiteral("TXTNODE")), q->value(QStringLiteral("ND_NAME")),
+                                q->value(QStringLiteral("ND_VALUE"))});
 }
 
 } // namespace wzx
