@@ -10,6 +10,7 @@
 #include "import/RecordingFeedback.h"
 #include "import/SampleDocument.h"
 #include "import/ZipWriter.h"
+#include "common/ProgramPaths.h"
 #include "shell/widgets/MainForm.h"
 #include "reports/widgets/ReportPreviewForm.h"
 #include "support/ScriptedInteraction.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,29 @@ QByteArray threeTruckloads(const QString &prefix = QStringLiteral("T"), int truc
     options.records = records;
     options.truckloadPrefix = prefix;
     return makeSampleDocument(options);
+}
+
+// Asks to stop the run once a condition on what the run reports holds.
+struct CancellingFeedback : RecordingFeedback
+{
+    std::function<bool(int panel, const QString &text)> stopAtStatus;
+    std::function<bool(int position, int maximum)> stopAtProgress;
+    bool stop = false;
+    void setStatus(const QString &text, int panel) override
+    {
+        RecordingFeedback::setStatus(text, panel);
+        stop = stop || (stopAtStatus && stopAtStatus(panel, text));
+    }
+    void setProgress(int position, int maximum, bool visible) override
+    {
+        stop = stop || (visible && stopAtProgress && stopAtProgress(position, maximum));
+    }
+    bool cancelRequested() override { return stop; }
+};
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -506,11 +531,23 @@ private slots:
             TMain_Form main;
             main.show();
             QVERIFY(QTest::qWaitForWindowExposed(&main));
-            bool treeOff = false, bandOff = false, closeRefused = false;
+            bool treeOff = false, bandOff = false, closeRefused = false, dropRefused = false;
             QTimer::singleShot(0, &main, [&] {
                 treeOff = !main.tree()->isEnabled();
                 bandOff = !main.menuWidget()->isEnabled();
                 closeRefused = !main.close();
+                // Files dragged onto the window meanwhile are refused, not taken for a second run.
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(big)});
+                QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&main, &enter);
+                dropRefused = !main.acceptDrops() && !enter.isAccepted();
+            });
+            // The summary is read with the window whole again.
+            bool treeOnAtSummary = false;
+            WindowImportFeedback::setSummaryDisplay([&](QWidget *, const QString &text) {
+                treeOnAtSummary = main.tree()->isEnabled();
+                m_summaries << text;
             });
             m_dialogs->answers = answersOf({false});
             auto *import = main.findChild<QAction *>(QStringLiteral("Import_Action"));
@@ -520,6 +557,10 @@ private slots:
             QVERIFY(treeOff);
             QVERIFY(bandOff);
             QVERIFY(closeRefused);
+            QCOMPARE(m_dialogs->informations, QStringList{WindowLock::closeRefusedText()});
+            QVERIFY(dropRefused);
+            QVERIFY(treeOnAtSummary);
+            QVERIFY(main.acceptDrops());
             QVERIFY(main.isVisible());
             QVERIFY(main.tree()->isEnabled());
             QVERIFY(main.menuWidget()->isEnabled());
@@ -527,6 +568,87 @@ private slots:
             QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
         }
         unregisterAllViews();
+    }
+
+    // A folder or several dropped paths are one run: a broken document among good ones is reported,
+    // keeps its file row with the error, and the run goes on with the next document.
+    void severalDocumentsOneRun_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("the folder of a chosen file") << false;
+        QTest::newRow("two files and an archive dropped at once") << true;
+    }
+    void severalDocumentsOneRun()
+    {
+        QFETCH(bool, dropped);
+        const QString first = writeDocument(QStringLiteral("a_first.xml"), threeTruckloads(QStringLiteral("A")));
+        const QString broken = writeDocument(QStringLiteral("b_broken.xml"), QByteArray("<DN><DS></DN>"));
+        const QString zip = m_docs->filePath(QStringLiteral("c_more.zip"));
+        QVERIFY(writeZip(zip, {{QStringLiteral("c_more.xml"), threeTruckloads(QStringLiteral("C"))}}));
+        TCheck_Form form;
+        form.show();
+        if (dropped) {
+            form.importPaths({first, broken, zip});
+        } else {
+            TCheck_Form::setFileChooser([&first](QWidget *) { return first; });
+            m_dialogs->answers = answersOf({true});
+            form.StartImport();
+        }
+        QCOMPARE(m_dialogs->questions.size(), dropped ? 0 : 1);
+        QCOMPARE(m_dialogs->errors.size(), 1);
+        QVERIFY(m_dialogs->errors.constFirst().contains(QStringLiteral("b_broken.xml")) || m_dialogs->errors.constFirst().contains(QStringLiteral("Zeile")));
+        QCOMPARE(m_summaries.size(), 1);
+        QVERIFY2(m_summaries.constFirst().endsWith(QStringLiteral("Insgesamt 3-Dateien mit 6-Fuhr(en) importiert.")),
+                 qPrintable(m_summaries.constFirst()));
+        QVERIFY(m_summaries.constFirst().contains(QStringLiteral("Datei [b_broken.xml] wurde mit 0-Fuhr(en) importiert.")));
+        // The file list of the new run names the broken document with its error.
+        QCOMPARE(form.fileQuery()->recordCount(), 3);
+        QVERIFY(form.fileQuery()->locate(QStringLiteral("FF_FILENAME"), QStringLiteral("b_broken.xml")));
+        QVERIFY(!form.fileQuery()->value(QStringLiteral("FF_ERROR")).toString().isEmpty());
+        QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 6);
+    }
+
+    // "Abbrechen" during an archive's extraction or in the middle of a folder: the run is rolled back,
+    // and what it extracted into the Temp folder goes with it.
+    void cancelLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("duringExtraction");
+        QTest::newRow("during the extraction of an archive") << true;
+        QTest::newRow("in the middle of a folder, its archive extracted") << false;
+    }
+    void cancelLeavesNothingBehind()
+    {
+        QFETCH(bool, duringExtraction);
+        QVERIFY(importDirect(writeDocument(QStringLiteral("earlier.xml"), threeTruckloads(QStringLiteral("E")))));
+        QVERIFY(writeZip(m_docs->filePath(QStringLiteral("archive.zip")),
+                         {{QStringLiteral("x1.xml"), threeTruckloads(QStringLiteral("X"))},
+                          {QStringLiteral("x2.xml"), threeTruckloads(QStringLiteral("Y"))},
+                          {QStringLiteral("x3.xml"), threeTruckloads(QStringLiteral("Z"))}}));
+        writeDocument(QStringLiteral("a.xml"), threeTruckloads(QStringLiteral("A")));
+        writeDocument(QStringLiteral("b.xml"), threeTruckloads(QStringLiteral("B")));
+        QFile::remove(m_docs->filePath(QStringLiteral("earlier.xml")));
+        m_folder->closeDataModule();
+        const QByteArray before = fileBytes(m_folder->databasePath());
+        m_dm = m_folder->openDataModule();
+        QVERIFY(m_dm);
+
+        CancellingFeedback feedback;
+        if (duringExtraction) {
+            // After the archive's first entry, before its last.
+            feedback.stopAtProgress = [](int position, int maximum) { return maximum == 10001 && position > 1 && position < 10001; };
+        } else {
+            feedback.stopAtStatus = [](int panel, const QString &text) { return panel == 2 && text.endsWith(QStringLiteral("b.xml")); };
+        }
+        ImportRun run(*m_dm, feedback);
+        QVERIFY(!run.run([&] { run.ImportPaths({m_docs->path()}, false); }));
+        QVERIFY(feedback.stop);
+        QCOMPARE(m_dialogs->informations,
+                 QStringList{QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert.")});
+        QVERIFY2(folderEntries(ProgramPaths::tempFolder()).isEmpty(),
+                 qPrintable(folderEntries(ProgramPaths::tempFolder()).join(QLatin1Char(' '))));
+        m_folder->closeDataModule();
+        QVERIFY(fileBytes(m_folder->databasePath()) == before);
+        m_dm = m_folder->openDataModule();
     }
 
     // A ZIP archive dropped onto the main window is imported by the check view, docked for it.

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
+#include <optional>
 
 namespace wzx {
 
@@ -110,7 +111,7 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
         m_emptyHint->show();
         m_menu->hide();
         OpenViewQueries(false);
-        WindowLock lock(window(), m_status);
+        std::optional<WindowLock> lock(std::in_place, window(), m_status);
         m_emptyHint->setEnabled(true);   // words only, and readable
         WindowImportFeedback feedback(this, {m_panels[0], m_panels[1], m_panels[2]}, m_prog, m_abbrechen);
         m_feedback = &feedback;
@@ -140,6 +141,8 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
         m_emptyHint->setVisible(!m_pMain->isVisibleTo(this));
         m_menu->show();
         m_importing = false;
+        // The window is whole again before the summary is read (the summary's box is modal anyway).
+        lock.reset();
         if (committed) {
             run.ShowImportSummary();
             m_fileQuery->first();
