@@ -39,7 +39,7 @@ QStringList valueList(const Filters &filters);
 // The name of the parameter valueList takes.
 QString valueListParameter(const Filters &filters);
 
-// Parameter FN: the truckload rows with that number.
+// Parameter FN: the truckload rows with that number (file rows are left out), first made first.
 QStringList searchTruckload();
 
 // The error class of a value: 1 an error text, 2 a marker "NV" or "KA" in a mandatory field, 3 a

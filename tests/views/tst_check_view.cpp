@@ -317,15 +317,24 @@ private slots:
     void searchFindsTruckload_data()
     {
         QTest::addColumn<bool>("afterWindowImport");
-        QTest::newRow("lists closed") << false;
+        QTest::addColumn<QString>("number");
+        QTest::newRow("lists closed") << false << QStringLiteral("T2");
         // After an import the run list holds only the new run: the search widens it first.
-        QTest::newRow("after an import of another run") << true;
+        QTest::newRow("after an import of another run") << true << QStringLiteral("T2");
+        // File rows carry "???" too: the search finds a truckload without number, not a file row.
+        QTest::newRow("a truckload without number") << false << QStringLiteral("???");
     }
     void searchFindsTruckload()
     {
         QFETCH(bool, afterWindowImport);
-        const qint64 firstRun = importDirect(writeDocument(QStringLiteral("three.xml"), threeTruckloads()));
-        QVERIFY(firstRun);
+        QFETCH(QString, number);
+        QVERIFY(importDirect(writeDocument(QStringLiteral("three.xml"), threeTruckloads())));
+        const QString gaps = TestProgramFolder::dataFile(QStringLiteral("import/golden/structure_gaps/gaps.xml"));
+        QVERIFY(importDirect(writeDocument(QStringLiteral("gaps.xml"), fileBytes(gaps))));
+        const QString wanted = QStringLiteral(" from WZXFILE where FF_ID<>FF_FF_ID and FF_FUHRNUMMER='%1'").arg(number);
+        const qint64 truckId = count(QStringLiteral("select min(FF_ID)") + wanted);
+        const qint64 runId = count(QStringLiteral("select FF_FC_ID from WZXFILE where FF_ID=%1").arg(truckId));
+        QVERIFY(truckId > 0);
         TCheck_Form form;
         form.show();
         if (afterWindowImport) {
@@ -333,12 +342,13 @@ private slots:
             QVERIFY(form.ImportChosenFile(writeDocument(QStringLiteral("other.xml"), threeTruckloads(QStringLiteral("X")))));
             QCOMPARE(form.runQuery()->recordCount(), 1);
         }
-        form.fnEdit()->setText(QStringLiteral("T2"));
+        form.fnEdit()->setText(number);
         QTest::keyClick(form.fnEdit(), Qt::Key_Return);
         QVERIFY(m_dialogs->errors.isEmpty());
         QVERIFY(form.mainPanel()->isVisible());
-        QCOMPARE(form.runQuery()->value(QStringLiteral("FC_ID")).toLongLong(), firstRun);
-        QCOMPARE(form.truckloadQuery()->value(QStringLiteral("FF_FUHRNUMMER")).toString(), QStringLiteral("T2"));
+        QCOMPARE(form.runQuery()->value(QStringLiteral("FC_ID")).toLongLong(), runId);
+        QCOMPARE(form.truckloadQuery()->value(QStringLiteral("FF_ID")).toLongLong(), truckId);
+        QCOMPARE(form.truckloadQuery()->value(QStringLiteral("FF_FUHRNUMMER")).toString(), number);
     }
 
     void searchNotFound()
