@@ -618,6 +618,31 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 6);
     }
 
+    // A run that finds no document says so, and the window keeps showing what it showed.
+    void nothingFoundIsSaid_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("a folder without XML or ZIP files") << QStringLiteral("empty") << 0;
+        QTest::newRow("a file of another kind") << QStringLiteral("notes.txt") << 1;
+    }
+    void nothingFoundIsSaid()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, errors);
+        const QString path = m_docs->filePath(name);
+        QVERIFY(name.contains(QLatin1Char('.')) ? !writeDocument(name, "x").isEmpty() : QDir(m_docs->path()).mkdir(name));
+        TCheck_Form form;
+        form.show();
+        form.importPaths({path});
+        QCOMPARE(m_dialogs->errors.size(), errors);
+        QCOMPARE(m_dialogs->informations, QStringList{TCheck_Form::noDocumentText()});
+        QVERIFY(m_summaries.isEmpty());
+        QVERIFY(!form.mainPanel()->isVisible());
+        QVERIFY(form.emptyHint()->isVisible());
+        QCOMPARE(form.emptyHint()->text(), TCheck_Form::idleHint());
+    }
+
     // "Abbrechen" during an archive's extraction or in the middle of a folder: the run is rolled back,
     // and what it extracted into the Temp folder goes with it.
     void cancelLeavesNothingBehind_data()

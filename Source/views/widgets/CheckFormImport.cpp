@@ -67,6 +67,11 @@ QStringList droppedPaths(const QMimeData *mime)
 
 void TCheck_Form::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
+QString TCheck_Form::noDocumentText()
+{
+    return QStringLiteral("Es wurde keine XML-Datei gefunden; es wurde nichts importiert.");
+}
+
 void TCheck_Form::StartImport()
 {
     if (m_importing)
@@ -130,22 +135,27 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
         m_panels[0]->clear();
         m_panels[2]->clear();
 
-        // The lists show the new run by its number; after a failed run they show what they showed.
-        if (committed)
+        // The lists show the new run by its number; after a failed run, or one that found no document,
+        // they show what they showed.
+        const bool anyFile = committed && !run.summaryText().isEmpty();
+        if (anyFile)
             setRunRestriction(RunRestriction::NewRun, runId);
-        if (committed || listsWereOpen)
+        if (anyFile || listsWereOpen)
             OpenViewQueries(true);
         AttachGrids(true);
         m_emptyHint->setText(idleHint());
-        m_pMain->setVisible(committed || panelWasVisible);
+        m_pMain->setVisible(anyFile || panelWasVisible);
         m_emptyHint->setVisible(!m_pMain->isVisibleTo(this));
         m_menu->show();
         m_importing = false;
         // The window is whole again before the summary is read (the summary's box is modal anyway).
         lock.reset();
-        if (committed) {
+        if (anyFile) {
             run.ShowImportSummary();
             m_fileQuery->first();
+        } else if (committed) {
+            // Nothing to sum up, but the user is told that nothing was found to import.
+            ShowInformation(noDocumentText());
         }
     }
     return committed;
