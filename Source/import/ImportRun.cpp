@@ -39,6 +39,7 @@ bool ImportRun::run(const std::function<void()> &body)
     }
     m_summary.clear();
     m_runId = 0;
+    m_extractedFolders.clear();
     if (m_dm.ErrorTextList.size() < kErrorCount) {
         // Without a template for every error number a truckload could not be written completely.
         m_feedback.showError(QStringLiteral("Die Fehlertexte der Datenbank sind unvollständig (%1 von %2). "
@@ -65,6 +66,10 @@ bool ImportRun::run(const std::function<void()> &body)
         m_store.reset();
         m_runId = 0;
         m_summary.clear();
+        // The documents extracted for a run that left nothing in the database are of no further use.
+        for (const QString &folder : std::as_const(m_extractedFolders))
+            QDir(folder).removeRecursively();
+        m_extractedFolders.clear();
         m_feedback.setProgress(0, 0, false);
         if (dynamic_cast<const ImportCancelled *>(&e)) {
             m_feedback.showCancelled(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert."));
@@ -165,6 +170,7 @@ void ImportRun::ImportArchive(const QString &zipPath)
                                  .arg(zipPath, ProgramPaths::tempFolder()));
         return;
     }
+    m_extractedFolders << folder;
     const bool extracted = ExtractArchive(zipPath, folder);
     setProgress(0, 100);
     if (!extracted) {

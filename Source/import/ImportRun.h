@@ -109,6 +109,7 @@ private:
     std::deque<std::string> m_texts;   // values assembled from several text pieces
     std::string m_dateinameResult;     // DATEINAME as compared with the file name
     QStringList m_extractedXml;        // documents of the archive extracted last
+    QStringList m_extractedFolders;    // Temp folders of this run's archives, removed when it rolls back
     int m_progressPosition = 0;
     int m_progressMaximum = 100;
     QString m_summary;

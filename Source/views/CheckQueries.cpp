@@ -105,7 +105,8 @@ QString valueListParameter(const Filters &filters)
 
 QStringList searchTruckload()
 {
-    return {QStringLiteral("select * from WZXFILE where FF_FUHRNUMMER=:FN")};
+    // Truckload rows only: a file row carries "???" as its number and is no truckload to show.
+    return {QStringLiteral("select * from WZXFILE where FF_FUHRNUMMER=:FN and FF_ID<>FF_FF_ID order by FF_ID")};
 }
 
 int nodeErrorClass(const QVariant &nError, const QVariant &nDataError)

@@ -39,7 +39,7 @@ QStringList valueList(const Filters &filters);
 // The name of the parameter valueList takes.
 QString valueListParameter(const Filters &filters);
 
-// Parameter FN: the truckload rows with that number.
+// Parameter FN: the truckload rows with that number (file rows are left out), first made first.
 QStringList searchTruckload();
 
 // The error class of a value is views::CalcFehler (views/ProtocolRules.h), shared with the protocol

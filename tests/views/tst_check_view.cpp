@@ -10,6 +10,7 @@
 #include "import/RecordingFeedback.h"
 #include "import/SampleDocument.h"
 #include "import/ZipWriter.h"
+#include "common/ProgramPaths.h"
 #include "shell/widgets/MainForm.h"
 #include "reports/widgets/ReportPreviewForm.h"
 #include "support/ScriptedInteraction.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,29 @@ QByteArray threeTruckloads(const QString &prefix = QStringLiteral("T"), int truc
     options.records = records;
     options.truckloadPrefix = prefix;
     return makeSampleDocument(options);
+}
+
+// Asks to stop the run once a condition on what the run reports holds.
+struct CancellingFeedback : RecordingFeedback
+{
+    std::function<bool(int panel, const QString &text)> stopAtStatus;
+    std::function<bool(int position, int maximum)> stopAtProgress;
+    bool stop = false;
+    void setStatus(const QString &text, int panel) override
+    {
+        RecordingFeedback::setStatus(text, panel);
+        stop = stop || (stopAtStatus && stopAtStatus(panel, text));
+    }
+    void setProgress(int position, int maximum, bool visible) override
+    {
+        stop = stop || (visible && stopAtProgress && stopAtProgress(position, maximum));
+    }
+    bool cancelRequested() override { return stop; }
+};
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -292,15 +317,24 @@ private slots:
     void searchFindsTruckload_data()
     {
         QTest::addColumn<bool>("afterWindowImport");
-        QTest::newRow("lists closed") << false;
+        QTest::addColumn<QString>("number");
+        QTest::newRow("lists closed") << false << QStringLiteral("T2");
         // After an import the run list holds only the new run: the search widens it first.
-        QTest::newRow("after an import of another run") << true;
+        QTest::newRow("after an import of another run") << true << QStringLiteral("T2");
+        // File rows carry "???" too: the search finds a truckload without number, not a file row.
+        QTest::newRow("a truckload without number") << false << QStringLiteral("???");
     }
     void searchFindsTruckload()
     {
         QFETCH(bool, afterWindowImport);
-        const qint64 firstRun = importDirect(writeDocument(QStringLiteral("three.xml"), threeTruckloads()));
-        QVERIFY(firstRun);
+        QFETCH(QString, number);
+        QVERIFY(importDirect(writeDocument(QStringLiteral("three.xml"), threeTruckloads())));
+        const QString gaps = TestProgramFolder::dataFile(QStringLiteral("import/golden/structure_gaps/gaps.xml"));
+        QVERIFY(importDirect(writeDocument(QStringLiteral("gaps.xml"), fileBytes(gaps))));
+        const QString wanted = QStringLiteral(" from WZXFILE where FF_ID<>FF_FF_ID and FF_FUHRNUMMER='%1'").arg(number);
+        const qint64 truckId = count(QStringLiteral("select min(FF_ID)") + wanted);
+        const qint64 runId = count(QStringLiteral("select FF_FC_ID from WZXFILE where FF_ID=%1").arg(truckId));
+        QVERIFY(truckId > 0);
         TCheck_Form form;
         form.show();
         if (afterWindowImport) {
@@ -308,12 +342,13 @@ private slots:
             QVERIFY(form.ImportChosenFile(writeDocument(QStringLiteral("other.xml"), threeTruckloads(QStringLiteral("X")))));
             QCOMPARE(form.runQuery()->recordCount(), 1);
         }
-        form.fnEdit()->setText(QStringLiteral("T2"));
+        form.fnEdit()->setText(number);
         QTest::keyClick(form.fnEdit(), Qt::Key_Return);
         QVERIFY(m_dialogs->errors.isEmpty());
         QVERIFY(form.mainPanel()->isVisible());
-        QCOMPARE(form.runQuery()->value(QStringLiteral("FC_ID")).toLongLong(), firstRun);
-        QCOMPARE(form.truckloadQuery()->value(QStringLiteral("FF_FUHRNUMMER")).toString(), QStringLiteral("T2"));
+        QCOMPARE(form.runQuery()->value(QStringLiteral("FC_ID")).toLongLong(), runId);
+        QCOMPARE(form.truckloadQuery()->value(QStringLiteral("FF_ID")).toLongLong(), truckId);
+        QCOMPARE(form.truckloadQuery()->value(QStringLiteral("FF_FUHRNUMMER")).toString(), number);
     }
 
     void searchNotFound()
@@ -506,11 +541,23 @@ private slots:
             TMain_Form main;
             main.show();
             QVERIFY(QTest::qWaitForWindowExposed(&main));
-            bool treeOff = false, bandOff = false, closeRefused = false;
+            bool treeOff = false, bandOff = false, closeRefused = false, dropRefused = false;
             QTimer::singleShot(0, &main, [&] {
                 treeOff = !main.tree()->isEnabled();
                 bandOff = !main.menuWidget()->isEnabled();
                 closeRefused = !main.close();
+                // Files dragged onto the window meanwhile are refused, not taken for a second run.
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(big)});
+                QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&main, &enter);
+                dropRefused = !main.acceptDrops() && !enter.isAccepted();
+            });
+            // The summary is read with the window whole again.
+            bool treeOnAtSummary = false;
+            WindowImportFeedback::setSummaryDisplay([&](QWidget *, const QString &text) {
+                treeOnAtSummary = main.tree()->isEnabled();
+                m_summaries << text;
             });
             m_dialogs->answers = answersOf({false});
             auto *import = main.findChild<QAction *>(QStringLiteral("Import_Action"));
@@ -520,6 +567,10 @@ private slots:
             QVERIFY(treeOff);
             QVERIFY(bandOff);
             QVERIFY(closeRefused);
+            QCOMPARE(m_dialogs->informations, QStringList{WindowLock::closeRefusedText()});
+            QVERIFY(dropRefused);
+            QVERIFY(treeOnAtSummary);
+            QVERIFY(main.acceptDrops());
             QVERIFY(main.isVisible());
             QVERIFY(main.tree()->isEnabled());
             QVERIFY(main.menuWidget()->isEnabled());
@@ -527,6 +578,112 @@ private slots:
             QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
         }
         unregisterAllViews();
+    }
+
+    // A folder or several dropped paths are one run: a broken document among good ones is reported,
+    // keeps its file row with the error, and the run goes on with the next document.
+    void severalDocumentsOneRun_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("the folder of a chosen file") << false;
+        QTest::newRow("two files and an archive dropped at once") << true;
+    }
+    void severalDocumentsOneRun()
+    {
+        QFETCH(bool, dropped);
+        const QString first = writeDocument(QStringLiteral("a_first.xml"), threeTruckloads(QStringLiteral("A")));
+        const QString broken = writeDocument(QStringLiteral("b_broken.xml"), QByteArray("<DN><DS></DN>"));
+        const QString zip = m_docs->filePath(QStringLiteral("c_more.zip"));
+        QVERIFY(writeZip(zip, {{QStringLiteral("c_more.xml"), threeTruckloads(QStringLiteral("C"))}}));
+        TCheck_Form form;
+        form.show();
+        if (dropped) {
+            form.importPaths({first, broken, zip});
+        } else {
+            TCheck_Form::setFileChooser([&first](QWidget *) { return first; });
+            m_dialogs->answers = answersOf({true});
+            form.StartImport();
+        }
+        QCOMPARE(m_dialogs->questions.size(), dropped ? 0 : 1);
+        QCOMPARE(m_dialogs->errors.size(), 1);
+        QVERIFY(m_dialogs->errors.constFirst().contains(QStringLiteral("b_broken.xml")) || m_dialogs->errors.constFirst().contains(QStringLiteral("Zeile")));
+        QCOMPARE(m_summaries.size(), 1);
+        QVERIFY2(m_summaries.constFirst().endsWith(QStringLiteral("Insgesamt 3-Dateien mit 6-Fuhr(en) importiert.")),
+                 qPrintable(m_summaries.constFirst()));
+        QVERIFY(m_summaries.constFirst().contains(QStringLiteral("Datei [b_broken.xml] wurde mit 0-Fuhr(en) importiert.")));
+        // The file list of the new run names the broken document with its error.
+        QCOMPARE(form.fileQuery()->recordCount(), 3);
+        QVERIFY(form.fileQuery()->locate(QStringLiteral("FF_FILENAME"), QStringLiteral("b_broken.xml")));
+        QVERIFY(!form.fileQuery()->value(QStringLiteral("FF_ERROR")).toString().isEmpty());
+        QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 6);
+    }
+
+    // A run that finds no document says so, and the window keeps showing what it showed.
+    void nothingFoundIsSaid_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("a folder without XML or ZIP files") << QStringLiteral("empty") << 0;
+        QTest::newRow("a file of another kind") << QStringLiteral("notes.txt") << 1;
+    }
+    void nothingFoundIsSaid()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, errors);
+        const QString path = m_docs->filePath(name);
+        QVERIFY(name.contains(QLatin1Char('.')) ? !writeDocument(name, "x").isEmpty() : QDir(m_docs->path()).mkdir(name));
+        TCheck_Form form;
+        form.show();
+        form.importPaths({path});
+        QCOMPARE(m_dialogs->errors.size(), errors);
+        QCOMPARE(m_dialogs->informations, QStringList{TCheck_Form::noDocumentText()});
+        QVERIFY(m_summaries.isEmpty());
+        QVERIFY(!form.mainPanel()->isVisible());
+        QVERIFY(form.emptyHint()->isVisible());
+        QCOMPARE(form.emptyHint()->text(), TCheck_Form::idleHint());
+    }
+
+    // "Abbrechen" during an archive's extraction or in the middle of a folder: the run is rolled back,
+    // and what it extracted into the Temp folder goes with it.
+    void cancelLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("duringExtraction");
+        QTest::newRow("during the extraction of an archive") << true;
+        QTest::newRow("in the middle of a folder, its archive extracted") << false;
+    }
+    void cancelLeavesNothingBehind()
+    {
+        QFETCH(bool, duringExtraction);
+        QVERIFY(importDirect(writeDocument(QStringLiteral("earlier.xml"), threeTruckloads(QStringLiteral("E")))));
+        QVERIFY(writeZip(m_docs->filePath(QStringLiteral("archive.zip")),
+                         {{QStringLiteral("x1.xml"), threeTruckloads(QStringLiteral("X"))},
+                          {QStringLiteral("x2.xml"), threeTruckloads(QStringLiteral("Y"))},
+                          {QStringLiteral("x3.xml"), threeTruckloads(QStringLiteral("Z"))}}));
+        writeDocument(QStringLiteral("a.xml"), threeTruckloads(QStringLiteral("A")));
+        writeDocument(QStringLiteral("b.xml"), threeTruckloads(QStringLiteral("B")));
+        QFile::remove(m_docs->filePath(QStringLiteral("earlier.xml")));
+        m_folder->closeDataModule();
+        const QByteArray before = fileBytes(m_folder->databasePath());
+        m_dm = m_folder->openDataModule();
+        QVERIFY(m_dm);
+
+        CancellingFeedback feedback;
+        if (duringExtraction) {
+            // After the archive's first entry, before its last.
+            feedback.stopAtProgress = [](int position, int maximum) { return maximum == 10001 && position > 1 && position < 10001; };
+        } else {
+            feedback.stopAtStatus = [](int panel, const QString &text) { return panel == 2 && text.endsWith(QStringLiteral("b.xml")); };
+        }
+        ImportRun run(*m_dm, feedback);
+        QVERIFY(!run.run([&] { run.ImportPaths({m_docs->path()}, false); }));
+        QVERIFY(feedback.stop);
+        QCOMPARE(m_dialogs->informations,
+                 QStringList{QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert.")});
+        QVERIFY2(folderEntries(ProgramPaths::tempFolder()).isEmpty(),
+                 qPrintable(folderEntries(ProgramPaths::tempFolder()).join(QLatin1Char(' '))));
+        m_folder->closeDataModule();
+        QVERIFY(fileBytes(m_folder->databasePath()) == before);
+        m_dm = m_folder->openDataModule();
     }
 
     // A ZIP archive dropped onto the main window is imported by the check view, docked for it.

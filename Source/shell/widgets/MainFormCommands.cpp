@@ -42,14 +42,15 @@ QStringList localPaths(const QMimeData *mime)
 // Files dropped from the file manager are imported as the "Import" action would, once the drop is over.
 void TMain_Form::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (isEnabled() && m_import->isEnabled() && !localPaths(event->mimeData()).isEmpty())
+    // acceptDrops() is off while an import runs (WindowLock): nothing is taken for a second run.
+    if (isEnabled() && acceptDrops() && m_import->isEnabled() && !localPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TMain_Form::dropEvent(QDropEvent *event)
 {
     const QStringList paths = localPaths(event->mimeData());
-    if (paths.isEmpty() || !m_import->isEnabled())
+    if (paths.isEmpty() || !acceptDrops() || !m_import->isEnabled())
         return;
     event->acceptProposedAction();
     QMetaObject::invokeMethod(this, [this, paths] { ImportDropped(paths); }, Qt::QueuedConnection);

@@ -196,6 +196,9 @@ void TCheck_Form::buildStatusBar()
         m_panels[i] = new QLabel(m_status);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_panels[i]->setMinimumWidth(kPanelWidths[i]);
+        // Sunken panels, so that the status bar shows as one also while its panels are empty.
+        m_panels[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        m_panels[i]->setMinimumHeight(m_panels[i]->fontMetrics().height() + 6);
         if (i == 1) {
             // Panel 1 carries the progress bar and, while a run lasts, "Abbrechen".
             auto *row = new QHBoxLayout(m_panels[i]);

@@ -98,6 +98,8 @@ public:
     // The words in place of the lists while there is nothing to show, and while a run lasts.
     static QString idleHint();
     static QString importingHint();
+    // The word after a run that found no document to read (a folder without XML or ZIP files).
+    static QString noDocumentText();
     QLabel *emptyHint() const { return m_emptyHint; }
     // The SQL console, opened by a double click on the status bar.
     void OpenSqlConsole();

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
+#include <optional>
 
 namespace wzx {
 
@@ -65,6 +66,11 @@ QStringList droppedPaths(const QMimeData *mime)
 } // namespace
 
 void TCheck_Form::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
+
+QString TCheck_Form::noDocumentText()
+{
+    return QStringLiteral("Es wurde keine XML-Datei gefunden; es wurde nichts importiert.");
+}
 
 void TCheck_Form::StartImport()
 {
@@ -110,7 +116,7 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
         m_emptyHint->show();
         m_menu->hide();
         OpenViewQueries(false);
-        WindowLock lock(window(), m_status);
+        std::optional<WindowLock> lock(std::in_place, window(), m_status);
         m_emptyHint->setEnabled(true);   // words only, and readable
         WindowImportFeedback feedback(this, {m_panels[0], m_panels[1], m_panels[2]}, m_prog, m_abbrechen);
         m_feedback = &feedback;
@@ -129,20 +135,27 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
         m_panels[0]->clear();
         m_panels[2]->clear();
 
-        // The lists show the new run by its number; after a failed run they show what they showed.
-        if (committed)
+        // The lists show the new run by its number; after a failed run, or one that found no document,
+        // they show what they showed.
+        const bool anyFile = committed && !run.summaryText().isEmpty();
+        if (anyFile)
             setRunRestriction(RunRestriction::NewRun, runId);
-        if (committed || listsWereOpen)
+        if (anyFile || listsWereOpen)
             OpenViewQueries(true);
         AttachGrids(true);
         m_emptyHint->setText(idleHint());
-        m_pMain->setVisible(committed || panelWasVisible);
+        m_pMain->setVisible(anyFile || panelWasVisible);
         m_emptyHint->setVisible(!m_pMain->isVisibleTo(this));
         m_menu->show();
         m_importing = false;
-        if (committed) {
+        // The window is whole again before the summary is read (the summary's box is modal anyway).
+        lock.reset();
+        if (anyFile) {
             run.ShowImportSummary();
             m_fileQuery->first();
+        } else if (committed) {
+            // Nothing to sum up, but the user is told that nothing was found to import.
+            ShowInformation(noDocumentText());
         }
     }
     return committed;

@@ -127,19 +127,34 @@ void WindowImportFeedback::processEvents()
 
 // --- the lock ------------------------------------------------------------------------------------
 
+QString WindowLock::closeRefusedText()
+{
+    return QStringLiteral("Der Import läuft noch. Das Fenster kann geschlossen werden, sobald er beendet ist; "
+                          "„Abbrechen“ beendet ihn sofort, und die Datenbank bleibt, wie sie war.");
+}
+
 class WindowLock::CloseFilter : public QObject
 {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The window stays open while the run lasts: its close box and Alt+F4 are refused.
+        // The window stays open while the run lasts: its close box and Alt+F4 are refused, with a word
+        // (once at a time: a second try while the word is on screen is refused silently).
         if (event->type() == QEvent::Close) {
             event->ignore();
+            if (!m_telling) {
+                m_telling = true;
+                ShowInformation(closeRefusedText());
+                m_telling = false;
+            }
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_telling = false;
 };
 
 WindowLock::WindowLock(QWidget *window, QWidget *keep)
@@ -160,6 +175,9 @@ WindowLock::WindowLock(QWidget *window, QWidget *keep)
     if (window) {
         m_filter = new CloseFilter(window);
         window->installEventFilter(m_filter);
+        // Files dragged onto the window are refused while the run lasts, so none is taken for later.
+        m_acceptedDrops = window->acceptDrops();
+        window->setAcceptDrops(false);
     }
 }
 
@@ -171,6 +189,8 @@ WindowLock::~WindowLock()
     }
     if (m_window && m_filter)
         m_window->removeEventFilter(m_filter);
+    if (m_window)
+        m_window->setAcceptDrops(m_acceptedDrops);
     delete m_filter.data();
 }
 

@@ -62,7 +62,8 @@ private:
 
 // Keeps the user out of a window while an import runs, except for one control ("Abbrechen") and the
 // dialogs the run opens: every widget beside the path from the window down to `keep` is disabled,
-// and the window cannot be closed. Everything is restored as it was when the lock goes.
+// the window takes no dropped files, and closing it is refused with closeRefusedText(). Everything is
+// restored as it was when the lock goes.
 class WindowLock
 {
 public:
@@ -71,11 +72,14 @@ public:
     WindowLock(const WindowLock &) = delete;
     WindowLock &operator=(const WindowLock &) = delete;
 
+    static QString closeRefusedText();
+
 private:
     class CloseFilter;
     QList<QPointer<QWidget>> m_disabled;
     QPointer<QWidget> m_window;
     QPointer<QObject> m_filter;
+    bool m_acceptedDrops = false;
 };
 
 } // namespace wzx
