@@ -464,6 +464,73 @@ private slots:
         QCOMPARE(files->recordCount(), 3);
     }
 
+    // Nothing to show: an empty database, or a truckload without logs. In both list modes, with and
+    // without check mode, every tab opens without an error; a printout of truckloads with no truckload
+    // says why nothing is printed; "Löschen" on an empty import list asks nothing.
+    void emptyStates_data()
+    {
+        QTest::addColumn<bool>("noTruckload");
+        QTest::newRow("empty database") << true;
+        QTest::newRow("truckload without logs") << false;
+    }
+    void emptyStates()
+    {
+        QFETCH(bool, noTruckload);
+        if (noTruckload) {
+            for (const char *table : {"NODEDATA", "NODE", "XMLVERMESSSAGE", "WZXFILE", "WZXCHECK"})
+                execOrThrow(db(), QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        } else {
+            // The logs of C1 taken out; C2 keeps its own, so the document's family stays known.
+            SawmillDocument c{"ohne_stamm.xml", "C", {"Holz Maier"}, {"20240401"}, {"090000"}, 2};
+            const QString path = writeSawmillDocument(m_docs.path(), c, 2);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QString xml = QString::fromUtf8(file.readAll());
+            file.close();
+            const qsizetype second = xml.indexOf(QStringLiteral("<FUHR_ID>C2</FUHR_ID>"));
+            QVERIFY(second > 0);
+            xml = xml.left(second).remove(QRegularExpression(QStringLiteral("\\s*<ESTPRO>.*</ESTPRO>"),
+                                                             QRegularExpression::DotMatchesEverythingOption))
+                  + xml.mid(second);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(xml.toUtf8());
+            file.close();
+            QStringList errors;
+            QVERIFY2(importDocuments(*m_dm, {path}, &errors), qPrintable(errors.join('\n')));
+            QCOMPARE(scalar(db(), "select count(1) from XMLVERMESSSAGE where XVS_FF_ID=:F", {{"F", truckloadId(db(), "C1")}}).toInt(), 0);
+        }
+        TWZXDATSAEGE_Form view;
+        int shown = 0;
+        view.setShowReport([&](const PrintJob &) { ++shown; });
+        for (const QString &path : {kImportPath, kTruckloadPath}) {
+            view.enterPath({path, path == kImportPath, false});
+            if (noTruckload) {
+                QVERIFY(view.activeTruckloadList()->isEmpty());
+            } else {
+                if (view.ImportMode())
+                    QVERIFY(view.IMPORTDATEI_Query()->locate(QStringLiteral("FF_FILENAME"), QStringLiteral("ohne_stamm.xml")));
+                chooseTruckload(view, "C1");
+            }
+            for (int i = 0; i < view.PC()->count(); ++i) {
+                if (view.PC()->isTabVisible(i))
+                    view.PC()->setCurrentIndex(i);
+            }
+            QCOMPARE(view.qualityTab()->unavailableReason(), QString());
+            shown = 0;
+            m_answers->informations.clear();
+            for (Printout p : {Printout::FuhrinfoA, Printout::FuhrinfoB, Printout::Fuhrauswertung, Printout::Einzelstamm,
+                               Printout::Sortiment, Printout::ImportierteFuhren, Printout::Fehlerreport})
+                view.print(p);
+            QCOMPARE(shown, noTruckload ? 1 : 7);
+            QCOMPARE(m_answers->informations.size(), noTruckload ? 6 : 0);
+            if (noTruckload && view.ImportMode()) {
+                view.deleteRecord();
+                QVERIFY(m_answers->questions.isEmpty());
+            }
+        }
+        QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
+    }
+
     // The current truckload for "Fuhrinfo A", the marked ones in marking order for "Fuhrauswertung",
     // the current one when none is marked.
     void printChosenTruckloads()

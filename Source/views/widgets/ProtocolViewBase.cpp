@@ -139,8 +139,8 @@ void ProtocolViewBase::buildLists()
     m_importDateiGrid = makeGrid(QStringLiteral("IMPORTDATEI_Grid"), m_importDateiDs, m_pMain);
     m_importDateiGrid->setColumns({TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 180),
                                    TColumn::make(QStringLiteral("FC_DATUM"), QStringLiteral("Importdatum"), 135).sorted(SortDescending),
-                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 150),
-                                   TColumn::make(QStringLiteral("COLINDEXFUHRENANZAHL"), QStringLiteral("Fuhranzahl"), 70),
+                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 190),
+                                   TColumn::make(QStringLiteral("COLINDEXFUHRENANZAHL"), QStringLiteral("Fuhranzahl"), 80),
                                    TColumn::make(QStringLiteral("COLINDEXVERSION"), QStringLiteral("Format/Version"), 130),
                                    TColumn::make(QStringLiteral("FF_FF_ID")).hidden()});
     m_importFuhrGrid = makeGrid(QStringLiteral("IMPORTFUHR_Grid"), m_importFuhrDs, m_pMain);
@@ -155,7 +155,7 @@ void ProtocolViewBase::buildLists()
     m_splitter2->addWidget(m_importFuhrGrid);
     m_importDateiGrid->setMinimumWidth(100);
     m_importFuhrGrid->setMinimumWidth(100);
-    m_splitter2->setSizes({660, 340});
+    m_splitter2->setSizes({700, 340});
     m_pImport = vertical(m_pMain, {m_importBar, m_splitter2});
     m_pImport->setObjectName(QStringLiteral("pImport"));
 
@@ -169,8 +169,8 @@ void ProtocolViewBase::buildLists()
     m_fuhrenGrid->setColumns({TColumn::make(QStringLiteral("FF_FUHRNUMMER"), QStringLiteral("Fuhrnummer"), 100),
                               delivered,
                               measured,
-                              TColumn::make(QStringLiteral("FF_SAEGEWERK"), QStringLiteral("Kunde"), 150),
-                              TColumn::make(QStringLiteral("FF_FRAECHTER"), QStringLiteral("Frächter"), 150),
+                              TColumn::make(QStringLiteral("FF_SAEGEWERK"), QStringLiteral("Kunde"), 190),
+                              TColumn::make(QStringLiteral("FF_FRAECHTER"), QStringLiteral("Frächter"), 170),
                               TColumn::make(QStringLiteral("FF_SUMMEFM"), QStringLiteral("Summe"), 70),
                               TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 160),
                               TColumn::make(QStringLiteral("COLINDEXVERSION"), QStringLiteral("Format/Version"), 130),
@@ -195,7 +195,7 @@ void ProtocolViewBase::buildLists()
 TCCDBGrid *ProtocolViewBase::makeValueGrid(const QString &objectName, TDataSource *source, QWidget *parent)
 {
     TCCDBGrid *grid = makeGrid(objectName, source, parent);
-    grid->setColumns({TColumn::make(QStringLiteral("COLINDEXTXT"), QStringLiteral("Text"), 300),
+    grid->setColumns({TColumn::make(QStringLiteral("COLINDEXTXT"), QStringLiteral("Text"), 330),
                       TColumn::make(QStringLiteral("ND_VALUE"), QStringLiteral("Wert"), 200),
                       TColumn::make(QStringLiteral("ND_ERROR"), QStringLiteral("Fehler"), 300),
                       TColumn::make(QStringLiteral("ND_ID")).hidden(),

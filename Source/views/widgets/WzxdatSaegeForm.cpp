@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/WzxdatSaegeForm.h"
 
+#include "common/UserInteraction.h"
 #include "data/MainDataModule.h"
 #include "reports/data/SawmillPrintData.h"
 #include "reports/widgets/ReportPreviewForm.h"
@@ -55,6 +56,8 @@ QList<TColumn> measurementColumns()
             c.width = 50;
         else
             c.unsortable();
+        if (qstrcmp(field, "XVS_HA_EAN_CODE") == 0)
+            c.width = 115;   // thirteen digits
         columns << c;
     }
     columns << TColumn::make(QStringLiteral("XVS_ID")).hidden() << TColumn::make(QStringLiteral("XVS_FF_ID")).hidden()
@@ -97,7 +100,14 @@ void TWZXDATSAEGE_Form::print(Printout printout)
     const bool chosen = printout == Printout::Fuhrauswertung || printout == Printout::Einzelstamm
                         || printout == Printout::Sortiment;
     const QList<qint64> selection = chosen ? CollectSelection() : QList<qint64>{};
-    m_printData->print(printout, currentTruckloadId(), selection, m_show);
+    const qint64 current = currentTruckloadId();
+    // With no truckload in the list a printout of truckloads would show an empty page or nothing
+    // at all: the user is told why instead.
+    if (printout != Printout::ImportierteFuhren && (chosen ? selection.isEmpty() : current == 0)) {
+        ShowInformation(QStringLiteral("Keine Fuhre gewählt: nichts gedruckt."));
+        return;
+    }
+    m_printData->print(printout, current, selection, m_show);
 }
 
 } // namespace wzx
