@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -516,6 +517,20 @@ private slots:
                     view.PC()->setCurrentIndex(i);
             }
             QCOMPARE(view.qualityTab()->unavailableReason(), QString());
+            // An empty list says so.
+            auto noteShown = [&](const char *grid) {
+                auto *note = view.findChild<QLabel *>(QLatin1String(grid) + QStringLiteral("_Empty"));
+                return note && !note->isHidden();
+            };
+            QCOMPARE(noteShown(view.ImportMode() ? "IMPORTDATEI_Grid" : "FUHREN_Grid"), noTruckload);
+            if (!noTruckload) {
+                if (!view.CheckMode()) {
+                    showTab(view, QStringLiteral("DetProtShow_Sheet"));
+                    QVERIFY(noteShown("XMLVERMESSSAGE_Grid"));
+                    chooseTruckload(view, "C2");
+                    QVERIFY(!noteShown("XMLVERMESSSAGE_Grid"));
+                }
+            }
             shown = 0;
             m_answers->informations.clear();
             for (Printout p : {Printout::FuhrinfoA, Printout::FuhrinfoB, Printout::Fuhrauswertung, Printout::Einzelstamm,

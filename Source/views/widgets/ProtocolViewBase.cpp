@@ -8,6 +8,7 @@
 #include "reports/data/PrintQueries.h"
 #include "ui/widgets/FormHelpers.h"
 #include "views/ProtocolRules.h"
+#include "views/widgets/EmptyListNote.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 
@@ -139,7 +140,7 @@ void ProtocolViewBase::buildLists()
     m_importDateiGrid = makeGrid(QStringLiteral("IMPORTDATEI_Grid"), m_importDateiDs, m_pMain);
     m_importDateiGrid->setColumns({TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 180),
                                    TColumn::make(QStringLiteral("FC_DATUM"), QStringLiteral("Importdatum"), 135).sorted(SortDescending),
-                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 190),
+                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 160),
                                    TColumn::make(QStringLiteral("COLINDEXFUHRENANZAHL"), QStringLiteral("Fuhranzahl"), 80),
                                    TColumn::make(QStringLiteral("COLINDEXVERSION"), QStringLiteral("Format/Version"), 130),
                                    TColumn::make(QStringLiteral("FF_FF_ID")).hidden()});
@@ -148,6 +149,8 @@ void ProtocolViewBase::buildLists()
                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 200),
                                   TColumn::make(QStringLiteral("FF_ID")).hidden(),
                                   TColumn::make(QStringLiteral("FF_FF_ID")).hidden()});
+    new EmptyListNote(m_importDateiGrid, QStringLiteral("Keine Importdatei für diesen Filter."));
+    new EmptyListNote(m_importFuhrGrid, QStringLiteral("Keine Fuhre."));
     m_splitter2 = new QSplitter(Qt::Horizontal, m_pMain);
     m_splitter2->setObjectName(QStringLiteral("Splitter2"));
     m_splitter2->setChildrenCollapsible(false);
@@ -179,6 +182,7 @@ void ProtocolViewBase::buildLists()
                               TColumn::make(QStringLiteral("COLINDEXEH"), m_description.ehCaption).hidden()});
     for (const char *date : {"COLINDEXLIEFDAT", "COLINDEXMESSDAT"})
         m_fuhren->defineField(QLatin1String(date)).setReadOnly(true);
+    new EmptyListNote(m_fuhrenGrid, QStringLiteral("Keine Fuhre für diesen Filter."));
     m_pMessprotokolle = vertical(m_pMain, {m_messBar, m_fuhrenGrid});
     m_pMessprotokolle->setObjectName(QStringLiteral("pMessprotokolle"));
     mainLayout->addWidget(m_pImport);

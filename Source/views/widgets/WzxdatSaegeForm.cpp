@@ -6,6 +6,7 @@
 #include "reports/data/SawmillPrintData.h"
 #include "reports/widgets/ReportPreviewForm.h"
 #include "views/SawmillQueries.h"
+#include "views/widgets/EmptyListNote.h"
 #include "views/widgets/QualityTab.h"
 
 namespace wzx {
@@ -87,6 +88,7 @@ TWZXDATSAEGE_Form::TWZXDATSAEGE_Form(QWidget *parent)
     , m_printData(std::make_unique<SawmillPrintData>(MainDataModule()->database()))
     , m_show(previewShowReport(this))
 {
+    new EmptyListNote(measurementGrid(), QStringLiteral("Keine Stämme."));
     insertTruckloadTab(m_quality, m_quality, QStringLiteral("QualStk_Sheet"), QStringLiteral("Qualität/Stärkeklassen"));
 }
 
