@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -463,6 +464,54 @@ private slots:
         view.deleteRecord();
         QCOMPARE(scalar(db(), "select count(1) from WZXFILE where FF_ID=:F", {{"F", file}}).toInt(), 0);
         QCOMPARE(files->recordCount(), 3);
+    }
+
+    // Every entry of the print menu, in the catalogue's order, is reached through the main window and
+    // shows a preview with pages, for the current truckload and for marked ones, in both list modes;
+    // the picked entry stays marked.
+    void everyPrintMenuEntry_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("truckload list, current") << kTruckloadPath << false;
+        QTest::newRow("truckload list, marked") << kTruckloadPath << true;
+        QTest::newRow("file's truckloads, marked") << kImportPath << true;
+    }
+    void everyPrintMenuEntry()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, mark);
+        registerBuiltInViews();
+        TMain_Form form;
+        form.NavigateTo(path, -1);
+        auto *view = qobject_cast<TWZXDATSAEGE_Form *>(form.dockedView()->viewWidget());
+        QVERIFY(view);
+        if (view->ImportMode())
+            QVERIFY(view->IMPORTDATEI_Query()->locate(QStringLiteral("FF_FILENAME"), QStringLiteral("saege_a.xml")));
+        if (mark) {
+            view->activeTruckloadGrid()->setRowMarked(0, true);
+            view->activeTruckloadGrid()->setRowMarked(1, true);
+            view->activeTruckloadGrid()->marksChanged();
+            QCOMPARE(view->CollectSelection().size(), 2);
+        }
+        auto *menu = form.findChild<QMenu *>(QStringLiteral("Druck_Popup"));
+        QVERIFY(menu);
+        QStringList captions;
+        for (QAction *entry : menu->actions()) {
+            captions << entry->text();
+            int pages = 0;
+            whenModalShows<TReportPreview_Form>([&](TReportPreview_Form *preview) {
+                pages = preview->pageCount();
+                preview->reject();
+            });
+            entry->trigger();
+            QVERIFY2(pages > 0, qPrintable(entry->text()));
+            QVERIFY(entry->isChecked());
+        }
+        QCOMPARE(captions, QStringList({"Fuhrinfo A", "Fuhrinfo B", "Fuhrauswertung", "Einzelstamm", "Sortiment",
+                                        "Importierte Fuhren", "Fehlerreport"}));
+        QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
+        QVERIFY(m_answers->informations.isEmpty());
     }
 
     // Nothing to show: an empty database, or a truckload without logs. In both list modes, with and
