@@ -448,6 +448,25 @@ private slots:
         QCOMPARE(values(files, "FF_FILENAME"), QStringList{"SÄGE_B.xml"});
     }
 
+    // A delete the database refuses changes nothing and leaves the lists and the tab showing what
+    // they showed; the error goes on to the main window, which shows it.
+    void refusedDeleteKeepsTheLists()
+    {
+        TWZXDATSAEGE_Form view;
+        view.enterPath({kImportPath, false, false});
+        const int files = view.IMPORTDATEI_Query()->recordCount();
+        const int truckloads = view.IMPORTFUHR_Query()->recordCount();
+        execOrThrow(db(), "create temp trigger keep_files before delete on WZXFILE begin select raise(ABORT, 'gesperrt'); end");
+        m_answers->answers << true;
+        QVERIFY_THROWS_EXCEPTION(SqlError, view.deleteRecord());
+        execOrThrow(db(), "drop trigger keep_files");
+        QCOMPARE(scalar(db(), "select count(1) from NODE where N_FF_ID not in (select FF_ID from WZXFILE)").toInt(), 0);
+        QCOMPARE(view.IMPORTDATEI_Query()->recordCount(), files);
+        QVERIFY(view.IMPORTFUHR_Query()->isActive());
+        QCOMPARE(view.IMPORTFUHR_Query()->recordCount(), truckloads);
+        QVERIFY(view.DATEN_Query()->isActive() && !view.DATEN_Query()->isEmpty());
+    }
+
     // A file whose truckloads were all refused (here: all duplicates) is listed with 0 truckloads and can
     // be deleted like any other.
     void refusedFileCanBeDeleted()
