@@ -391,6 +391,14 @@ private slots:
         // One run of each query per move to another species.
         QCOMPARE(qualRuns.count(), int(species->recordCount()) - 1);
         QCOMPARE(sumRuns.count(), int(species->recordCount()) - 1);
+        // And once per move to another truckload.
+        QSignalSpy speciesRuns(species, &TQuery::afterOpen);
+        qualRuns.clear();
+        sumRuns.clear();
+        chooseTruckload(view, "B1");
+        QCOMPARE(speciesRuns.count(), 1);
+        QCOMPARE(qualRuns.count(), 1);
+        QCOMPARE(sumRuns.count(), 1);
         QCOMPARE(tab->ProtSum_GB()->title(), QStringLiteral(" Summe "));
         QVERIFY(!tab->FPQUAL_Query()->fieldByName(QStringLiteral("COLINDEXID")).visible());
         QCOMPARE(tab->FPQUAL_Query()->fieldByName(QStringLiteral("COLINDEXProzent")).displayLabel(), QStringLiteral("Prozent"));
