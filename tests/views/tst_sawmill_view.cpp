@@ -404,8 +404,8 @@ private slots:
         QCOMPARE(tab->FPQUAL_Query()->fieldByName(QStringLiteral("COLINDEXProzent")).displayLabel(), QStringLiteral("Prozent"));
     }
 
-    // Without class views the tab says why and everything else works; new classes show at the next
-    // opening of the tab.
+    // Without class views the tab says why and everything else works, the printouts with class sums
+    // say why they are not made; new classes show at the next opening of the tab.
     void qualityTabFollowsTheClasses()
     {
         execOrThrow(db(), "delete from STAERKEKLASSE");
@@ -416,6 +416,15 @@ private slots:
         QVERIFY(!view.qualityTab()->unavailableReason().isEmpty());
         showTab(view, QStringLiteral("Allgemein_Sheet"));
         QVERIFY(!view.DATEN_Query()->isEmpty());
+        QStringList printed;
+        view.setShowReport([&](const PrintJob &job) { printed << job.templateFile; });
+        for (Printout p : {Printout::FuhrinfoA, Printout::FuhrinfoB, Printout::Fuhrauswertung, Printout::Einzelstamm,
+                           Printout::Sortiment, Printout::ImportierteFuhren, Printout::Fehlerreport})
+            view.print(p);
+        QCOMPARE(printed, QStringList({"FM.fr3", "FM.fr3", "FuhrListe.fr3", "FehlerreportSaege.fr3"}));
+        QCOMPARE(m_answers->errors.size(), 3);
+        QVERIFY(m_answers->errors.first().contains(QStringLiteral("Stärkeklassen sind nicht definiert")));
+        m_answers->errors.clear();
 
         execOrThrow(db(), "insert into STAERKEKLASSE (STK_NAME, STK_VON, STK_BIS) values ('K1', 0, 29.99), ('K2', 30, 99)");
         QVERIFY(RebuildViews(db()));
@@ -423,6 +432,10 @@ private slots:
         QCOMPARE(view.qualityTab()->unavailableReason(), QString());
         QVERIFY(view.qualityTab()->FPQUAL_Query()->findField(QStringLiteral("fm_K2")));
         QCOMPARE(view.qualityTab()->sumLabelNames(), QStringList({"fm_K1", "Stk_K1", "fm_K2", "Stk_K2", "Summe_fm", "Summe_Stk"}));
+        printed.clear();
+        view.print(Printout::FuhrinfoA);
+        QCOMPARE(printed, QStringList{"FuhrinfoA.fr3"});
+        QVERIFY(m_answers->errors.isEmpty());
     }
 
     // A file with two customers is two rows; deleting either deletes the file with every truckload,

@@ -3,6 +3,7 @@
 
 #include "common/UserInteraction.h"
 #include "data/MainDataModule.h"
+#include "data/SqlRun.h"
 #include "reports/data/SawmillPrintData.h"
 #include "reports/widgets/ReportPreviewForm.h"
 #include "views/SawmillQueries.h"
@@ -67,6 +68,17 @@ QList<TColumn> measurementColumns()
     return columns;
 }
 
+// Whether the class view xFPQUAL can be read (no class defined or a definition refused: no).
+bool classViewReadable(const QSqlDatabase &db)
+{
+    try {
+        execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
+        return true;
+    } catch (const SqlError &) {
+        return false;
+    }
+}
+
 } // namespace
 
 ProtocolViewDescription TWZXDATSAEGE_Form::sawmillDescription()
@@ -107,6 +119,15 @@ void TWZXDATSAEGE_Form::print(Printout printout)
     // at all: the user is told why instead.
     if (printout != Printout::ImportierteFuhren && (chosen ? selection.isEmpty() : current == 0)) {
         ShowInformation(QStringLiteral("Keine Fuhre gewählt: nichts gedruckt."));
+        return;
+    }
+    // The view stays usable without the class views; the printouts with the class sums then say
+    // why they cannot be made instead of showing the database's words.
+    const bool classSums = printout == Printout::FuhrinfoA || printout == Printout::FuhrinfoB
+                           || printout == Printout::Fuhrauswertung;
+    if (classSums && !classViewReadable(MainDataModule()->database())) {
+        ShowErrorMessage(QStringLiteral("Dieser Ausdruck zeigt die Summen nach Stärkeklassen: die Stärkeklassen sind "
+                                        "nicht definiert oder ihre Definition wurde abgelehnt (Konfiguration, Stärkeklassen)."));
         return;
     }
     m_printData->print(printout, current, selection, m_show);
