@@ -22,7 +22,9 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -389,13 +391,21 @@ private slots:
         // One run of each query per move to another species.
         QCOMPARE(qualRuns.count(), int(species->recordCount()) - 1);
         QCOMPARE(sumRuns.count(), int(species->recordCount()) - 1);
+        // And once per move to another truckload.
+        QSignalSpy speciesRuns(species, &TQuery::afterOpen);
+        qualRuns.clear();
+        sumRuns.clear();
+        chooseTruckload(view, "B1");
+        QCOMPARE(speciesRuns.count(), 1);
+        QCOMPARE(qualRuns.count(), 1);
+        QCOMPARE(sumRuns.count(), 1);
         QCOMPARE(tab->ProtSum_GB()->title(), QStringLiteral(" Summe "));
         QVERIFY(!tab->FPQUAL_Query()->fieldByName(QStringLiteral("COLINDEXID")).visible());
         QCOMPARE(tab->FPQUAL_Query()->fieldByName(QStringLiteral("COLINDEXProzent")).displayLabel(), QStringLiteral("Prozent"));
     }
 
-    // Without class views the tab says why and everything else works; new classes show at the next
-    // opening of the tab.
+    // Without class views the tab says why and everything else works, the printouts with class sums
+    // say why they are not made; new classes show at the next opening of the tab.
     void qualityTabFollowsTheClasses()
     {
         execOrThrow(db(), "delete from STAERKEKLASSE");
@@ -406,6 +416,15 @@ private slots:
         QVERIFY(!view.qualityTab()->unavailableReason().isEmpty());
         showTab(view, QStringLiteral("Allgemein_Sheet"));
         QVERIFY(!view.DATEN_Query()->isEmpty());
+        QStringList printed;
+        view.setShowReport([&](const PrintJob &job) { printed << job.templateFile; });
+        for (Printout p : {Printout::FuhrinfoA, Printout::FuhrinfoB, Printout::Fuhrauswertung, Printout::Einzelstamm,
+                           Printout::Sortiment, Printout::ImportierteFuhren, Printout::Fehlerreport})
+            view.print(p);
+        QCOMPARE(printed, QStringList({"FM.fr3", "FM.fr3", "FuhrListe.fr3", "FehlerreportSaege.fr3"}));
+        QCOMPARE(m_answers->errors.size(), 3);
+        QVERIFY(m_answers->errors.first().contains(QStringLiteral("Stärkeklassen sind nicht definiert")));
+        m_answers->errors.clear();
 
         execOrThrow(db(), "insert into STAERKEKLASSE (STK_NAME, STK_VON, STK_BIS) values ('K1', 0, 29.99), ('K2', 30, 99)");
         QVERIFY(RebuildViews(db()));
@@ -413,6 +432,10 @@ private slots:
         QCOMPARE(view.qualityTab()->unavailableReason(), QString());
         QVERIFY(view.qualityTab()->FPQUAL_Query()->findField(QStringLiteral("fm_K2")));
         QCOMPARE(view.qualityTab()->sumLabelNames(), QStringList({"fm_K1", "Stk_K1", "fm_K2", "Stk_K2", "Summe_fm", "Summe_Stk"}));
+        printed.clear();
+        view.print(Printout::FuhrinfoA);
+        QCOMPARE(printed, QStringList{"FuhrinfoA.fr3"});
+        QVERIFY(m_answers->errors.isEmpty());
     }
 
     // A file with two customers is two rows; deleting either deletes the file with every truckload,
@@ -446,6 +469,25 @@ private slots:
         QCOMPARE(values(files, "FF_FILENAME"), QStringList{"SÄGE_B.xml"});
     }
 
+    // A delete the database refuses changes nothing and leaves the lists and the tab showing what
+    // they showed; the error goes on to the main window, which shows it.
+    void refusedDeleteKeepsTheLists()
+    {
+        TWZXDATSAEGE_Form view;
+        view.enterPath({kImportPath, false, false});
+        const int files = view.IMPORTDATEI_Query()->recordCount();
+        const int truckloads = view.IMPORTFUHR_Query()->recordCount();
+        execOrThrow(db(), "create temp trigger keep_files before delete on WZXFILE begin select raise(ABORT, 'gesperrt'); end");
+        m_answers->answers << true;
+        QVERIFY_THROWS_EXCEPTION(SqlError, view.deleteRecord());
+        execOrThrow(db(), "drop trigger keep_files");
+        QCOMPARE(scalar(db(), "select count(1) from NODE where N_FF_ID not in (select FF_ID from WZXFILE)").toInt(), 0);
+        QCOMPARE(view.IMPORTDATEI_Query()->recordCount(), files);
+        QVERIFY(view.IMPORTFUHR_Query()->isActive());
+        QCOMPARE(view.IMPORTFUHR_Query()->recordCount(), truckloads);
+        QVERIFY(view.DATEN_Query()->isActive() && !view.DATEN_Query()->isEmpty());
+    }
+
     // A file whose truckloads were all refused (here: all duplicates) is listed with 0 truckloads and can
     // be deleted like any other.
     void refusedFileCanBeDeleted()
@@ -462,6 +504,135 @@ private slots:
         view.deleteRecord();
         QCOMPARE(scalar(db(), "select count(1) from WZXFILE where FF_ID=:F", {{"F", file}}).toInt(), 0);
         QCOMPARE(files->recordCount(), 3);
+    }
+
+    // Every entry of the print menu, in the catalogue's order, is reached through the main window and
+    // shows a preview with pages, for the current truckload and for marked ones, in both list modes;
+    // the picked entry stays marked.
+    void everyPrintMenuEntry_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("truckload list, current") << kTruckloadPath << false;
+        QTest::newRow("truckload list, marked") << kTruckloadPath << true;
+        QTest::newRow("file's truckloads, marked") << kImportPath << true;
+    }
+    void everyPrintMenuEntry()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, mark);
+        registerBuiltInViews();
+        TMain_Form form;
+        form.NavigateTo(path, -1);
+        auto *view = qobject_cast<TWZXDATSAEGE_Form *>(form.dockedView()->viewWidget());
+        QVERIFY(view);
+        if (view->ImportMode())
+            QVERIFY(view->IMPORTDATEI_Query()->locate(QStringLiteral("FF_FILENAME"), QStringLiteral("saege_a.xml")));
+        if (mark) {
+            view->activeTruckloadGrid()->setRowMarked(0, true);
+            view->activeTruckloadGrid()->setRowMarked(1, true);
+            view->activeTruckloadGrid()->marksChanged();
+            QCOMPARE(view->CollectSelection().size(), 2);
+        }
+        auto *menu = form.findChild<QMenu *>(QStringLiteral("Druck_Popup"));
+        QVERIFY(menu);
+        QStringList captions;
+        for (QAction *entry : menu->actions()) {
+            captions << entry->text();
+            int pages = 0;
+            whenModalShows<TReportPreview_Form>([&](TReportPreview_Form *preview) {
+                pages = preview->pageCount();
+                preview->reject();
+            });
+            entry->trigger();
+            QVERIFY2(pages > 0, qPrintable(entry->text()));
+            QVERIFY(entry->isChecked());
+        }
+        QCOMPARE(captions, QStringList({"Fuhrinfo A", "Fuhrinfo B", "Fuhrauswertung", "Einzelstamm", "Sortiment",
+                                        "Importierte Fuhren", "Fehlerreport"}));
+        QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
+        QVERIFY(m_answers->informations.isEmpty());
+    }
+
+    // Nothing to show: an empty database, or a truckload without logs. In both list modes, with and
+    // without check mode, every tab opens without an error; a printout of truckloads with no truckload
+    // says why nothing is printed; "Löschen" on an empty import list asks nothing.
+    void emptyStates_data()
+    {
+        QTest::addColumn<bool>("noTruckload");
+        QTest::newRow("empty database") << true;
+        QTest::newRow("truckload without logs") << false;
+    }
+    void emptyStates()
+    {
+        QFETCH(bool, noTruckload);
+        if (noTruckload) {
+            for (const char *table : {"NODEDATA", "NODE", "XMLVERMESSSAGE", "WZXFILE", "WZXCHECK"})
+                execOrThrow(db(), QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        } else {
+            // The logs of C1 taken out; C2 keeps its own, so the document's family stays known.
+            SawmillDocument c{"ohne_stamm.xml", "C", {"Holz Maier"}, {"20240401"}, {"090000"}, 2};
+            const QString path = writeSawmillDocument(m_docs.path(), c, 2);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QString xml = QString::fromUtf8(file.readAll());
+            file.close();
+            const qsizetype second = xml.indexOf(QStringLiteral("<FUHR_ID>C2</FUHR_ID>"));
+            QVERIFY(second > 0);
+            xml = xml.left(second).remove(QRegularExpression(QStringLiteral("\\s*<ESTPRO>.*</ESTPRO>"),
+                                                             QRegularExpression::DotMatchesEverythingOption))
+                  + xml.mid(second);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(xml.toUtf8());
+            file.close();
+            QStringList errors;
+            QVERIFY2(importDocuments(*m_dm, {path}, &errors), qPrintable(errors.join('\n')));
+            QCOMPARE(scalar(db(), "select count(1) from XMLVERMESSSAGE where XVS_FF_ID=:F", {{"F", truckloadId(db(), "C1")}}).toInt(), 0);
+        }
+        TWZXDATSAEGE_Form view;
+        int shown = 0;
+        view.setShowReport([&](const PrintJob &) { ++shown; });
+        for (const QString &path : {kImportPath, kTruckloadPath}) {
+            view.enterPath({path, path == kImportPath, false});
+            if (noTruckload) {
+                QVERIFY(view.activeTruckloadList()->isEmpty());
+            } else {
+                if (view.ImportMode())
+                    QVERIFY(view.IMPORTDATEI_Query()->locate(QStringLiteral("FF_FILENAME"), QStringLiteral("ohne_stamm.xml")));
+                chooseTruckload(view, "C1");
+            }
+            for (int i = 0; i < view.PC()->count(); ++i) {
+                if (view.PC()->isTabVisible(i))
+                    view.PC()->setCurrentIndex(i);
+            }
+            QCOMPARE(view.qualityTab()->unavailableReason(), QString());
+            // An empty list says so.
+            auto noteShown = [&](const char *grid) {
+                auto *note = view.findChild<QLabel *>(QLatin1String(grid) + QStringLiteral("_Empty"));
+                return note && !note->isHidden();
+            };
+            QCOMPARE(noteShown(view.ImportMode() ? "IMPORTDATEI_Grid" : "FUHREN_Grid"), noTruckload);
+            if (!noTruckload) {
+                if (!view.CheckMode()) {
+                    showTab(view, QStringLiteral("DetProtShow_Sheet"));
+                    QVERIFY(noteShown("XMLVERMESSSAGE_Grid"));
+                    chooseTruckload(view, "C2");
+                    QVERIFY(!noteShown("XMLVERMESSSAGE_Grid"));
+                }
+            }
+            shown = 0;
+            m_answers->informations.clear();
+            for (Printout p : {Printout::FuhrinfoA, Printout::FuhrinfoB, Printout::Fuhrauswertung, Printout::Einzelstamm,
+                               Printout::Sortiment, Printout::ImportierteFuhren, Printout::Fehlerreport})
+                view.print(p);
+            QCOMPARE(shown, noTruckload ? 1 : 7);
+            QCOMPARE(m_answers->informations.size(), noTruckload ? 6 : 0);
+            if (noTruckload && view.ImportMode()) {
+                view.deleteRecord();
+                QVERIFY(m_answers->questions.isEmpty());
+            }
+        }
+        QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
     }
 
     // The current truckload for "Fuhrinfo A", the marked ones in marking order for "Fuhrauswertung",

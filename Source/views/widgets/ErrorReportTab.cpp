@@ -7,6 +7,7 @@
 #include "reports/data/ErrorReport.h"
 #include "views/ProtocolQueries.h"
 #include "views/ProtocolRules.h"
+#include "views/widgets/EmptyListNote.h"
 
 #include <QVBoxLayout>
 
@@ -48,6 +49,7 @@ ErrorReportTab::ErrorReportTab(PrintFamily family, QWidget *parent)
                         TColumn::make(QStringLiteral("N_NAME")).hidden(),
                         TColumn::make(QStringLiteral("TXTNODE")).hidden(),
                         TColumn::make(QStringLiteral("TYP"), QStringLiteral("Typ")).hidden()});
+    new EmptyListNote(m_grid, QStringLiteral("Keine fehlerhaften oder markierten Werte."));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);

@@ -8,6 +8,7 @@
 #include "reports/data/PrintQueries.h"
 #include "ui/widgets/FormHelpers.h"
 #include "views/ProtocolRules.h"
+#include "views/widgets/EmptyListNote.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 
@@ -139,8 +140,8 @@ void ProtocolViewBase::buildLists()
     m_importDateiGrid = makeGrid(QStringLiteral("IMPORTDATEI_Grid"), m_importDateiDs, m_pMain);
     m_importDateiGrid->setColumns({TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 180),
                                    TColumn::make(QStringLiteral("FC_DATUM"), QStringLiteral("Importdatum"), 135).sorted(SortDescending),
-                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 150),
-                                   TColumn::make(QStringLiteral("COLINDEXFUHRENANZAHL"), QStringLiteral("Fuhranzahl"), 70),
+                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 160),
+                                   TColumn::make(QStringLiteral("COLINDEXFUHRENANZAHL"), QStringLiteral("Fuhranzahl"), 80),
                                    TColumn::make(QStringLiteral("COLINDEXVERSION"), QStringLiteral("Format/Version"), 130),
                                    TColumn::make(QStringLiteral("FF_FF_ID")).hidden()});
     m_importFuhrGrid = makeGrid(QStringLiteral("IMPORTFUHR_Grid"), m_importFuhrDs, m_pMain);
@@ -148,6 +149,8 @@ void ProtocolViewBase::buildLists()
                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 200),
                                   TColumn::make(QStringLiteral("FF_ID")).hidden(),
                                   TColumn::make(QStringLiteral("FF_FF_ID")).hidden()});
+    new EmptyListNote(m_importDateiGrid, QStringLiteral("Keine Importdatei für diesen Filter."));
+    new EmptyListNote(m_importFuhrGrid, QStringLiteral("Keine Fuhre."));
     m_splitter2 = new QSplitter(Qt::Horizontal, m_pMain);
     m_splitter2->setObjectName(QStringLiteral("Splitter2"));
     m_splitter2->setChildrenCollapsible(false);
@@ -155,7 +158,7 @@ void ProtocolViewBase::buildLists()
     m_splitter2->addWidget(m_importFuhrGrid);
     m_importDateiGrid->setMinimumWidth(100);
     m_importFuhrGrid->setMinimumWidth(100);
-    m_splitter2->setSizes({660, 340});
+    m_splitter2->setSizes({700, 340});
     m_pImport = vertical(m_pMain, {m_importBar, m_splitter2});
     m_pImport->setObjectName(QStringLiteral("pImport"));
 
@@ -169,8 +172,8 @@ void ProtocolViewBase::buildLists()
     m_fuhrenGrid->setColumns({TColumn::make(QStringLiteral("FF_FUHRNUMMER"), QStringLiteral("Fuhrnummer"), 100),
                               delivered,
                               measured,
-                              TColumn::make(QStringLiteral("FF_SAEGEWERK"), QStringLiteral("Kunde"), 150),
-                              TColumn::make(QStringLiteral("FF_FRAECHTER"), QStringLiteral("Frächter"), 150),
+                              TColumn::make(QStringLiteral("FF_SAEGEWERK"), QStringLiteral("Kunde"), 190),
+                              TColumn::make(QStringLiteral("FF_FRAECHTER"), QStringLiteral("Frächter"), 170),
                               TColumn::make(QStringLiteral("FF_SUMMEFM"), QStringLiteral("Summe"), 70),
                               TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 160),
                               TColumn::make(QStringLiteral("COLINDEXVERSION"), QStringLiteral("Format/Version"), 130),
@@ -179,6 +182,7 @@ void ProtocolViewBase::buildLists()
                               TColumn::make(QStringLiteral("COLINDEXEH"), m_description.ehCaption).hidden()});
     for (const char *date : {"COLINDEXLIEFDAT", "COLINDEXMESSDAT"})
         m_fuhren->defineField(QLatin1String(date)).setReadOnly(true);
+    new EmptyListNote(m_fuhrenGrid, QStringLiteral("Keine Fuhre für diesen Filter."));
     m_pMessprotokolle = vertical(m_pMain, {m_messBar, m_fuhrenGrid});
     m_pMessprotokolle->setObjectName(QStringLiteral("pMessprotokolle"));
     mainLayout->addWidget(m_pImport);
@@ -195,7 +199,7 @@ void ProtocolViewBase::buildLists()
 TCCDBGrid *ProtocolViewBase::makeValueGrid(const QString &objectName, TDataSource *source, QWidget *parent)
 {
     TCCDBGrid *grid = makeGrid(objectName, source, parent);
-    grid->setColumns({TColumn::make(QStringLiteral("COLINDEXTXT"), QStringLiteral("Text"), 300),
+    grid->setColumns({TColumn::make(QStringLiteral("COLINDEXTXT"), QStringLiteral("Text"), 330),
                       TColumn::make(QStringLiteral("ND_VALUE"), QStringLiteral("Wert"), 200),
                       TColumn::make(QStringLiteral("ND_ERROR"), QStringLiteral("Fehler"), 300),
                       TColumn::make(QStringLiteral("ND_ID")).hidden(),

@@ -209,8 +209,14 @@ void ProtocolViewBase::DeleteImportFile()
         closeTruckloadQueries();
         m_importFuhr->close();
         TQuery::suspendAllCursors();
-        // Children first in one transaction: a file of 100 truckloads goes in well under a second.
-        deleteImportFile(m_importDatei->database(), file);
+        // Children first in one transaction: a file of 100 truckloads goes in well under a second. A
+        // refused delete changes nothing: the lists come back before the error is shown.
+        try {
+            deleteImportFile(m_importDatei->database(), file);
+        } catch (...) {
+            reopenImportList();
+            throw;
+        }
     }
     reopenImportList();
 }

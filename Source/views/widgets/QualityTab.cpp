@@ -7,6 +7,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "views/ClassQueries.h"
 #include "views/SawmillQueries.h"
+#include "views/widgets/EmptyListNote.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,6 +89,7 @@ QualityTab::QualityTab(QWidget *parent)
     m_holzartGrid->setDataSource(m_holzartDs);
     m_holzartGrid->setColumns({TColumn::make(QStringLiteral("COLINDEXHOLZART"), QStringLiteral("Holzart"), 90),
                                TColumn::make(QStringLiteral("N_FF_ID")).hidden()});
+    new EmptyListNote(m_holzartGrid, QStringLiteral("Keine Stämme."));
     m_qualGrid->setObjectName(QStringLiteral("FPQUAL_Grid"));
     // No column list: the grid shows the visible fields of the quality query in their order, so the
     // columns follow the classes.

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/WzxdatSaegeForm.h"
 
+#include "common/UserInteraction.h"
 #include "data/MainDataModule.h"
+#include "data/SqlRun.h"
 #include "reports/data/SawmillPrintData.h"
 #include "reports/widgets/ReportPreviewForm.h"
 #include "views/SawmillQueries.h"
+#include "views/widgets/EmptyListNote.h"
 #include "views/widgets/QualityTab.h"
 
 namespace wzx {
@@ -55,12 +58,25 @@ QList<TColumn> measurementColumns()
             c.width = 50;
         else
             c.unsortable();
+        if (qstrcmp(field, "XVS_HA_EAN_CODE") == 0)
+            c.width = 115;   // thirteen digits
         columns << c;
     }
     columns << TColumn::make(QStringLiteral("XVS_ID")).hidden() << TColumn::make(QStringLiteral("XVS_FF_ID")).hidden()
             << TColumn::make(QStringLiteral("XVS_BOXNR"), QStringLiteral("Boxnr.")).hidden()
             << TColumn::make(QStringLiteral("XVS_SORTIERPGM"), QStringLiteral("Sortiernr.")).hidden();
     return columns;
+}
+
+// Whether the class view xFPQUAL can be read (no class defined or a definition refused: no).
+bool classViewReadable(const QSqlDatabase &db)
+{
+    try {
+        execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
+        return true;
+    } catch (const SqlError &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -84,6 +100,7 @@ TWZXDATSAEGE_Form::TWZXDATSAEGE_Form(QWidget *parent)
     , m_printData(std::make_unique<SawmillPrintData>(MainDataModule()->database()))
     , m_show(previewShowReport(this))
 {
+    new EmptyListNote(measurementGrid(), QStringLiteral("Keine Stämme."));
     insertTruckloadTab(m_quality, m_quality, QStringLiteral("QualStk_Sheet"), QStringLiteral("Qualität/Stärkeklassen"));
 }
 
@@ -97,7 +114,23 @@ void TWZXDATSAEGE_Form::print(Printout printout)
     const bool chosen = printout == Printout::Fuhrauswertung || printout == Printout::Einzelstamm
                         || printout == Printout::Sortiment;
     const QList<qint64> selection = chosen ? CollectSelection() : QList<qint64>{};
-    m_printData->print(printout, currentTruckloadId(), selection, m_show);
+    const qint64 current = currentTruckloadId();
+    // With no truckload in the list a printout of truckloads would show an empty page or nothing
+    // at all: the user is told why instead.
+    if (printout != Printout::ImportierteFuhren && (chosen ? selection.isEmpty() : current == 0)) {
+        ShowInformation(QStringLiteral("Keine Fuhre gewählt: nichts gedruckt."));
+        return;
+    }
+    // The view stays usable without the class views; the printouts with the class sums then say
+    // why they cannot be made instead of showing the database's words.
+    const bool classSums = printout == Printout::FuhrinfoA || printout == Printout::FuhrinfoB
+                           || printout == Printout::Fuhrauswertung;
+    if (classSums && !classViewReadable(MainDataModule()->database())) {
+        ShowErrorMessage(QStringLiteral("Dieser Ausdruck zeigt die Summen nach Stärkeklassen: die Stärkeklassen sind "
+                                        "nicht definiert oder ihre Definition wurde abgelehnt (Konfiguration, Stärkeklassen)."));
+        return;
+    }
+    m_printData->print(printout, current, selection, m_show);
 }
 
 } // namespace wzx
