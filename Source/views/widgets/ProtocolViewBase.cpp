@@ -138,10 +138,10 @@ void ProtocolViewBase::buildLists()
     m_importBar = new ProtocolFilterBar(ProtocolFilterBar::importNames(), m_pMain);
     m_importBar->setObjectName(QStringLiteral("pImportFilter"));
     m_importDateiGrid = makeGrid(QStringLiteral("IMPORTDATEI_Grid"), m_importDateiDs, m_pMain);
-    m_importDateiGrid->setColumns({TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 180),
+    m_importDateiGrid->setColumns({TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 170),
                                    TColumn::make(QStringLiteral("FC_DATUM"), QStringLiteral("Importdatum"), 135).sorted(SortDescending),
-                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 160),
-                                   TColumn::make(QStringLiteral("COLINDEXFUHRENANZAHL"), QStringLiteral("Fuhranzahl"), 80),
+                                   TColumn::make(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Kunde"), 140),
+                                   TColumn::make(QStringLiteral("COLINDEXFUHRENANZAHL"), QStringLiteral("Fuhranzahl"), 75),
                                    TColumn::make(QStringLiteral("COLINDEXVERSION"), QStringLiteral("Format/Version"), 130),
                                    TColumn::make(QStringLiteral("FF_FF_ID")).hidden()});
     m_importFuhrGrid = makeGrid(QStringLiteral("IMPORTFUHR_Grid"), m_importFuhrDs, m_pMain);
