@@ -70,7 +70,7 @@ public:
     using FileChooser = std::function<QString(QWidget *parent)>;
     static void setFileChooser(FileChooser chooser);
 
-    // Parts, for the main window, the tests and the evaluation view.
+    // Its queries and controls, for the main window, the tests and the evaluation view.
     TQuery *runQuery() const { return m_runQuery; }
     TQuery *fileQuery() const { return m_fileQuery; }
     TQuery *truckloadQuery() const { return m_truckQuery; }
