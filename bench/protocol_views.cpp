@@ -263,7 +263,7 @@ void measureDelete(const QString &programFolder, int n)
         qint64 file = importOnce();
         QElapsedTimer t;
         t.start();
-        execOrThrow(db, QString(saw::deleteImportFile()).replace(QStringLiteral(":FF_FF_ID"), QString::number(file)));
+        execOrThrow(db, QString(saw::asWritten::deleteImportFile()).replace(QStringLiteral(":FF_FF_ID"), QString::number(file)));
         cascade << t.nsecsElapsed() / 1e6;
         file = importOnce();
         t.restart();

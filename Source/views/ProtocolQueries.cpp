@@ -254,7 +254,6 @@ QStringList measurementQuery(const ProtocolFamily &family)
 
 QStringList fehlerReportQuery() { return PrintSql::fehlerReport(); }
 
-QString deleteImportFileStatement() { return QStringLiteral("delete from WZXFILE where FF_FF_ID=:FF_FF_ID"); }
 
 // --- as first written ------------------------------------------------------------------------------
 
@@ -355,6 +354,8 @@ FilterLines truckloadFilter(const TruckloadFilter &filter)
     }
     return f;
 }
+
+QString deleteImportFile() { return QStringLiteral("delete from WZXFILE where FF_FF_ID=:FF_FF_ID"); }
 
 } // namespace asWritten
 

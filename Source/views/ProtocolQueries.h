@@ -104,10 +104,6 @@ QStringList measurementQuery(const ProtocolFamily &family);
 // FEHLERREPORT_Query (FF_ID, FF_ID2, FF_ID3) and qPos: the error report of reports/data.
 QStringList fehlerReportQuery();
 
-// Deleting an import: the file row and all its truckload rows (parameter FF_FF_ID); nodes, values
-// and measurement rows follow by the schema's cascade.
-QString deleteImportFileStatement();
-
 // The lists as first written, in SQLite's dialect (`||` joins texts), with the head values picked by
 // the truckload alone. Kept to compare the rows of the statements above with (tests) and to measure
 // them against (benchmarks); no window runs them.
@@ -118,6 +114,9 @@ FilterLines importFilter(const ImportFilter &filter);
 QStringList importFuhrQuery();
 QStringList fuhrenQuery(const ProtocolFamily &family);
 FilterLines truckloadFilter(const TruckloadFilter &filter);
+// Deleting an import through the schema's cascade (parameter FF_FF_ID); the view deletes children
+// first with deleteImportFile (data/ImportFileDeletion.h), which leaves the same rows.
+QString deleteImportFile();
 } // namespace asWritten
 
 } // namespace wzx::views

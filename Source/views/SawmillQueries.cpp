@@ -23,7 +23,6 @@ QStringList fpHolzartQuery()
     return {QStringLiteral("select *"), QStringLiteral("from FPHOLZART"), QStringLiteral("where N_FF_ID=:FF_ID")};
 }
 QStringList fehlerReportQuery() { return views::fehlerReportQuery(); }
-QString deleteImportFile() { return views::deleteImportFileStatement(); }
 
 namespace asWritten {
 QStringList formatQuery() { return views::asWritten::formatQuery(family()); }
@@ -32,6 +31,7 @@ FilterLines importFilter(const ImportFilter &filter) { return views::asWritten::
 QStringList importFuhrQuery() { return views::asWritten::importFuhrQuery(); }
 QStringList fuhrenQuery() { return views::asWritten::fuhrenQuery(family()); }
 FilterLines truckloadFilter(const TruckloadFilter &filter) { return views::asWritten::truckloadFilter(filter); }
+QString deleteImportFile() { return views::asWritten::deleteImportFile(); }
 } // namespace asWritten
 
 } // namespace wzx::views::sawmill

@@ -17,7 +17,7 @@
 //   xmlVermessSaegeQuery() FF_ID
 //   fpHolzartQuery()     FF_ID
 //   fehlerReportQuery()  FF_ID, FF_ID2, FF_ID3 (all the current truckload)
-//   deleteImportFile()   FF_FF_ID
+//   asWritten::deleteImportFile()  FF_FF_ID (the cascade; the view deletes children first)
 //
 // The "contains" filters (FNAME, FNR) call CONTAINS_TEXT: registerContainsFunction (data/ContainsMatch.h)
 // on the connection first.
@@ -41,7 +41,6 @@ QStringList detProtQuery();
 QStringList xmlVermessSaegeQuery();
 QStringList fpHolzartQuery();
 QStringList fehlerReportQuery();
-QString deleteImportFile();
 
 // The lists as first written (see ProtocolQueries.h): for comparisons and benchmarks only.
 namespace asWritten {
@@ -51,6 +50,7 @@ FilterLines importFilter(const ImportFilter &filter);
 QStringList importFuhrQuery();
 QStringList fuhrenQuery();
 FilterLines truckloadFilter(const TruckloadFilter &filter);
+QString deleteImportFile();
 } // namespace asWritten
 
 } // namespace wzx::views::sawmill
