@@ -173,17 +173,23 @@ private slots:
         QCOMPARE(view->FUHREN_Grid()->column(delivered).sortUpOrDown, int(SortDescending));
     }
 
-    // Where the families' views show the same data differently: the date texts as stored and the
-    // explanations with their line breaks in the industrial view, converted and on one line in the
-    // sawmill view.
+    // Where the families' views show the same data differently: the date texts as stored (the
+    // measuring date with the time of entry) and the explanations with their line breaks in the
+    // industrial view, converted and on one line in the sawmill view; no "Summe", which the
+    // industrial-wood import never fills.
     void familyDifferences_data()
     {
         QTest::addColumn<bool>("industrial");
         QTest::addColumn<QString>("delivered");
         QTest::addColumn<QString>("measured");
         QTest::addColumn<QString>("explanation");
-        QTest::newRow("industrial wood") << true << "20240120 063000" << "20240121 081500" << "Tag der\r\nLieferung";
-        QTest::newRow("sawmill") << false << "31.01.2024 07:30" << "11.01.2024 06:15" << "Tag der Lieferung";
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("industrial wood") << true << "20240120 063000" << "20240121 081500" << "Tag der\r\nLieferung"
+                                         << QStringList{"Fuhrnummer", "Lieferdatum", "Messdatum", "Kunde", "Frächter", "Datei",
+                                                        "Format/Version"};
+        QTest::newRow("sawmill") << false << "31.01.2024 07:30" << "11.01.2024 06:15" << "Tag der Lieferung"
+                                 << QStringList{"Fuhrnummer", "Lieferdatum", "Messdatum", "Kunde", "Frächter", "Summe", "Datei",
+                                                "Format/Version"};
     }
     void familyDifferences()
     {
@@ -191,9 +197,13 @@ private slots:
         QFETCH(QString, delivered);
         QFETCH(QString, measured);
         QFETCH(QString, explanation);
+        QFETCH(QStringList, captions);
         execOrThrow(db(), "update ERKLARUNG set EK_TEXT1='Tag der'||char(13,10)||'Lieferung' where EK_NAME='LIEF_DAT'");
         auto view = openView(industrial);
         TCCDBGrid *list = view->FUHREN_Grid();
+        QStringList visible = shownCaptions(list);
+        visible.removeIf([](const QString &c) { return c.startsWith(QLatin1Char('(')); });
+        QCOMPARE(visible, captions);
         QCOMPARE(list->cellText(0, list->columnOfField(QStringLiteral("COLINDEXLIEFDAT"))), delivered);
         QCOMPARE(list->cellText(0, list->columnOfField(QStringLiteral("COLINDEXMESSDAT"))), measured);
         TQuery *daten = view->DATEN_Query();

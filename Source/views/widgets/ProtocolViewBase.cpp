@@ -204,12 +204,15 @@ void ProtocolViewBase::buildLists()
     TColumn delivered = TColumn::make(QStringLiteral("COLINDEXLIEFDAT"), QStringLiteral("Lieferdatum"), 115);
     TColumn measured = TColumn::make(QStringLiteral("COLINDEXMESSDAT"), QStringLiteral("Messdatum"), 115);
     (m_description.family.truckloadOrderColumn == 4 ? delivered : measured).sorted(SortDescending);
+    TColumn volumeSum = TColumn::make(QStringLiteral("FF_SUMMEFM"), QStringLiteral("Summe"), 70);
+    if (!m_description.volumeSumShown)
+        volumeSum.hidden();
     m_fuhrenGrid->setColumns({TColumn::make(QStringLiteral("FF_FUHRNUMMER"), QStringLiteral("Fuhrnummer"), 100),
                               delivered,
                               measured,
                               TColumn::make(QStringLiteral("FF_SAEGEWERK"), QStringLiteral("Kunde"), 190),
                               TColumn::make(QStringLiteral("FF_FRAECHTER"), QStringLiteral("Frächter"), 170),
-                              TColumn::make(QStringLiteral("FF_SUMMEFM"), QStringLiteral("Summe"), 70),
+                              volumeSum,
                               TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 160),
                               TColumn::make(QStringLiteral("COLINDEXVERSION"), QStringLiteral("Format/Version"), 130),
                               TColumn::make(QStringLiteral("FF_ID")).hidden(),

@@ -33,6 +33,7 @@ struct ProtocolViewDescription
     bool convertDates = true;          // Lieferdatum/Messdatum as DD.MM.YYYY HH:MM (else as stored)
     bool joinTextLineBreaks = true;    // explanation texts on one line (else as stored)
     QString ehCaption;                 // caption of the hidden column COLINDEXEH
+    bool volumeSumShown = true;        // the column "Summe" (FF_SUMMEFM, filled from a sawmill field only)
     QString printMenu;                 // "Druck_Popup", "DruckInd_Popup"
     // Splitter1 (lists above the tabs) accepts a new size only above its minimum of 100, as
     // Splitter2 always does; without the rule a part may be exactly 100 pixels.

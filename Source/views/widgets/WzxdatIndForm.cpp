@@ -28,6 +28,9 @@ ProtocolViewDescription TWZXDATIND_Form::industrialDescription()
     d.convertDates = false;
     d.joinTextLineBreaks = false;
     d.ehCaption = QStringLiteral("EH");
+    // The import fills FF_SUMMEFM from the sawmill sum protocol only: the column would stay empty on
+    // every industrial-wood row.
+    d.volumeSumShown = false;
     d.printMenu = QStringLiteral("DruckInd_Popup");
     d.splitter1ResizeRule = false;
     return d;
