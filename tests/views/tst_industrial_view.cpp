@@ -66,27 +66,32 @@ QStringList shownCaptions(const TCCDBGrid *grid)
 
 } // namespace
 
+// One program folder for all cases: they read the imported rows and change none of them (the one
+// explanation changed is changed alike by every case that reads it).
 class TestIndustrialView : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestProgramFolder> m_folder;
+    struct Home
+    {
+        TestProgramFolder folder;
+        ScriptedInteraction answers;
+        TMainDataModule *dm = folder.openDataModule();
+    };
+    std::unique_ptr<Home> m_home;
     QTemporaryDir m_docs;
-    TMainDataModule *m_dm = nullptr;
-    std::unique_ptr<ScriptedInteraction> m_answers;
 
-    QSqlDatabase db() const { return m_dm->database(); }
+    QSqlDatabase db() const { return m_home->dm->database(); }
+    ScriptedInteraction &answers() { return m_home->answers; }
 
 private slots:
     // A sawmill document (S1, S2) and an industrial-wood one (I1 to I3) of other customers. The
     // industrial truckloads are delivered in the order I1, I3, I2 and measured in the order I1, I2,
     // I3; I3 is delivered in January and measured in February. Positions 2 and 3 of I1 carry the
     // same faulty quality.
-    void init()
+    void initTestCase()
     {
-        m_folder = std::make_unique<TestProgramFolder>();
-        m_dm = m_folder->openDataModule();
-        QVERIFY(m_dm);
-        m_answers = std::make_unique<ScriptedInteraction>();
+        m_home = std::make_unique<Home>();
+        QVERIFY(m_home->dm);
         SawmillDocument s{"saege.xml", "S", {"Sägewerk Öhler"}, {"20240110", "20240111"}, {"061500"}, 3};
         SawmillDocument i{"industrie.xml", "I", {"Papierfabrik Au", "Plattenwerk Süd", "Papierfabrik Au"},
                           {"20240106", "20240121", "20240201"}, {}, 3, FormatFamily::IndustrialWood};
@@ -103,13 +108,10 @@ private slots:
         file.write(xml);
         file.close();
         QStringList errors;
-        QVERIFY2(importDocuments(*m_dm, {writeSawmillDocument(m_docs.path(), s, 2), pathI}, &errors), qPrintable(errors.join('\n')));
+        QVERIFY2(importDocuments(*m_home->dm, {writeSawmillDocument(m_docs.path(), s, 2), pathI}, &errors),
+                 qPrintable(errors.join('\n')));
     }
-    void cleanup()
-    {
-        m_answers.reset();
-        m_folder.reset();
-    }
+    void cleanupTestCase() { m_home.reset(); }
 
     // Each view lists its own family only: truckloads, files and the lookup lists of both bars.
     void familiesApart_data()
@@ -267,19 +269,22 @@ private slots:
         QVERIFY(!view->ImportMode());
         auto *menu = form.findChild<QMenu *>(QStringLiteral("DruckInd_Popup"));
         QVERIFY(menu);
-        QStringList captions;
-        for (QAction *entry : menu->actions()) {
-            captions << entry->text();
+        const auto pagesShown = [](QAction *entry) {
             int pages = 0;
-            whenModalShows<TReportPreview_Form>([&](TReportPreview_Form *preview) {
+            whenModalShows<TReportPreview_Form>([&pages](TReportPreview_Form *preview) {
                 pages = preview->pageCount();
                 preview->reject();
             });
             entry->trigger();
-            QVERIFY2(pages > 0, qPrintable(entry->text()));
+            return pages;
+        };
+        const QStringList captions{"Fuhrinfo", "Importierte Fuhren", "Fehlerreport"};
+        QCOMPARE(menu->actions().size(), captions.size());
+        for (int i = 0; i < captions.size(); ++i) {
+            QCOMPARE(menu->actions().at(i)->text(), captions.at(i));
+            QVERIFY2(pagesShown(menu->actions().at(i)) > 0, qPrintable(captions.at(i)));
         }
-        QCOMPARE(captions, QStringList({"Fuhrinfo", "Importierte Fuhren", "Fehlerreport"}));
-        QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
+        QVERIFY2(answers().errors.isEmpty(), qPrintable(answers().errors.join('\n')));
     }
 
     // "Fuhrinfo" and "Fehlerreport" print the current truckload of the active list, "Importierte
@@ -303,6 +308,7 @@ private slots:
         QFETCH(int, printout);
         QFETCH(QString, dataset);
         QFETCH(QStringList, printed);
+        answers().informations.clear();
         auto view = openView(true, import);
         if (import)
             QVERIFY(view->IMPORTDATEI_Query()->locate(QStringLiteral("COLINDEXKUNDE"), QStringLiteral("Papierfabrik Au")));
@@ -327,7 +333,7 @@ private slots:
         (import ? view->importFilterBar() : view->truckloadFilterBar())->runButton()->click();
         templateFile.clear();
         view->print(Printout(printout));
-        QCOMPARE(m_answers->informations.isEmpty(), !printsCurrentTruckload(Printout(printout)));
+        QCOMPARE(answers().informations.isEmpty(), !printsCurrentTruckload(Printout(printout)));
         QCOMPARE(templateFile.isEmpty(), printsCurrentTruckload(Printout(printout)));
     }
 };

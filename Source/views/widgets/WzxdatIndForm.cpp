@@ -2,7 +2,6 @@
 #include "views/widgets/WzxdatIndForm.h"
 
 #include "data/MainDataModule.h"
-#include "reports/data/IndustrialPrintData.h"
 
 namespace wzx {
 
@@ -38,10 +37,8 @@ ProtocolViewDescription TWZXDATIND_Form::industrialDescription()
 
 TWZXDATIND_Form::TWZXDATIND_Form(QWidget *parent)
     : ProtocolViewBase(industrialDescription(), parent)
-    , m_printData(std::make_unique<IndustrialPrintData>(MainDataModule()->database()))
+    , m_printData(MainDataModule()->database())
 {}
-
-TWZXDATIND_Form::~TWZXDATIND_Form() = default;
 
 // "Fuhrinfo" and "Fehlerreport" print the current truckload of the active list; "Importierte
 // Fuhren" every truckload of both families, whatever the filters.
@@ -50,7 +47,7 @@ void TWZXDATIND_Form::print(Printout printout)
     const qint64 current = currentTruckloadId();
     if (printsCurrentTruckload(printout) && !truckloadsToPrint(current != 0))
         return;
-    m_printData->print(printout, current, showReport());
+    m_printData.print(printout, current, showReport());
 }
 
 } // namespace wzx

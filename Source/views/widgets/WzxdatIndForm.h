@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "reports/data/IndustrialPrintData.h"
 #include "views/widgets/ProtocolViewBase.h"
 
-#include <memory>
-
 namespace wzx {
-
-class IndustrialPrintData;
 
 // The industrial-wood protocol view (WZXDAT-IND): the protocol view with the family's delivery
 // positions (node VDETAIL, table XMLVERMESSIND) and sum protocol (VGES), its date texts and
@@ -18,15 +15,11 @@ class TWZXDATIND_Form : public ProtocolViewBase
     Q_OBJECT
 public:
     explicit TWZXDATIND_Form(QWidget *parent = nullptr);
-    ~TWZXDATIND_Form() override;
-
     static ProtocolViewDescription industrialDescription();
-
     void print(Printout printout) override;
-    IndustrialPrintData &printData() { return *m_printData; }
 
 private:
-    std::unique_ptr<IndustrialPrintData> m_printData;
+    IndustrialPrintData m_printData;
 };
 
 } // namespace wzx
