@@ -3,7 +3,8 @@
 // The common window of the protocol views (sawmill, industrial wood): the import list (files and
 // their truckloads) or the truckload list with its filter bar on top, the tabs of the current
 // truckload below. What differs between the families is data (ProtocolViewDescription) and the tabs
-// a family adds (insertTruckloadTab); printing belongs to the family's view.
+// a family adds (insertTruckloadTab); what a family prints is its view's, where it goes (the preview)
+// and the word when there is nothing to print are common.
 #include "grid/GridColumn.h"
 #include "reports/data/PrintJob.h"
 #include "ui/widgets/DockedView.h"
