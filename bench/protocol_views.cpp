@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sawmill protocol view's statements on a real receiver's database: N sawmill truckloads of 100
-// logs imported by the real import (bench/support/BenchDatabase, cached between runs). Every list,
+// The protocol views' statements on a real receiver's database: N sawmill truckloads of 100 logs (or,
+// with --family industrial, N industrial-wood truckloads of 100 positions) imported by the real import
+// (bench/support/BenchDatabase, cached between runs). Every list,
 // filter and tab statement runs as the view runs it (a TQuery: open, which reads the first chunk, and
 // the row count), the class sums and the FM rows as the printouts read them (every row), and an
 // import file of 100 truckloads is deleted. Beside each, the statement as first written (the lists'
 // head values picked by the truckload alone, the class views and FM with a sub-select per value) on
-// the same database, as temporary views. Prints medians in milliseconds as table rows.
+// the same database, as temporary views. The industrial-wood family has no class sums, FM rows or
+// printouts of chosen truckloads; its lists and tabs are measured. Prints medians in milliseconds as
+// table rows.
 //
-//   bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]
+//   bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--family sawmill|industrial]
 #include "support/BenchDatabase.h"
 
 #include "../tests/views/SubSelectViews.h"
@@ -116,41 +119,46 @@ struct Lists
     QVariantMap params;
 };
 
-void measureLists(const QSqlDatabase &db, int n, qint64 fileRow, const QDate &from, const QDate &to)
+void measureLists(const QSqlDatabase &db, const views::ProtocolFamily &family, int n, qint64 fileRow, const QDate &from,
+                  const QDate &to)
 {
+    namespace written = views::asWritten;
     views::ImportFilter imports{from, to, {}, {}, {}};
     views::TruckloadFilter truckloads{from, to, {}, {}, {}};
-    const QString customer = scalar(db, QStringLiteral("select max(FF_SAEGEWERK) from WZXFILE where FF_ID<>FF_FF_ID")).toString();
-    const QString format = QStringLiteral("WZXDAT-SAEGE 1.01");
+    const bool sawmill = family.ffTyp == 0;
+    const QString customer = scalar(db, QStringLiteral("select max(FF_SAEGEWERK) from WZXFILE where FF_ID<>FF_FF_ID and FF_TYP=:T"),
+                                    {{"T", family.ffTyp}})
+                                 .toString();
+    const QString format = sawmill ? QStringLiteral("WZXDAT-SAEGE 1.01") : QStringLiteral("WZXDAT-IND 1.01");
     QList<Lists> lists;
-    lists.append({"KUNDE_Query", saw::kundeQuery(), {}, {}, {}, {}});
-    lists.append({"FORMAT_Query", saw::formatQuery(), saw::asWritten::formatQuery(), {}, {}, {}});
+    lists.append({"KUNDE_Query", views::kundeQuery(family), {}, {}, {}, {}});
+    lists.append({"FORMAT_Query", views::formatQuery(family), written::formatQuery(family), {}, {}, {}});
     const auto importList = [&](const char *what, const views::ImportFilter &f) {
-        lists.append({what, saw::importDateiQuery(), saw::asWritten::importDateiQuery(), saw::importFilter(f),
-                      saw::asWritten::importFilter(f), {}});
+        lists.append({what, views::importDateiQuery(family), written::importDateiQuery(family), views::importFilter(f),
+                      written::importFilter(f), {}});
     };
     importList("IMPORTDATEI_Query, date range", imports);
     views::ImportFilter f = imports;
     f.customer = customer;
     importList("IMPORTDATEI_Query, customer", f);
     f = imports;
-    f.fileName = QStringLiteral("s1_");
+    f.fileName = sawmill ? QStringLiteral("s1_") : QStringLiteral("i1_");
     importList("IMPORTDATEI_Query, file name contains", f);
     f = imports;
     f.format = format;
     importList("IMPORTDATEI_Query, format", f);
-    lists.append({"IMPORTFUHR_Query (file of 1,000)", saw::importFuhrQuery(), saw::asWritten::importFuhrQuery(), {}, {},
+    lists.append({"IMPORTFUHR_Query (file of 1,000)", views::importFuhrQuery(), written::importFuhrQuery(), {}, {},
                   {{QStringLiteral("FF_FF_ID"), fileRow}}});
     const auto truckloadList = [&](const char *what, const views::TruckloadFilter &t) {
-        lists.append({what, saw::fuhrenQuery(), saw::asWritten::fuhrenQuery(), saw::truckloadFilter(t),
-                      saw::asWritten::truckloadFilter(t), {}});
+        lists.append({what, views::fuhrenQuery(family), written::fuhrenQuery(family), views::truckloadFilter(t),
+                      written::truckloadFilter(t), {}});
     };
     truckloadList("FUHREN_Query, date range", truckloads);
     views::TruckloadFilter t = truckloads;
     t.customer = customer;
     truckloadList("FUHREN_Query, customer", t);
     t = truckloads;
-    t.number = QStringLiteral("S12");
+    t.number = sawmill ? QStringLiteral("S12") : QStringLiteral("I12");
     truckloadList("FUHREN_Query, number contains", t);
     t = truckloads;
     t.format = format;
@@ -171,13 +179,12 @@ void measureLists(const QSqlDatabase &db, int n, qint64 fileRow, const QDate &fr
     }
 }
 
-void measureTabs(const QSqlDatabase &db, int n, qint64 truckload)
+void measureTabs(const QSqlDatabase &db, const views::ProtocolFamily &family, int n, qint64 truckload)
 {
     const qint64 fileRow = scalar(db, QStringLiteral("select FF_FF_ID from WZXFILE where FF_ID=:F"), {{"F", truckload}}).toLongLong();
-    const qint64 log = scalar(db, QStringLiteral("select min(N_ID) from NODE where N_FF_ID=:F and N_NAME='ESTPRO'"),
-                              {{"F", truckload}}).toLongLong();
-    const QString species = scalar(db, QStringLiteral("select COLINDEXHOLZART from FPHOLZART where N_FF_ID=:F"),
-                                   {{"F", truckload}}).toString();
+    const qint64 record = scalar(db, QStringLiteral("select min(N_ID) from NODE where N_FF_ID=:F and N_NAME=:N"),
+                                 {{"F", truckload}, {"N", family.detailNode}})
+                              .toLongLong();
     const auto tab = [&](const char *what, const QStringList &sql, const QVariantMap &params, const QStringList &written = {}) {
         long long count = 0;
         const double now = medianMs([&] { count = runAsView(db, sql, {}, params); });
@@ -185,15 +192,21 @@ void measureTabs(const QSqlDatabase &db, int n, qint64 truckload)
         row(what, n, before, now, count);
     };
     for (const char *caption : {"Allgemein", "Kunde", "Lieferant", "Frächter", "Summenprotokoll"}) {
-        const views::DataTabNodes nodes = saw::dataTabNodes(QString::fromUtf8(caption));
+        const views::DataTabNodes nodes = views::dataTabNodes(family, QString::fromUtf8(caption));
         const QByteArray what = QByteArray("DATEN_Query, tab ") + caption;
-        tab(what.constData(), saw::datenQuery(),
+        tab(what.constData(), views::datenQuery(),
             {{"FF_FF_ID", fileRow}, {"FF_ID", truckload}, {"NN1", nodes.nn1}, {"NN2", nodes.nn2}});
     }
-    tab("DETPROTNR_Query (logs)", saw::detProtNrQuery(), {{"FF_ID", truckload}});
-    tab("DETPROT_Query (one log)", saw::detProtQuery(), {{"N_ID", log}});
-    tab("XMLVERMESSSAGE_Query", saw::xmlVermessSaegeQuery(), {{"FF_ID", truckload}});
-    tab("FEHLERREPORT_Query", saw::fehlerReportQuery(), {{"FF_ID", truckload}, {"FF_ID2", truckload}, {"FF_ID3", truckload}});
+    const bool sawmill = family.ffTyp == 0;
+    tab(sawmill ? "DETPROTNR_Query (logs)" : "DETPROTNR_Query (positions)", views::detProtNrQuery(family), {{"FF_ID", truckload}});
+    tab(sawmill ? "DETPROT_Query (one log)" : "DETPROT_Query (one position)", views::detProtQuery(), {{"N_ID", record}});
+    const QByteArray measurement = family.measurementTable.toLatin1() + "_Query";
+    tab(measurement.constData(), views::measurementQuery(family), {{"FF_ID", truckload}});
+    tab("FEHLERREPORT_Query", views::fehlerReportQuery(), {{"FF_ID", truckload}, {"FF_ID2", truckload}, {"FF_ID3", truckload}});
+    if (!sawmill)
+        return;
+    const QString species = scalar(db, QStringLiteral("select COLINDEXHOLZART from FPHOLZART where N_FF_ID=:F"),
+                                   {{"F", truckload}}).toString();
     tab("FPHOLZART_Query", saw::fpHolzartQuery(), {{"FF_ID", truckload}});
     const QVariantMap quality{{"N_FF_ID", truckload}, {"COLINDEXHOLZART", species}, {"N_FF_ID2", truckload},
                               {"COLINDEXHOLZART2", species}};
@@ -285,11 +298,12 @@ void createReferenceViews(const QSqlDatabase &db)
     execOrThrow(db, temp(test::subSelectFm(QStringLiteral("refFM"))));
 }
 
-int measure(const QString &cache, int n)
+int measure(const QString &cache, int n, bool industrial)
 {
-    const QString folder = bench::provideSawmillDatabase(cache, n, 100);
+    const QString folder = industrial ? bench::provideIndustrialDatabase(cache, n, 100) : bench::provideSawmillDatabase(cache, n, 100);
     if (folder.isEmpty())
         return 1;
+    const views::ProtocolFamily family = industrial ? views::industrialFamily() : views::sawmillFamily();
     {
         ProgramPaths::setProgramFolder(folder);
         TMainDataModule dm;
@@ -299,18 +313,21 @@ int measure(const QString &cache, int n)
         registerContainsFunction(db);
         createReferenceViews(db);
         QList<qint64> ids;
-        SqlRows q = execOrThrow(db, QStringLiteral("select FF_ID from WZXFILE where FF_ID<>FF_FF_ID and FF_TYP=0 order by FF_ID"));
+        SqlRows q = execOrThrow(db, QStringLiteral("select FF_ID from WZXFILE where FF_ID<>FF_FF_ID and FF_TYP=:T order by FF_ID"),
+                                {{"T", family.ffTyp}});
         while (q.next())
             ids << q.value(0).toLongLong();
         q.finish();
         const qint64 firstFile = scalar(db, QStringLiteral("select min(FF_ID) from WZXFILE where FF_ID=FF_FF_ID")).toLongLong();
         const QDate today = QDate::currentDate();
-        measureLists(db, n, firstFile, QDate(2000, 1, 1), today);
-        measureTabs(db, n, ids.at(ids.size() / 2));
-        measureSums(db, n, ids);
+        measureLists(db, family, n, firstFile, QDate(2000, 1, 1), today);
+        measureTabs(db, family, n, ids.at(ids.size() / 2));
+        if (!industrial)
+            measureSums(db, n, ids);
         ProgramPaths::setProgramFolder(QString());
     }
-    measureDelete(folder, n);
+    if (!industrial)
+        measureDelete(folder, n);
     return 0;
 }
 
@@ -321,10 +338,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]\n");
+        std::fprintf(stderr, "usage: bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] "
+                             "[--family sawmill|industrial]\n");
         return 2;
     }
     QList<int> sizes{1000};
+    bool industrial = false;
     for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--truckloads")) {
             sizes.clear();
@@ -332,11 +351,13 @@ int main(int argc, char **argv)
                 sizes << s.toInt();
         } else if (args[i] == QLatin1String("--runs")) {
             g_runs = std::max(1, args[i + 1].toInt());
+        } else if (args[i] == QLatin1String("--family")) {
+            industrial = args[i + 1] == QLatin1String("industrial");
         }
     }
     std::printf("| statement | truckloads | as written ms | now ms | rows |\n|---|---|---|---|---|\n");
     for (const int n : sizes) {
-        if (measure(args[1], n) != 0)
+        if (measure(args[1], n, industrial) != 0)
             return 1;
     }
     return 0;

@@ -48,7 +48,8 @@ bool importDocument(TMainDataModule &dm, const QString &folder, FormatFamily fam
     return ok;
 }
 
-bool build(const QString &folder, int truckloads, int logs)
+// `truckloads` of the family in documents of at most 1,000, then a tenth as many of the other family.
+bool build(const QString &folder, FormatFamily family, int truckloads, int records)
 {
     QDir().mkpath(folder + QStringLiteral("Database"));
     QDir().mkpath(folder + QStringLiteral("Temp"));
@@ -76,15 +77,17 @@ bool build(const QString &folder, int truckloads, int logs)
         QElapsedTimer timer;
         timer.start();
         const QString temp = folder + QStringLiteral("Temp/");
+        const bool sawmill = family == FormatFamily::Sawmill;
         for (int first = 0; ok && first < truckloads; first += kTruckloadsPerDocument) {
             const int count = std::min(kTruckloadsPerDocument, truckloads - first);
-            ok = importDocument(dm, temp, FormatFamily::Sawmill, count, logs, QStringLiteral("S"), first + 1);
-            std::fprintf(stderr, "  %d of %d sawmill truckloads imported (%.0f s)\n", first + count, truckloads,
-                         timer.elapsed() / 1000.0);
+            ok = importDocument(dm, temp, family, count, records, sawmill ? QStringLiteral("S") : QStringLiteral("I"), first + 1);
+            std::fprintf(stderr, "  %d of %d %s truckloads imported (%.0f s)\n", first + count, truckloads,
+                         sawmill ? "sawmill" : "industrial-wood", timer.elapsed() / 1000.0);
         }
-        const int industrial = std::clamp(truckloads / 10, 1, 100);
+        const int others = std::clamp(truckloads / 10, 1, 100);
         if (ok)
-            ok = importDocument(dm, temp, FormatFamily::IndustrialWood, industrial, logs, QStringLiteral("I"), 1);
+            ok = importDocument(dm, temp, sawmill ? FormatFamily::IndustrialWood : FormatFamily::Sawmill, others, records,
+                                sawmill ? QStringLiteral("I") : QStringLiteral("S"), 1);
     }
     ProgramPaths::setProgramFolder(QString());
     return ok;
@@ -97,11 +100,14 @@ QString deliveredDatabasePath()
     return QStringLiteral(WZX_BENCH_PROGRAM_DIR "/Database/WZXReader.mdb");
 }
 
-QString provideSawmillDatabase(const QString &cacheFolder, int truckloads, int logsPerTruckload)
+namespace {
+
+QString provide(const QString &cacheFolder, const QString &name, FormatFamily family, int truckloads, int records)
 {
-    const QString folder = QDir(cacheFolder).absoluteFilePath(QStringLiteral("sawmill_%1x%2_schema%3")
+    const QString folder = QDir(cacheFolder).absoluteFilePath(QStringLiteral("%1_%2x%3_schema%4")
+                                                                  .arg(name)
                                                                   .arg(truckloads)
-                                                                  .arg(logsPerTruckload)
+                                                                  .arg(records)
                                                                   .arg(kSchemaVersion))
                            + QLatin1Char('/');
     const QString complete = folder + QStringLiteral("complete");
@@ -109,13 +115,25 @@ QString provideSawmillDatabase(const QString &cacheFolder, int truckloads, int l
         return folder;
     QDir(folder).removeRecursively();
     std::fprintf(stderr, "building %s ...\n", qUtf8Printable(folder));
-    if (!build(folder, truckloads, logsPerTruckload)) {
+    if (!build(folder, family, truckloads, records)) {
         QDir(folder).removeRecursively();
         return {};
     }
     QFile marker(complete);
     marker.open(QIODevice::WriteOnly);
     return folder;
+}
+
+} // namespace
+
+QString provideSawmillDatabase(const QString &cacheFolder, int truckloads, int logsPerTruckload)
+{
+    return provide(cacheFolder, QStringLiteral("sawmill"), FormatFamily::Sawmill, truckloads, logsPerTruckload);
+}
+
+QString provideIndustrialDatabase(const QString &cacheFolder, int truckloads, int positionsPerTruckload)
+{
+    return provide(cacheFolder, QStringLiteral("industrial"), FormatFamily::IndustrialWood, truckloads, positionsPerTruckload);
 }
 
 } // namespace wzx::bench

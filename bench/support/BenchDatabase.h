@@ -14,6 +14,10 @@ namespace wzx::bench {
 // folder is left at its default.
 QString provideSawmillDatabase(const QString &cacheFolder, int truckloads, int logsPerTruckload);
 
+// The same with the families the other way round: `truckloads` industrial-wood truckloads of
+// `positionsPerTruckload` positions, plus a tenth as many sawmill truckloads (at most 100).
+QString provideIndustrialDatabase(const QString &cacheFolder, int truckloads, int positionsPerTruckload);
+
 // The delivered database of the build (Database/WZXReader.mdb of the built program folder).
 QString deliveredDatabasePath();
 

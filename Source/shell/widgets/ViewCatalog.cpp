@@ -5,6 +5,7 @@
 #include "ui/widgets/DockedView.h"
 #include "views/widgets/CheckForm.h"
 #include "views/widgets/StaerkaklassenForm.h"
+#include "views/widgets/WzxdatIndForm.h"
 #include "views/widgets/WzxdatSaegeForm.h"
 
 namespace wzx {
@@ -20,6 +21,9 @@ void registerBuiltInViews()
     registerView({QStringLiteral("WZXDAT-SAEGE"),
                   {QStringLiteral("Import.Alle.WZXDAT-SAEGE"), QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE")},
                   [](QWidget *parent) { return new TWZXDATSAEGE_Form(parent); }});
+    registerView({QStringLiteral("WZXDAT-IND"),
+                  {QStringLiteral("Import.Alle.WZXDAT-IND"), QStringLiteral("Messprotokolle.Alle.WZXDAT-IND")},
+                  [](QWidget *parent) { return new TWZXDATIND_Form(parent); }});
 }
 
 } // namespace wzx

@@ -2,10 +2,12 @@
 // The protocol view's components and layout; its behaviour is in ProtocolViewModes.cpp.
 #include "views/widgets/ProtocolViewBase.h"
 
+#include "common/UserInteraction.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "reports/data/PrintQueries.h"
+#include "reports/widgets/ReportPreviewForm.h"
 #include "ui/widgets/FormHelpers.h"
 #include "views/ProtocolRules.h"
 #include "views/widgets/EmptyListNote.h"
@@ -19,6 +21,10 @@
 namespace wzx {
 
 namespace {
+
+// Both splitters keep a part at least this high or wide; a splitter with the resize rule accepts a
+// new size only above it.
+constexpr int kSplitterMinimum = 100;
 
 TQuery *makeQuery(const QString &name, const QStringList &sql, QObject *parent)
 {
@@ -51,9 +57,29 @@ QWidget *vertical(QWidget *parent, std::initializer_list<QWidget *> children)
 
 } // namespace
 
+QList<TColumn> measurementGridColumns(const QList<std::pair<const char *, const char *>> &shown,
+                                      const QList<std::pair<const char *, const char *>> &hidden)
+{
+    QList<TColumn> columns;
+    for (const auto &[field, caption] : shown) {
+        TColumn c = TColumn::make(QLatin1String(field), QString::fromUtf8(caption));
+        if (columns.isEmpty())
+            c.width = 50;
+        else
+            c.unsortable();
+        if (QLatin1String(field).endsWith(QLatin1String("_HA_EAN_CODE")))
+            c.width = 115;   // thirteen digits
+        columns << c;
+    }
+    for (const auto &[field, caption] : hidden)
+        columns << TColumn::make(QLatin1String(field), QString::fromUtf8(caption)).hidden();
+    return columns;
+}
+
 ProtocolViewBase::ProtocolViewBase(const ProtocolViewDescription &description, QWidget *parent)
     : QWidget(parent)
     , m_description(description)
+    , m_show(previewShowReport(this))
 {
     setObjectName(description.formName);
     const views::ProtocolFamily &family = description.family;
@@ -103,7 +129,16 @@ ProtocolViewBase::ProtocolViewBase(const ProtocolViewDescription &description, Q
     buildLists();
     buildPages();
     m_splitter1->setSizes({193, 400});
+    if (!description.measurementEmptyNote.isEmpty())
+        new EmptyListNote(m_measurementGrid, description.measurementEmptyNote);
     PrepareForm(this);
+}
+
+bool ProtocolViewBase::truckloadsToPrint(bool any) const
+{
+    if (!any)
+        ShowInformation(QStringLiteral("Keine Fuhre gewählt: nichts gedruckt."));
+    return any;
 }
 
 ProtocolViewBase::~ProtocolViewBase()
@@ -131,7 +166,7 @@ void ProtocolViewBase::buildLists()
 {
     m_pMain = new QWidget(m_splitter1);
     m_pMain->setObjectName(QStringLiteral("pMain"));
-    m_pMain->setMinimumHeight(100);
+    m_pMain->setMinimumHeight(kSplitterMinimum + (m_description.splitter1ResizeRule ? 1 : 0));
     auto *mainLayout = new QVBoxLayout(m_pMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -156,8 +191,8 @@ void ProtocolViewBase::buildLists()
     m_splitter2->setChildrenCollapsible(false);
     m_splitter2->addWidget(m_importDateiGrid);
     m_splitter2->addWidget(m_importFuhrGrid);
-    m_importDateiGrid->setMinimumWidth(100);
-    m_importFuhrGrid->setMinimumWidth(100);
+    m_importDateiGrid->setMinimumWidth(kSplitterMinimum + 1);
+    m_importFuhrGrid->setMinimumWidth(kSplitterMinimum + 1);
     m_splitter2->setSizes({700, 340});
     m_pImport = vertical(m_pMain, {m_importBar, m_splitter2});
     m_pImport->setObjectName(QStringLiteral("pImport"));
@@ -169,12 +204,15 @@ void ProtocolViewBase::buildLists()
     TColumn delivered = TColumn::make(QStringLiteral("COLINDEXLIEFDAT"), QStringLiteral("Lieferdatum"), 115);
     TColumn measured = TColumn::make(QStringLiteral("COLINDEXMESSDAT"), QStringLiteral("Messdatum"), 115);
     (m_description.family.truckloadOrderColumn == 4 ? delivered : measured).sorted(SortDescending);
+    TColumn volumeSum = TColumn::make(QStringLiteral("FF_SUMMEFM"), QStringLiteral("Summe"), 70);
+    if (!m_description.volumeSumShown)
+        volumeSum.hidden();
     m_fuhrenGrid->setColumns({TColumn::make(QStringLiteral("FF_FUHRNUMMER"), QStringLiteral("Fuhrnummer"), 100),
                               delivered,
                               measured,
                               TColumn::make(QStringLiteral("FF_SAEGEWERK"), QStringLiteral("Kunde"), 190),
                               TColumn::make(QStringLiteral("FF_FRAECHTER"), QStringLiteral("Frächter"), 170),
-                              TColumn::make(QStringLiteral("FF_SUMMEFM"), QStringLiteral("Summe"), 70),
+                              volumeSum,
                               TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 160),
                               TColumn::make(QStringLiteral("COLINDEXVERSION"), QStringLiteral("Format/Version"), 130),
                               TColumn::make(QStringLiteral("FF_ID")).hidden(),
@@ -224,7 +262,7 @@ void ProtocolViewBase::buildPages()
 {
     m_pc = new QTabWidget(m_splitter1);
     m_pc->setObjectName(QStringLiteral("PC"));
-    m_pc->setMinimumHeight(100);
+    m_pc->setMinimumHeight(kSplitterMinimum + (m_description.splitter1ResizeRule ? 1 : 0));
     m_splitter1->addWidget(m_pc);
     const struct { const char *sheet; const char *grid; const char *caption; } dataTabs[] = {
         {"Allgemein_Sheet", "Allgemein_Grid", "Allgemein"},

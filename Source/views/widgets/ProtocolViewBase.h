@@ -3,8 +3,10 @@
 // The common window of the protocol views (sawmill, industrial wood): the import list (files and
 // their truckloads) or the truckload list with its filter bar on top, the tabs of the current
 // truckload below. What differs between the families is data (ProtocolViewDescription) and the tabs
-// a family adds (insertTruckloadTab); printing belongs to the family's view.
+// a family adds (insertTruckloadTab); what a family prints is its view's, where it goes (the preview)
+// and the word when there is nothing to print are common.
 #include "grid/GridColumn.h"
+#include "reports/data/PrintJob.h"
 #include "ui/widgets/DockedView.h"
 #include "views/ProtocolQueries.h"
 
@@ -27,12 +29,22 @@ struct ProtocolViewDescription
     views::ProtocolFamily family;
     QString formName;                  // "WZXDATSAEGE_Form"
     QString measurementName;           // component base name: "XMLVERMESSSAGE" (_Query, _Grid)
-    QList<TColumn> measurementColumns; // the measurement table's grid
+    QList<TColumn> measurementColumns; // the measurement table's grid (measurementGridColumns)
+    QString measurementEmptyNote;      // shown on an empty measurement table: "Keine Stämme."
     bool convertDates = true;          // Lieferdatum/Messdatum as DD.MM.YYYY HH:MM (else as stored)
     bool joinTextLineBreaks = true;    // explanation texts on one line (else as stored)
     QString ehCaption;                 // caption of the hidden column COLINDEXEH
+    bool volumeSumShown = true;        // the column "Summe" (FF_SUMMEFM, filled from a sawmill field only)
     QString printMenu;                 // "Druck_Popup", "DruckInd_Popup"
+    // Splitter1 (lists above the tabs) accepts a new size only above its minimum of 100, as
+    // Splitter2 always does; without the rule a part may be exactly 100 pixels.
+    bool splitter1ResizeRule = true;
 };
+
+// The measurement table's grid: the shown fields with their captions in order, the first (the
+// record number) the only sortable one, then the hidden ones.
+QList<TColumn> measurementGridColumns(const QList<std::pair<const char *, const char *>> &shown,
+                                      const QList<std::pair<const char *, const char *>> &hidden);
 
 class ProtocolViewBase : public QWidget, public DockedView
 {
@@ -91,7 +103,14 @@ public:
     TQuery *activeTruckloadList() const;
     TCCDBGrid *activeTruckloadGrid() const;
 
+    // Where a prepared printout goes; the preview unless replaced.
+    void setShowReport(ShowReport show) { m_show = std::move(show); }
+
 protected:
+    const ShowReport &showReport() const { return m_show; }
+    // Whether there is a truckload to print; if not, the user is told why nothing is printed (an
+    // empty page or no preview at all would leave him guessing).
+    bool truckloadsToPrint(bool any) const;
     // Adds a tab of the family before "Fehlerreport"; it follows the active truckload list.
     void insertTruckloadTab(QWidget *page, TruckloadTab *tab, const QString &objectName, const QString &caption);
     const ProtocolViewDescription &description() const { return m_description; }
@@ -137,6 +156,7 @@ private:
     QTabWidget *m_pc = nullptr;
     ErrorReportTab *m_errorTab = nullptr;
     QList<std::pair<QWidget *, TruckloadTab *>> m_truckloadTabs;   // sheet and tab, error report included
+    ShowReport m_show;
 };
 
 } // namespace wzx

@@ -5,67 +5,49 @@
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "reports/data/SawmillPrintData.h"
-#include "reports/widgets/ReportPreviewForm.h"
 #include "views/SawmillQueries.h"
-#include "views/widgets/EmptyListNote.h"
 #include "views/widgets/QualityTab.h"
 
 namespace wzx {
 
 namespace {
 
-// The measurement table's grid: shown columns in this order, "St. Nr" the only sortable one.
+// The measurement table's grid, "St. Nr" the only sortable column.
 QList<TColumn> measurementColumns()
 {
-    const std::pair<const char *, const char *> shown[] = {
-        {"XVS_STK_ID", "St. Nr"},
-        {"XVS_MESSSTELLE_ID", "Messstelle"},
-        {"XVS_HA_ID", "HA"},
-        {"XVS_HA_EAN_CODE", "HA EAN Code"},
-        {"XVS_Q_EINGABE_ID", "Q Eing."},
-        {"XVS_Q_REG_ID", "Q Reg."},
-        {"XVS_Q_FAKT_ID", "Q Fakt."},
-        {"XVS_LAENGE_GEM_VK", "L VK"},
-        {"XVS_LAENGE_GEM_NK", "L NK"},
-        {"XVS_LAENGE_GES", "L GES"},
-        {"XVS_MD_X", "MD X"},
-        {"XVS_MD_Y", "MD Y"},
-        {"XVS_MD_GER", "MDM Ger"},
-        {"XVS_MD_GER_OR_VOL", "MDM Ger-vol"},
-        {"XVS_ZD_X", "ZD X"},
-        {"XVS_ZD_Y", "ZD Y"},
-        {"XVS_ZD_GER", "ZD Ger."},
-        {"XVS_ZD_GER_OR", "ZD Ger. oR."},
-        {"XVS_RI_VER_KZ", "RI-KZ"},
-        {"XVS_RI_AZ_MD", "RI AZ MD"},
-        {"XVS_RI_AZ_ZD", "RI AZ ZD"},
-        {"XVS_FM_VOL_OR", "fm"},
-        {"XVS_ABSCH_LAENGE", "Absch. Länge"},
-        {"XVS_ABSCH_MD", "Absch. MD"},
-        {"XVS_ABSCH_ZD", "Absch. ZD"},
-        {"XVS_ABHOLZ_WERT", "ABHW"},
-        {"XVS_PFEILH_WERT", "PFH"},
-        {"XVS_KRUEMM_WERT", "KRÜ"},
-        {"XVS_ABWERT_KZ_ABHOLZ", "AK Abholzigkeit"},
-        {"XVS_ABWERT_KZ_KRUEMM_E", "AK Krümmung Einfach"},
-        {"XVS_ABWERT_KZ_DIM", "AK Dimensionswerte"},
-        {"XVS_ABWERT_KZ_SPLITTER", "AK Splitter"},
-    };
-    QList<TColumn> columns;
-    for (const auto &[field, caption] : shown) {
-        TColumn c = TColumn::make(QLatin1String(field), QString::fromUtf8(caption));
-        if (columns.isEmpty())
-            c.width = 50;
-        else
-            c.unsortable();
-        if (qstrcmp(field, "XVS_HA_EAN_CODE") == 0)
-            c.width = 115;   // thirteen digits
-        columns << c;
-    }
-    columns << TColumn::make(QStringLiteral("XVS_ID")).hidden() << TColumn::make(QStringLiteral("XVS_FF_ID")).hidden()
-            << TColumn::make(QStringLiteral("XVS_BOXNR"), QStringLiteral("Boxnr.")).hidden()
-            << TColumn::make(QStringLiteral("XVS_SORTIERPGM"), QStringLiteral("Sortiernr.")).hidden();
-    return columns;
+    return measurementGridColumns({{"XVS_STK_ID", "St. Nr"},
+                                   {"XVS_MESSSTELLE_ID", "Messstelle"},
+                                   {"XVS_HA_ID", "HA"},
+                                   {"XVS_HA_EAN_CODE", "HA EAN Code"},
+                                   {"XVS_Q_EINGABE_ID", "Q Eing."},
+                                   {"XVS_Q_REG_ID", "Q Reg."},
+                                   {"XVS_Q_FAKT_ID", "Q Fakt."},
+                                   {"XVS_LAENGE_GEM_VK", "L VK"},
+                                   {"XVS_LAENGE_GEM_NK", "L NK"},
+                                   {"XVS_LAENGE_GES", "L GES"},
+                                   {"XVS_MD_X", "MD X"},
+                                   {"XVS_MD_Y", "MD Y"},
+                                   {"XVS_MD_GER", "MDM Ger"},
+                                   {"XVS_MD_GER_OR_VOL", "MDM Ger-vol"},
+                                   {"XVS_ZD_X", "ZD X"},
+                                   {"XVS_ZD_Y", "ZD Y"},
+                                   {"XVS_ZD_GER", "ZD Ger."},
+                                   {"XVS_ZD_GER_OR", "ZD Ger. oR."},
+                                   {"XVS_RI_VER_KZ", "RI-KZ"},
+                                   {"XVS_RI_AZ_MD", "RI AZ MD"},
+                                   {"XVS_RI_AZ_ZD", "RI AZ ZD"},
+                                   {"XVS_FM_VOL_OR", "fm"},
+                                   {"XVS_ABSCH_LAENGE", "Absch. Länge"},
+                                   {"XVS_ABSCH_MD", "Absch. MD"},
+                                   {"XVS_ABSCH_ZD", "Absch. ZD"},
+                                   {"XVS_ABHOLZ_WERT", "ABHW"},
+                                   {"XVS_PFEILH_WERT", "PFH"},
+                                   {"XVS_KRUEMM_WERT", "KRÜ"},
+                                   {"XVS_ABWERT_KZ_ABHOLZ", "AK Abholzigkeit"},
+                                   {"XVS_ABWERT_KZ_KRUEMM_E", "AK Krümmung Einfach"},
+                                   {"XVS_ABWERT_KZ_DIM", "AK Dimensionswerte"},
+                                   {"XVS_ABWERT_KZ_SPLITTER", "AK Splitter"}},
+                                  {{"XVS_ID", ""}, {"XVS_FF_ID", ""}, {"XVS_BOXNR", "Boxnr."}, {"XVS_SORTIERPGM", "Sortiernr."}});
 }
 
 // Whether the class view xFPQUAL can be read (no class defined or a definition refused: no).
@@ -88,6 +70,7 @@ ProtocolViewDescription TWZXDATSAEGE_Form::sawmillDescription()
     d.formName = QStringLiteral("WZXDATSAEGE_Form");
     d.measurementName = QStringLiteral("XMLVERMESSSAGE");
     d.measurementColumns = measurementColumns();
+    d.measurementEmptyNote = QStringLiteral("Keine Stämme.");
     d.convertDates = true;
     d.joinTextLineBreaks = true;
     d.printMenu = QStringLiteral("Druck_Popup");
@@ -98,9 +81,7 @@ TWZXDATSAEGE_Form::TWZXDATSAEGE_Form(QWidget *parent)
     : ProtocolViewBase(sawmillDescription(), parent)
     , m_quality(new QualityTab(this))
     , m_printData(std::make_unique<SawmillPrintData>(MainDataModule()->database()))
-    , m_show(previewShowReport(this))
 {
-    new EmptyListNote(measurementGrid(), QStringLiteral("Keine Stämme."));
     insertTruckloadTab(m_quality, m_quality, QStringLiteral("QualStk_Sheet"), QStringLiteral("Qualität/Stärkeklassen"));
 }
 
@@ -115,12 +96,8 @@ void TWZXDATSAEGE_Form::print(Printout printout)
                         || printout == Printout::Sortiment;
     const QList<qint64> selection = chosen ? CollectSelection() : QList<qint64>{};
     const qint64 current = currentTruckloadId();
-    // With no truckload in the list a printout of truckloads would show an empty page or nothing
-    // at all: the user is told why instead.
-    if (printout != Printout::ImportierteFuhren && (chosen ? selection.isEmpty() : current == 0)) {
-        ShowInformation(QStringLiteral("Keine Fuhre gewählt: nichts gedruckt."));
+    if (printout != Printout::ImportierteFuhren && !truckloadsToPrint(chosen ? !selection.isEmpty() : current != 0))
         return;
-    }
     // The view stays usable without the class views; the printouts with the class sums then say
     // why they cannot be made instead of showing the database's words.
     const bool classSums = printout == Printout::FuhrinfoA || printout == Printout::FuhrinfoB
@@ -130,7 +107,7 @@ void TWZXDATSAEGE_Form::print(Printout printout)
                                         "nicht definiert oder ihre Definition wurde abgelehnt (Konfiguration, Stärkeklassen)."));
         return;
     }
-    m_printData->print(printout, current, selection, m_show);
+    m_printData->print(printout, current, selection, showReport());
 }
 
 } // namespace wzx

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "reports/data/PrintJob.h"
 #include "views/widgets/ProtocolViewBase.h"
 
 #include <memory>
@@ -26,13 +25,10 @@ public:
     void print(Printout printout) override;
     QualityTab *qualityTab() const { return m_quality; }
     SawmillPrintData &printData() { return *m_printData; }
-    // Where a prepared printout goes; the preview unless replaced.
-    void setShowReport(ShowReport show) { m_show = std::move(show); }
 
 private:
     QualityTab *m_quality;
     std::unique_ptr<SawmillPrintData> m_printData;
-    ShowReport m_show;
 };
 
 } // namespace wzx
