@@ -249,7 +249,8 @@ EvaluationChartData loadEvaluationChartData(const QSqlDatabase &db, const QList<
             const QVariant quality = q.value(0);
             QList<double> *volume = &nullQualityVolume;
             QList<qint64> *count = &nullQualityCount;
-            if (quality.isNull()) {
+            // A log without quality (no value, or an empty one) counts under kNoQuality.
+            if (quality.isNull() || quality.toString().isEmpty()) {
                 nullQuality = true;
             } else {
                 const QString name = quality.toString();
@@ -266,7 +267,7 @@ EvaluationChartData loadEvaluationChartData(const QSqlDatabase &db, const QList<
             }
             const double total = q.value(int(3 + 2 * classCount)).toDouble();
             const qint64 logs = q.value(int(4 + 2 * classCount)).toLongLong();
-            const QString speciesName = q.value(2).isNull() ? kNoQuality : q.value(2).toString();
+            const QString speciesName = q.value(2).toString().isEmpty() ? kNoQuality : q.value(2).toString();
             SpeciesVolume &s = bySpecies[speciesName];
             s.species = speciesName;
             s.volume += total;
