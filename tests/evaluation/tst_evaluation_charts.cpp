@@ -306,7 +306,10 @@ private slots:
         tab.resize(1000, 700);
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        const int busyBefore = m_interaction.busyCount;
         tab.showTruckloads(ids({"4711", "4712"}), QStringLiteral("Alle"), QDate(2026, 3, 1), QDate(2026, 3, 4));
+        QVERIFY(m_interaction.busyCount > busyBefore);
+        QCOMPARE(m_interaction.busyDepth, 0);
         QTemporaryDir dir;
         const QString png = dir.filePath(QStringLiteral("grafik.png"));
         const QString pdf = dir.filePath(QStringLiteral("grafik.pdf"));

@@ -33,6 +33,9 @@ const QList<QColor> kQualityColours = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x
 const QColor kNoQualityColour(0x9e, 0x9e, 0x9e);
 const QColor kSpeciesColour(0x8c, 0x56, 0x4b);
 const QColor kPeriodColour(0x00, 0x79, 0x6b);
+// Labels on the time axis at most, so each fits across half the tab: "02.03." six times,
+// "KW 10/2026" five times.
+qsizetype periodLabels(PeriodStep step) { return step == PeriodStep::Week ? 5 : 6; }
 
 QChart *newChart(const QString &title)
 {
@@ -239,21 +242,21 @@ QChart *createPeriodChart(const EvaluationChartData &data)
     series->setBarWidth(0.8);
     chart->addSeries(series);
 
-    // A value axis with labels at chosen bars: a category axis would crowd 62 day labels into each other.
+    // A value axis with labels at chosen bars: a category axis would crowd 62 day labels into each
+    // other. A label gets the room up to the label before it, so they stand every few bars, evenly,
+    // the first one's room starting before the axis.
     const qsizetype n = labels.size();
     auto *axisX = new QCategoryAxis;
     axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axisX->setRange(-0.5, std::max<double>(n, 1) - 0.5);
-    axisX->setStartValue(-0.5);
-    const qsizetype every = n <= 16 ? 1 : (n + 15) / 16;
+    const qsizetype every = std::max<qsizetype>(1, (n + periodLabels(data.step) - 1) / periodLabels(data.step));
+    axisX->setStartValue(-double(every));
     for (qsizetype i = 0; i < n; i += every)
         axisX->append(labels[i], double(i));
     axisX->setTitleText(stepAxisTitle(data.step));
     axisX->setTitleFont(axisFont(8.5));
     axisX->setLabelsFont(axisFont(8));
     axisX->setGridLineVisible(false);
-    if (n > 8)
-        axisX->setLabelsAngle(-45);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     QValueAxis *axisY = valueAxis(QStringLiteral("Volumen (fm)"), false);
