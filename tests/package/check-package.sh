@@ -61,7 +61,7 @@ fi
 
 # Dependencies: the libraries found by dpkg-shlibdeps, the plugins declared by hand.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libqt6core6 libqt6widgets6 libsqlite3 libpugixml libzip libqt6sql6-sqlite qt6-qpa-plugins; do
+for dep in libqt6core6 libqt6widgets6 libqt6charts6 libsqlite3 libpugixml libzip libqt6sql6-sqlite qt6-qpa-plugins; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
 

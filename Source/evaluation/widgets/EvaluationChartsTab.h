@@ -1,9 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "evaluation/EvaluationChartData.h"
+
 #include <QDate>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+QT_END_NAMESPACE
 
 namespace wzx {
 
@@ -22,6 +33,39 @@ public:
     // period, the axis of the chart per day.
     void showTruckloads(const QList<qint64> &truckloadIds, const QString &species, const QDate &from,
                         const QDate &to);
+
+    // What is drawn, and the word shown instead of charts (empty while charts are shown).
+    const EvaluationChartData &chartData() const { return m_data; }
+    QString emptyText() const;
+    // The four charts: volume per class, count per class, volume per species, volume per day;
+    // null while nothing is drawn.
+    QList<QChart *> charts() const;
+
+    // The charts as one picture at the tab's size, and written to files (false when the file cannot
+    // be written or nothing is drawn). The buttons call these after their file dialog.
+    QImage chartsImage() const;
+    bool writePng(const QString &path) const;
+    bool writePdf(const QString &path) const;
+    void copyToClipboard() const;
+
+private:
+    void drawCharts();
+    void clearCharts();
+    void saveAsPng();
+    void saveAsPdf();
+    QString headline() const;
+
+    EvaluationChartData m_data;
+    QString m_species;
+    int m_truckloadCount = 0;
+    QLabel *m_summary = nullptr;
+    QToolButton *m_copyButton = nullptr;
+    QToolButton *m_pngButton = nullptr;
+    QToolButton *m_pdfButton = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QLabel *m_emptyLabel = nullptr;
+    QWidget *m_chartsPage = nullptr;
+    QList<QChartView *> m_views;
 };
 
 } // namespace wzx
