@@ -4,6 +4,7 @@
 #include "grid/widgets/TCCDBDateTimePicker.h"
 #include "views/widgets/ProtocolFilterBar.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,25 +27,36 @@ AnalyseFilterBar::AnalyseFilterBar(QWidget *parent)
     for (TCCDBDateTimePicker *picker : {m_from, m_to})
         picker->setMinimumWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 28);
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 3, 4, 3);
-    row->setSpacing(4);
-    row->addWidget(new QLabel(QStringLiteral("Datum"), this));
-    row->addWidget(m_from);
-    row->addWidget(new QLabel(QStringLiteral("-"), this));
-    row->addWidget(m_to);
-    for (const evaluation::PartyFilter &party : evaluation::partyFilters()) {
+    // Two rows, so that every caption, date and party stays readable in a narrow window: the dates
+    // with "Sägewerk" and "ÜN-Stelle", then "Frächter", "Lieferant" and "...".
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 3, 4, 3);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    auto *range = new QHBoxLayout;
+    range->setSpacing(4);
+    range->addWidget(m_from);
+    range->addWidget(new QLabel(QStringLiteral("-"), this));
+    range->addWidget(m_to);
+    grid->addWidget(new QLabel(QStringLiteral("Datum"), this), 0, 0);
+    grid->addLayout(range, 0, 1);
+    const QList<evaluation::PartyFilter> &parties = evaluation::partyFilters();
+    for (qsizetype i = 0; i < parties.size(); ++i) {
         auto *box = new TFilterLookupBox(this);
-        box->setObjectName(QLatin1String(party.comboName));
-        box->setMinimumContentsLength(12);
-        box->setDropDownWidth(250);
-        row->addSpacing(6);
-        row->addWidget(new QLabel(QString::fromUtf8(party.label), this));
-        row->addWidget(box, 1);
+        box->setObjectName(QLatin1String(parties[i].comboName));
+        box->setMinimumContentsLength(18);
+        box->setDropDownWidth(300);
+        const int row = i < 2 ? 0 : 1;
+        const int column = i < 2 ? 2 + 2 * int(i) : 2 * int(i - 2);
+        grid->addWidget(new QLabel(QString::fromUtf8(parties[i].label), this), row, column);
+        grid->addWidget(box, row, column + 1);
         m_parties << box;
     }
-    row->addSpacing(6);
-    row->addWidget(m_run);
+    auto *run = new QHBoxLayout;
+    run->addWidget(m_run);
+    run->addStretch(1);
+    grid->addLayout(run, 1, 5);
+    grid->setColumnStretch(6, 1);
     connect(m_run, &QPushButton::clicked, this, &AnalyseFilterBar::filterRequested);
 }
 

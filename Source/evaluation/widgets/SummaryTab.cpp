@@ -58,7 +58,9 @@ SummaryTab::SummaryTab(QWidget *parent)
     for (QPushButton *b : {m_sammeln, m_aktualisieren})
         b->setAutoDefault(false);
     m_hint->setObjectName(QStringLiteral("SumProtHint_Label"));
-    m_hint->setText(QStringLiteral("Fuhren in der Liste markieren (oder eine wählen), dann „Sammeln“ und „Aktualisieren“."));
+    m_hint->setText(QStringLiteral("Fuhren in der Liste markieren (ohne Markierung: die gewählte Fuhre), „Sammeln“ "
+                                   "holt ihre Holzarten, „Aktualisieren“ summiert."));
+    m_hint->setWordWrap(true);
     m_hint->setStyleSheet(QStringLiteral("color: #505050"));
 
     auto *speciesBox = new QGroupBox(QStringLiteral(" Holzart "), this);
@@ -139,7 +141,7 @@ void SummaryTab::fillSpecies(const QList<qint64> &ids)
 
 void SummaryTab::showSums(const QList<qint64> &ids)
 {
-    m_query->close();
+    closeSums();
     if (ids.isEmpty() || m_panelText.isEmpty())
         return;
     const views::FilterLines text = evaluation::summaryQuery(m_panelText, ids, species());
@@ -147,9 +149,16 @@ void SummaryTab::showSums(const QList<qint64> &ids)
     for (auto it = text.params.cbegin(); it != text.params.cend(); ++it)
         m_query->setParamValue(it.key(), it.value());
     m_query->open();
+    m_sumBox->setTitle(QStringLiteral(" %1 %2, Holzart %3 ")
+                           .arg(ids.size())
+                           .arg(ids.size() == 1 ? QStringLiteral("Fuhre") : QStringLiteral("Fuhren"), species()));
 }
 
-void SummaryTab::closeSums() { m_query->close(); }
+void SummaryTab::closeSums()
+{
+    m_query->close();
+    m_sumBox->setTitle(QString());
+}
 
 QString SummaryTab::species() const { return m_species->currentIndex() < 0 ? kAlle : m_species->currentText(); }
 
