@@ -253,19 +253,20 @@ private slots:
         QCOMPARE(listed(view), QStringList({"4711", "4712", "F-1001", "I-1", "IH-0815"}));
     }
 
-    // A truckload whose measuring date was stored twice is still listed, by its earlier date.
+    // A truckload whose measuring date was stored twice is still listed, by its earlier date (the
+    // second value stored is the earlier one here, so the first row found is not enough).
     void twoMeasuringDates()
     {
         execOrThrow(db(), "insert into NODEDATA (ND_N_ID, ND_NAME, ND_VALUE, ND_VALUE_FLOAT) "
-                          "select ND_N_ID, ND_NAME, '20260310', 20260310 from NODEDATA inner join NODE on N_ID=ND_N_ID "
+                          "select ND_N_ID, ND_NAME, '20260301', 20260301 from NODEDATA inner join NODE on N_ID=ND_N_ID "
                           "where N_FF_ID=:F and N_NAME='KA' and ND_NAME='MESS_DAT'",
                     {{"F", id("4711")}});
         TAnalyse_Form view;
         view.show();
-        filterBy(view, QDate(2026, 3, 2), QDate(2026, 3, 2));
+        filterBy(view, QDate(2026, 3, 1), QDate(2026, 3, 1));
         QCOMPARE(listed(view), QStringList({"4711"}));
-        filterBy(view, QDate(2026, 3, 10), QDate(2026, 3, 10));
-        QCOMPARE(listed(view), QStringList());
+        filterBy(view, QDate(2026, 3, 2), QDate(2026, 3, 3));
+        QCOMPARE(listed(view), QStringList({"4712"}));
         QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
     }
 
