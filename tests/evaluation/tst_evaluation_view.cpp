@@ -23,6 +23,7 @@
 #include "views/SawmillTestData.h"
 #include "views/widgets/ProtocolFilterBar.h"
 #include "views/widgets/QualityTab.h"
+#include "views/widgets/CheckForm.h"
 #include "views/widgets/StaerkaklassenForm.h"
 
 #include <QAbstractButton>
@@ -524,6 +525,54 @@ private slots:
         QCOMPARE(view.summaryTab()->sumLabelValue(QStringLiteral("Stk_K9")), QStringLiteral("0"));
         QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
         QVERIFY(m_answers->informations.isEmpty());
+    }
+
+    // Each entry of "Einstellungen" opens its editor as a modal window of its own.
+    void editorsOfTheMenu_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Firmeneinstellungen") << "Firmeneinstellungen1" << "wzx::TFirmeneinstellungen_Form";
+        QTest::newRow("Fehlermeldungen") << "Fehlermeldungen1" << "wzx::TFehlermeldungen_Form";
+        QTest::newRow("Stärkeklasse") << "Strkeklasse1" << "wzx::TStaerkaklassen_Form";
+        QTest::newRow("Werkslänge") << "Werkslnge1" << "wzx::TWerkslange_Form";
+        QTest::newRow("Qualität") << "Qualitt1" << "wzx::TQualitat_Form";
+    }
+    void editorsOfTheMenu()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        TAnalyse_Form view;
+        view.show();
+        QString shown;
+        whenModalShows<QDialog>([&](QDialog *dialog) {
+            shown = QLatin1String(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        menuEntry(view, entry.toLatin1().constData())->trigger();
+        QCOMPARE(shown, window);
+        QVERIFY(m_answers->errors.isEmpty());
+    }
+
+    // What is imported while the check window is open shows when it closes: the party lists and the
+    // list are read anew.
+    void checkerReadsTheListsAgain()
+    {
+        TAnalyse_Form view;
+        view.show();
+        filterBy(view, day(-3), day(1));
+        QCOMPARE(listed(view), QStringList({"R1", "R2", "R3", "R4"}));
+        const QString path = writeSawmillDocument(m_docs.path(), {"neu.xml", "N", {"Neue Säge"}, {day(0).toString("yyyyMMdd")}, {"090000"}, 2}, 1);
+        bool imported = false;
+        whenModalShows<TCheck_Form>([&](TCheck_Form *check) {
+            imported = importDocuments(*m_dm, {path});
+            check->reject();
+        });
+        menuEntry(view, "Checker1")->trigger();
+        QVERIFY(imported);
+        QCOMPARE(listed(view), QStringList({"N1", "R1", "R2", "R3", "R4"}));
+        QVERIFY(view.filterBar()->partyBoxes().first()->findText(QStringLiteral("Neue Säge")) >= 0);
+        QVERIFY(m_answers->errors.isEmpty());
     }
 
     // "Datenbank entleeren" asks first; "Nein" keeps everything, "Ja" leaves the backup and empty lists.

@@ -4,6 +4,9 @@
 #include "data/dataset/TQuery.h"
 #include "reports/data/LogList.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+
 namespace wzx {
 
 namespace {
@@ -16,11 +19,15 @@ struct ColumnText
     bool shown;
 };
 
+// A fixed width never cuts its own title: where the title needs more room, the column gets it.
 QList<TColumn> columnsOf(std::initializer_list<ColumnText> texts)
 {
+    const QFontMetrics title(QApplication::font("QHeaderView"));
     QList<TColumn> columns;
     for (const ColumnText &t : texts) {
-        TColumn c = TColumn::make(QLatin1String(t.field), t.caption ? QString::fromUtf8(t.caption) : QString(), t.width);
+        const QString caption = t.caption ? QString::fromUtf8(t.caption) : QString();
+        const int width = t.width < 0 ? t.width : qMax(t.width, title.horizontalAdvance(caption) + 16);
+        TColumn c = TColumn::make(QLatin1String(t.field), caption, width);
         if (!t.shown)
             c.hidden();
         columns << c;
