@@ -45,8 +45,8 @@ views::FilterLines listFilter(const ListFilter &filter)
     const QString messDat = QStringLiteral("(select min(ND_VALUE_FLOAT) from NODE inner join NODEDATA on NODEDATA.ND_N_ID=NODE.N_ID "
                                            "where NODE.N_FF_ID=WZXFILE.FF_ID and NODE.N_NAME='KA' and ND_NAME='MESS_DAT')");
     views::FilterLines f;
-    f.lines << QStringLiteral("and ") + messDat + QStringLiteral(">=:VON")
-            << QStringLiteral("and ") + messDat + QStringLiteral("<=:BIS");
+    // Both days included; one sub-select per row for both ends.
+    f.lines << QStringLiteral("and ") + messDat + QStringLiteral(" between :VON and :BIS");
     f.params.insert(QStringLiteral("VON"), qlonglong(DateToNumber(filter.from)));
     f.params.insert(QStringLiteral("BIS"), qlonglong(DateToNumber(filter.to)));
     addParties(f, filter.parties);

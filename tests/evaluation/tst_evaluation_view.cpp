@@ -566,7 +566,7 @@ private slots:
         bool imported = false;
         whenModalShows<TCheck_Form>([&](TCheck_Form *check) {
             imported = importDocuments(*m_dm, {path});
-            check->reject();
+            static_cast<QDialog *>(check)->reject();
         });
         menuEntry(view, "Checker1")->trigger();
         QVERIFY(imported);
