@@ -70,6 +70,7 @@ public:
     // ViewHost
     void viewCommandsChanged() override { UpdateActions(); }
     void selectPath(const QString &path) override { selectNode(path); }
+    void closeView(DockedView *view) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

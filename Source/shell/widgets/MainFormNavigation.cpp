@@ -161,6 +161,18 @@ void TMain_Form::CloseDockedView()
     delete widget;
 }
 
+void TMain_Form::closeView(DockedView *view)
+{
+    // The view's own menu entry is still running: it goes once that has returned.
+    QPointer<QWidget> widget = view->viewWidget();
+    QTimer::singleShot(0, this, [this, widget] {
+        if (widget && widget == m_dockedWidget) {
+            CloseDockedView();
+            UpdateActions();
+        }
+    });
+}
+
 void TMain_Form::UpdateActions()
 {
     const ViewCommands commands = dockedView() ? dockedView()->commands() : ViewCommands{};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every view of the program and the tree paths that dock it. A new view is one folder (its
 // widgets/ and its SQL) plus one line here; the main window needs no change.
+#include "evaluation/widgets/AnalyseForm.h"
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 #include "ui/widgets/DockedView.h"
 #include "views/widgets/CheckForm.h"
@@ -14,6 +15,7 @@ void registerBuiltInViews()
 {
     registerView({QStringLiteral("Check"), {QStringLiteral("Import")},
                   [](QWidget *parent) { return new TCheck_Form(parent); }, true});
+    registerView({QStringLiteral("Analyser"), {QStringLiteral("Messprotokolle")}, [](QWidget *parent) { return new TAnalyse_Form(parent); }});
     registerView({QStringLiteral("Firmeneinstellungen"), {QStringLiteral("Konfiguration.Firmeneinstellungen")},
                   [](QWidget *parent) { return new TFirmeneinstellungen_Form(parent); }});
     registerView({QStringLiteral("Stärkeklassen"), {QStringLiteral("Konfiguration.Stärkeklassen")},

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace wzx {
 
+class DockedView;
+
 // What a docked view may ask of the window that docks it.
 class ViewHost
 {
@@ -20,6 +22,9 @@ public:
     virtual void viewCommandsChanged() = 0;
     // Selects a tree path, as a click on the tree would.
     virtual void selectPath(const QString &path) = 0;
+    // The view's own "Schliessen": the host frees the docked view as when another one is chosen,
+    // once the current event has been handled.
+    virtual void closeView(DockedView *view) = 0;
 };
 
 // How one of the view's tree paths was entered.
