@@ -136,20 +136,33 @@ int measure(const QString &cache, int n)
         const QString pdf = out.filePath(QStringLiteral("print.pdf"));
         TSAEGE_DM dm(db);
         giveListText(dm);
-        const auto run = [&](const char *what, const std::function<void(const ShowReport &)> &print, bool asWritten) {
-            Figures f;
-            print(timed(f, pdf, asWritten, dm.baseQualText()));   // warm-up: a database the program has been reading
-            f = Figures();
-            for (int i = 0; i < g_runs; ++i)
-                print(timed(f, pdf, asWritten, dm.baseQualText()));
-            row(what, n, f);
+        struct Case
+        {
+            const char *what;
+            std::function<void(const ShowReport &)> print;
+            bool asWritten;
+            Figures figures;
         };
         const auto fuhrauswertung = [&](const ShowReport &s) { dm.PrintFuhrprotokoll(ids, s); };
-        run("Fuhrauswertung, 100 truckloads, as written", fuhrauswertung, true);
-        run("Fuhrauswertung, 100 truckloads", fuhrauswertung, false);
-        run("Einzelstamm, 100 truckloads", [&](const ShowReport &s) { dm.PrintEinzelstammFM(ids, s); }, false);
-        run("Sortiment, 100 truckloads", [&](const ShowReport &s) { dm.PrintSortimentFM(ids, s); }, false);
-        run("Importierte Fuhren, all", [&](const ShowReport &s) { dm.PrintFuhrListe(s); }, false);
+        QList<Case> cases{
+            {"Fuhrauswertung, 100 truckloads, as written", fuhrauswertung, true, {}},
+            {"Fuhrauswertung, 100 truckloads", fuhrauswertung, false, {}},
+            {"Einzelstamm, 100 truckloads", [&](const ShowReport &s) { dm.PrintEinzelstammFM(ids, s); }, false, {}},
+            {"Sortiment, 100 truckloads", [&](const ShowReport &s) { dm.PrintSortimentFM(ids, s); }, false, {}},
+            {"Importierte Fuhren, all", [&](const ShowReport &s) { dm.PrintFuhrListe(s); }, false, {}},
+        };
+        // A warm-up of each (a database the program has been reading), then the runs in turn, so that
+        // a busy moment of the machine falls on all of them alike.
+        for (Case &c : cases) {
+            Figures warmUp;
+            c.print(timed(warmUp, pdf, c.asWritten, dm.baseQualText()));
+        }
+        for (int i = 0; i < g_runs; ++i) {
+            for (Case &c : cases)
+                c.print(timed(c.figures, pdf, c.asWritten, dm.baseQualText()));
+        }
+        for (const Case &c : cases)
+            row(c.what, n, c.figures);
     }
     QSqlDatabase::removeDatabase(connection);
     return 0;
