@@ -93,10 +93,10 @@ ShowReport timed(Figures &f, const QString &pdfPath, bool asWritten, const QStri
     };
 }
 
-void row(const char *what, int truckloads, const Figures &f)
+void row(const char *what, int truckloads, const Figures &f, const Figures &first)
 {
-    std::printf("| %s | %d | %d | %.0f | %.0f | %.0f | %.0f |\n", what, truckloads, f.pages, median(f.prepare),
-                median(f.prepareCpu), median(f.pdf), median(f.pdfCpu));
+    std::printf("| %s | %d | %d | %.0f | %.0f | %.0f | %.0f | %.0f + %.0f |\n", what, truckloads, f.pages, median(f.prepare),
+                median(f.prepareCpu), median(f.pdf), median(f.pdfCpu), median(first.prepare), median(first.pdf));
     std::fflush(stdout);
 }
 
@@ -142,27 +142,26 @@ int measure(const QString &cache, int n)
             std::function<void(const ShowReport &)> print;
             bool asWritten;
             Figures figures;
+            Figures first;
         };
         const auto fuhrauswertung = [&](const ShowReport &s) { dm.PrintFuhrprotokoll(ids, s); };
         QList<Case> cases{
-            {"Fuhrauswertung, 100 truckloads, as written", fuhrauswertung, true, {}},
-            {"Fuhrauswertung, 100 truckloads", fuhrauswertung, false, {}},
-            {"Einzelstamm, 100 truckloads", [&](const ShowReport &s) { dm.PrintEinzelstammFM(ids, s); }, false, {}},
-            {"Sortiment, 100 truckloads", [&](const ShowReport &s) { dm.PrintSortimentFM(ids, s); }, false, {}},
-            {"Importierte Fuhren, all", [&](const ShowReport &s) { dm.PrintFuhrListe(s); }, false, {}},
+            {"Fuhrauswertung, 100 truckloads", fuhrauswertung, false, {}, {}},
+            {"Fuhrauswertung, 100 truckloads, as written", fuhrauswertung, true, {}, {}},
+            {"Einzelstamm, 100 truckloads", [&](const ShowReport &s) { dm.PrintEinzelstammFM(ids, s); }, false, {}, {}},
+            {"Sortiment, 100 truckloads", [&](const ShowReport &s) { dm.PrintSortimentFM(ids, s); }, false, {}, {}},
+            {"Importierte Fuhren, all", [&](const ShowReport &s) { dm.PrintFuhrListe(s); }, false, {}, {}},
         };
-        // A warm-up of each (a database the program has been reading), then the runs in turn, so that
-        // a busy moment of the machine falls on all of them alike.
-        for (Case &c : cases) {
-            Figures warmUp;
-            c.print(timed(warmUp, pdf, c.asWritten, dm.baseQualText()));
-        }
+        // A first run of each (the first print of the process: fonts and database pages not yet read,
+        // shown apart), then the runs in turn, so that a busy moment of the machine falls on all alike.
+        for (Case &c : cases)
+            c.print(timed(c.first, pdf, c.asWritten, dm.baseQualText()));
         for (int i = 0; i < g_runs; ++i) {
             for (Case &c : cases)
                 c.print(timed(c.figures, pdf, c.asWritten, dm.baseQualText()));
         }
         for (const Case &c : cases)
-            row(c.what, n, c.figures);
+            row(c.what, n, c.figures, c.first);
     }
     QSqlDatabase::removeDatabase(connection);
     return 0;
@@ -190,8 +189,8 @@ int main(int argc, char **argv)
             g_runs = std::max(1, args[i + 1].toInt());
         }
     }
-    std::printf("| print | truckloads | pages | prepare ms | prepare CPU ms | PDF ms | PDF CPU ms |\n"
-                "|---|---|---|---|---|---|---|\n");
+    std::printf("| print | truckloads | pages | prepare ms | prepare CPU ms | PDF ms | PDF CPU ms | first run ms |\n"
+                "|---|---|---|---|---|---|---|---|\n");
     for (const int n : sizes) {
         if (measure(args[1], n) != 0)
             return 1;

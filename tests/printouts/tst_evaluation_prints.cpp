@@ -9,8 +9,11 @@
 #include "reports/data/PrintQueries.h"
 #include "reports/data/ReportQuery.h"
 #include "reports/data/SaegeDM.h"
+#include "reports/engine/ReportRenderer.h"
 
+#include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -296,6 +299,38 @@ private slots:
         }
         QVERIFY(compared > 3);
         QVERIFY(sawTwice);
+    }
+
+    // The long tables of the evaluation draw the bottom frames of a row's cells as one line: adjacent
+    // cells of one pen form one line, a gap stays blank, a cell of another colour keeps its own.
+    void tableRowBottomLines()
+    {
+        const auto cell = [](double left, double right, const QColor &color) {
+            reports::PreparedItem item;
+            item.rect = QRectF(left, 5, right - left, 5);
+            item.frame.bottom = true;
+            item.frame.width = 0.5;
+            item.frame.color = color;
+            return item;
+        };
+        reports::PreparedPage page;
+        page.size = QSizeF(110, 20);
+        const QColor grey(0x80, 0x80, 0x80), red(Qt::red);
+        for (const auto &[left, right, color] : {std::tuple{10.0, 30.0, grey}, {30.0, 50.0, grey}, {50.0, 70.0, grey},
+                                                 {75.0, 90.0, grey}, {90.0, 100.0, red}})
+            page.items.push_back(cell(left, right, color));
+        const double pxPerMm = 4.0;
+        QImage image(440, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        reports::paintPage(painter, page, pxPerMm);
+        painter.end();
+        const auto at = [&](double mm) { return image.pixelColor(int(mm * pxPerMm), int(10 * pxPerMm)); };
+        for (double mm : {11.0, 29.5, 30.5, 49.5, 50.5, 69.0, 76.0, 89.0})
+            QVERIFY2(at(mm) == grey, qPrintable(QString::number(mm)));
+        QCOMPARE(at(72.5), QColor(Qt::white));
+        QCOMPARE(at(95.0), red);
+        QCOMPARE(at(105.0), QColor(Qt::white));
     }
 
     // The class variables of the evaluation from TSAEGE_DM with ten classes, over a quality row whose
