@@ -5,6 +5,8 @@
 // the figures are compared with sums computed here from the imported measurement rows.
 #include "ImportedTruckloads.h"
 
+#include "data/dataset/SqliteStatement.h"
+
 #include "reports/data/PrintJobReport.h"
 #include "reports/data/PrintQueries.h"
 #include "reports/data/ReportQuery.h"
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace wzx;
 using namespace wzx::test;
@@ -60,6 +63,17 @@ class TestEvaluationPrints : public QObject
     QTemporaryDir m_out;
 
     QSqlDatabase db() const { return m_folder->dataModule()->database(); }
+
+    // Statements prepared on the connection: one kept after a printout would keep the database from
+    // being closed (emptying, compacting).
+    int preparedStatements() const
+    {
+        sqlite3 *handle = SqliteStatement::handleOf(db());
+        int n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+            ++n;
+        return n;
+    }
 
     // The logs of the truckloads from the measurement table, their class and mill length looked up
     // here from the class and mill-length tables.
@@ -198,6 +212,7 @@ private slots:
         }
 
         // Fuhrauswertung: the truckloads in list order, with their logs and volume.
+        const int statements = preparedStatements();
         const QString evaluation = print([&](const ShowReport &s) { dm.PrintFuhrprotokoll(ids, s); });
         QVERIFY(!evaluation.isEmpty());
         qsizetype at = -1;
@@ -211,6 +226,7 @@ private slots:
         QVERIFY2(evaluation.contains(total), qPrintable(total + QStringLiteral(" in: ") + evaluation));
         QCOMPARE(dm.WZXFILE_Query().sql(), listText);
         QCOMPARE(dm.WZXFILE_Query().params(), params);
+        QCOMPARE(preparedStatements(), statements);
 
         // Einzelstamm: every log once, by species, quality, class name and mill-length name.
         QList<Log> single;

@@ -6,6 +6,8 @@
 #include "data/dataset/SqliteStatement.h"
 #include "reports/engine/ReportError.h"
 
+#include <QScopeGuard>
+
 namespace wzx {
 
 ReportQuery::ReportQuery(QString name, const QString &userName, QSqlDatabase db, QStringList sql)
@@ -36,6 +38,11 @@ ReportQuery::~ReportQuery() = default;
 void ReportQuery::doOpen()
 {
     clearRows();
+    // A failed open (the before-open hook or the engine) keeps no statement.
+    auto dropOnFailure = qScopeGuard([this] {
+        if (!m_open)
+            m_statement.reset();
+    });
     const QString sqlText = text();
     const QStringList names = parseParameterNames(sqlText);
     if (const reports::ReportDataset *m = master(); m && m->isOpen()) {

@@ -116,7 +116,7 @@ double measureTextHeight(const QString &text, const TextStyle &style, double wid
 namespace {
 
 // The bottom frames of the cells of a table row, joined into one line: a row of fifteen cells is one
-// line instead of fifteen, each with its pen, which halves what a page of a long table writes to a
+// line instead of fifteen, each with its pen, which takes a third off what a long table writes to a
 // PDF. A cell's own bottom line is drawn at the latest when something other than the next cell of
 // the row is painted, so nothing drawn later than before lies under it.
 class RowLines
