@@ -232,6 +232,16 @@ QStringList fuhrprotokollQual(const QStringList &baseQual)
                         QStringLiteral("left join QUALITAT on QUALITAT.Q_BEZ=xFPQUAL.Q where FF_ID=:N_FF_ID "));
 }
 
+QStringList evaluationQual()
+{
+    return {QStringLiteral("select P.* from ("),
+            QStringLiteral("select xFPQUAL.*, Summe_fm/sum(Summe_fm) over ()*100 as Prozent"),
+            QStringLiteral("from xFPQUAL"),
+            QStringLiteral("where FF_ID=:N_FF_ID"),
+            QStringLiteral("and HOLZART=:COLINDEXHOLZART) P"),
+            QStringLiteral("left join QUALITAT on QUALITAT.Q_BEZ=P.Q")};
+}
+
 QStringList restrictToTruckloads(const QStringList &wzxFileText, const QList<qint64> &ids)
 {
     return replaceFirst(wzxFileText, QStringLiteral("where"),

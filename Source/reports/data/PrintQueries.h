@@ -48,8 +48,14 @@ QString detailNodeName(PrintFamily family);
 
 // The ids joined with "," (decimal integers only, so the joined text can hold nothing but digits).
 QString joinIds(const QList<qint64> &ids);
-// Quality text of the truckload evaluation: "where FF_ID=:N_FF_ID " preceded by the join with QUALITAT.
+// Quality text of the truckload evaluation as first written: the base text with "where FF_ID=:N_FF_ID "
+// preceded by the join with QUALITAT. Its share Prozent sums the species' quality rows in a sub-select,
+// which computes the class view a second time for every species row.
 QStringList fuhrprotokollQual(const QStringList &baseQual);
+// The same rows and columns from one pass over the class view: the species' total is a window sum
+// over the quality rows, taken before the join with QUALITAT (so a quality named twice there counts
+// once in the total, as in the sub-select). Parameters N_FF_ID and COLINDEXHOLZART.
+QStringList evaluationQual();
 // The truckload query restricted to the listed rows: first "where" becomes "where FF_ID in (...) and".
 QStringList restrictToTruckloads(const QStringList &wzxFileText, const QList<qint64> &ids);
 // FM printouts: single logs in order, or summed by assortment.

@@ -6,6 +6,8 @@
 #include "data/dataset/SqliteStatement.h"
 #include "reports/engine/ReportError.h"
 
+#include <QScopeGuard>
+
 namespace wzx {
 
 ReportQuery::ReportQuery(QString name, const QString &userName, QSqlDatabase db, QStringList sql)
@@ -31,9 +33,16 @@ void ReportQuery::setFieldText(const QString &field, std::function<QVariant(cons
     m_fieldTexts.append({field, std::move(text)});
 }
 
+ReportQuery::~ReportQuery() = default;
+
 void ReportQuery::doOpen()
 {
-    doClose();
+    clearRows();
+    // A failed open (the before-open hook or the engine) keeps no statement.
+    auto dropOnFailure = qScopeGuard([this] {
+        if (!m_open)
+            m_statement.reset();
+    });
     const QString sqlText = text();
     const QStringList names = parseParameterNames(sqlText);
     if (const reports::ReportDataset *m = master(); m && m->isOpen()) {
@@ -46,7 +55,16 @@ void ReportQuery::doOpen()
         m_beforeOpen(*this);
 
     try {
-        SqliteStatement statement(m_db, sqlText);
+        void *connection = SqliteStatement::handleOf(m_db);
+        if (!m_reuseStatement || !m_statement || m_statementText != sqlText || m_statementConnection != connection) {
+            m_statement.reset();
+            m_statement = std::make_unique<SqliteStatement>(m_db, sqlText);
+            m_statementText = sqlText;
+            m_statementConnection = connection;
+        } else {
+            m_statement->reset();
+        }
+        SqliteStatement &statement = *m_statement;
         statement.bindAll(m_params);
         const int columns = statement.columnCount();
         for (int i = 0; i < columns; ++i)
@@ -58,6 +76,8 @@ void ReportQuery::doOpen()
                 row[i] = statement.value(i, TField::Kind::Unknown);
             m_rows.append(std::move(row));
         }
+        if (!m_reuseStatement)
+            m_statement.reset();
     } catch (const SqlError &e) {
         doClose();
         throw reports::ReportError(QStringLiteral("Datensatz %1 (%2): %3").arg(userName(), m_name, QString::fromUtf8(e.what())));
@@ -65,6 +85,11 @@ void ReportQuery::doOpen()
     m_sqlFieldCount = int(m_fields.size());
     for (const auto &calc : m_calcFields)
         m_fields.append(calc.first);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QString key = m_fields.at(i).toUpper();
+        if (!m_columnByName.contains(key))
+            m_columnByName.insert(key, i);   // the first of equal names
+    }
     for (const auto &ft : m_fieldTexts) {
         const int col = columnOf(ft.first);
         if (col < 0 || col >= m_sqlFieldCount)
@@ -80,12 +105,19 @@ void ReportQuery::doOpen()
     }
 }
 
-void ReportQuery::doClose()
+void ReportQuery::clearRows()
 {
     m_open = false;
     m_rows.clear();
     m_fields.clear();
+    m_columnByName.clear();
     m_sqlFieldCount = 0;
+}
+
+void ReportQuery::doClose()
+{
+    clearRows();
+    m_statement.reset();
 }
 
 QVariant ReportQuery::readValue(int row, int column) const
@@ -97,11 +129,7 @@ QVariant ReportQuery::readValue(int row, int column) const
 
 int ReportQuery::columnOf(const QString &field) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_columnByName.value(field.toUpper(), -1);
 }
 
 QVariant ReportQuery::value(int row, const QString &field) const { return readValue(row, columnOf(field)); }

@@ -3,6 +3,7 @@
 #include <memory>
 #include "reports/engine/ReportDataset.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@
 #include <functional>
 
 namespace wzx {
+
+class SqliteStatement;
 
 // A query that a printout offers to a template under its dataset name ("frxFPQUAL"): an SQL text
 // kept as lines (the printouts replace single lines and give the text back), named parameters, and
@@ -26,6 +29,7 @@ public:
 
     // name: the component name ("PFPQUAL_Query"); userName: the dataset name ("frxFPQUAL").
     ReportQuery(QString name, const QString &userName, QSqlDatabase db, QStringList sql = {});
+    ~ReportQuery() override;
 
     const QString &name() const { return m_name; }
 
@@ -45,6 +49,12 @@ public:
     void addCalcField(const QString &field, CalcField calc);
     // A display form of a database column, applied to every value as it is read.
     void setFieldText(const QString &field, std::function<QVariant(const QVariant &)> text);
+
+    // Keeps the prepared statement from one open to the next while the text stays the same: a detail
+    // that the report opens again for every master row is then parsed once per printout, not once per
+    // row. The statement is given up when the query is closed (the printout's owner closes its details
+    // afterwards), so none outlives the printout and the connection can be closed.
+    void setReuseStatement(bool reuse) { m_reuseStatement = reuse; }
 
     bool isEmpty() const { return rowCount() == 0; }
     // Navigation over the rows read (the report engine moves the same current row).
@@ -67,6 +77,7 @@ protected:
 
 private:
     bool moveTo(int row);
+    void clearRows();
     int columnOf(const QString &field) const;
 
     QString m_name;
@@ -77,8 +88,14 @@ private:
     QVector<QPair<QString, CalcField>> m_calcFields;
     QVector<QPair<QString, std::function<QVariant(const QVariant &)>>> m_fieldTexts;
 
+    bool m_reuseStatement = false;
+    std::unique_ptr<SqliteStatement> m_statement;   // kept between opens when m_reuseStatement
+    QString m_statementText;
+    void *m_statementConnection = nullptr;           // the sqlite3 handle it was prepared on
+
     bool m_open = false;
     QStringList m_fields;
+    QHash<QString, int> m_columnByName;              // upper-case field name -> column
     int m_sqlFieldCount = 0;
     QVector<QVector<QVariant>> m_rows;
 };

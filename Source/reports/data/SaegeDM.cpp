@@ -43,6 +43,10 @@ TSAEGE_DM::TSAEGE_DM(const QSqlDatabase &db)
     m_fplist1->setMaster(m_wzxFile.get());
     m_fpHolzart->setMaster(m_wzxFile.get());
     m_baseQual = m_fpQual->sql();
+    // The details are opened again for every truckload (and the qualities for every species) of an
+    // evaluation; each printout closes them afterwards.
+    for (ReportQuery *detail : {m_fpHead.get(), m_fplist1.get(), m_fpHolzart.get(), m_fpQual.get()})
+        detail->setReuseStatement(true);
 }
 
 TSAEGE_DM::~TSAEGE_DM() = default;
@@ -82,7 +86,8 @@ void TSAEGE_DM::PrintFuhrprotokoll(const QList<qint64> &ids, const ShowReport &s
         m_wzxFile->setParams(keptParams);
         SetQualText(keptQual);
     });
-    const QStringList qualText = PrintSql::fuhrprotokollQual(m_baseQual);
+    // The base text with the join of QUALITAT (fuhrprotokollQual), in one pass over the class view.
+    const QStringList qualText = PrintSql::evaluationQual();
     CloseDetails();
     m_wzxFile->setSql(PrintSql::restrictToTruckloads(keptFile, ids));
     SetQualText(qualText);

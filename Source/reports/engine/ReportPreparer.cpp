@@ -220,6 +220,9 @@ private:
     {
         PreparedPage page;
         page.size = m_t.page.pageSize();
+        // Room for as many objects as the page before held: a page of a long table holds a thousand
+        // and more, and growing the list step by step moved them all again and again.
+        page.items.reserve(m_out.pages.empty() ? 64 : m_out.pages.back().items.size());
         m_out.pages.push_back(std::move(page));
         m_pageNumber = m_out.pageCount();
         m_y = m_t.page.marginTop;
