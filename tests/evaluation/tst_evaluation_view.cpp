@@ -9,6 +9,8 @@
 #include "data/dataset/TQuery.h"
 #include "evaluation/widgets/AnalyseFilterBar.h"
 #include "evaluation/widgets/AnalyseForm.h"
+#include "evaluation/widgets/EvaluationChartsTab.h"
+#include "evaluation/EvaluationChartData.h"
 #include "evaluation/widgets/SummaryTab.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -206,6 +208,9 @@ private slots:
 
         menuEntry(*view, "Schliessen1")->trigger();
         QTRY_VERIFY(!form.dockedView());
+        // Choosing the node again docks a new view.
+        form.selectPath(QStringLiteral("Messprotokolle"));
+        QCOMPARE(form.dockedViewName(), QStringLiteral("Analyser"));
         QVERIFY(m_answers->errors.isEmpty());
     }
 
@@ -496,6 +501,19 @@ private slots:
             QCOMPARE(tab->sumLabelValue(QStringLiteral("Stk_") + name), QString::number(perClass.value(name).second));
         }
         QCOMPARE(tab->SumProt_GB()->title(), QStringLiteral(" 3 Fuhren, Holzart %1 ").arg(species));
+
+        // The charts of the same marks and species draw the same numbers.
+        showTab(view, "Grafik_Sheet");
+        QTRY_VERIFY(view.chartsTab()->chartData().totalCount > 0);
+        const EvaluationChartData &chart = view.chartsTab()->chartData();
+        QCOMPARE(chart.totalCount, qint64(count));
+        QVERIFY(qAbs(chart.totalVolume - total) < 1e-6);
+        QCOMPARE(chart.classes.size(), qsizetype(classes.size()));
+        for (qsizetype i = 0; i < chart.classes.size(); ++i) {
+            const std::pair<double, int> sums = perClass.value(chart.classes[i]);
+            QVERIFY2(qAbs(chart.classVolumeSum(i) - sums.first) < 1e-6, qPrintable(chart.classes[i]));
+            QCOMPARE(chart.classCountSum(i), qint64(sums.second));
+        }
     }
 
     // A class saved in "Stärkeklasse" of the menu rebuilds the class views when the list closes; the

@@ -168,6 +168,8 @@ void TMain_Form::closeView(DockedView *view)
     QTimer::singleShot(0, this, [this, widget] {
         if (widget && widget == m_dockedWidget) {
             CloseDockedView();
+            // No node stays chosen, so choosing the same node again docks the view anew.
+            m_tree->setCurrentItem(nullptr);
             UpdateActions();
         }
     });
