@@ -12,6 +12,7 @@
 #include "data/SqlRun.h"
 #include "evaluation/EvaluationChartData.h"
 #include "evaluation/widgets/EvaluationChartsTab.h"
+#include "support/BenchRuns.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,18 +26,9 @@ namespace {
 
 int g_runs = 5;
 
-double medianMs(const std::function<void()> &work)
+double medianMs(const std::function<void()> &work, const std::function<void()> &before = {})
 {
-    work();   // warm the cache: every figure is of a database the program has been reading
-    QList<double> times;
-    for (int i = 0; i < g_runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    return bench::medianMs(g_runs, work, before);
 }
 
 QDate dayOf(const QVariant &number)
@@ -104,20 +96,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_evaluation_charts CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]\n");
+    const std::optional<bench::BenchArguments> read =
+        bench::readBenchArguments(args, "bench_evaluation_charts CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]", g_runs);
+    if (!read)
         return 2;
-    }
-    QList<int> sizes{1000};
-    for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--truckloads")) {
-            sizes.clear();
-            for (const QString &s : args[i + 1].split(QLatin1Char(',')))
-                sizes << s.toInt();
-        } else if (args[i] == QLatin1String("--runs")) {
-            g_runs = std::max(1, args[i + 1].toInt());
-        }
-    }
+    g_runs = read->runs;
+    const QList<int> sizes = read->truckloads;
     std::printf("| step | database truckloads | marked | ms | fm |\n|---|---|---|---|---|\n");
     for (const int n : sizes) {
         if (measure(args[1], n) != 0)

@@ -19,6 +19,7 @@
 #include "reports/data/ReportQuery.h"
 #include "reports/data/SaegeDM.h"
 #include "reports/engine/Report.h"
+#include "support/BenchRuns.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -175,20 +176,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_evaluation_prints CACHE_FOLDER [--truckloads 1000,10000] [--runs 3]\n");
+    const std::optional<bench::BenchArguments> read =
+        bench::readBenchArguments(args, "bench_evaluation_prints CACHE_FOLDER [--truckloads 1000,10000] [--runs 3]", g_runs);
+    if (!read)
         return 2;
-    }
-    QList<int> sizes{1000};
-    for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--truckloads")) {
-            sizes.clear();
-            for (const QString &s : args[i + 1].split(QLatin1Char(',')))
-                sizes << s.toInt();
-        } else if (args[i] == QLatin1String("--runs")) {
-            g_runs = std::max(1, args[i + 1].toInt());
-        }
-    }
+    g_runs = read->runs;
+    const QList<int> sizes = read->truckloads;
     std::printf("| print | truckloads | pages | prepare ms | prepare CPU ms | PDF ms | PDF CPU ms | first run ms |\n"
                 "|---|---|---|---|---|---|---|---|\n");
     for (const int n : sizes) {

@@ -24,6 +24,7 @@
 #include "grid/widgets/TCCDBDateTimePicker.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "views/widgets/ProtocolFilterBar.h"
+#include "support/BenchRuns.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,30 +43,10 @@ int g_runs = 5;
 
 double medianMs(const std::function<void()> &work, const std::function<void()> &before = {})
 {
-    if (before)
-        before();
-    work();   // warm the cache: every figure is of a database the program has been reading
-    QList<double> times;
-    for (int i = 0; i < g_runs; ++i) {
-        if (before)
-            before();
-        QElapsedTimer t;
-        t.start();
-        work();
-        times << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    return bench::medianMs(g_runs, work, before);
 }
 
-void row(const char *what, int truckloads, double asWritten, double now, long long rows)
-{
-    if (asWritten < 0)
-        std::printf("| %s | %d | – | %.1f | %lld |\n", what, truckloads, now, rows);
-    else
-        std::printf("| %s | %d | %.1f | %.1f | %lld |\n", what, truckloads, asWritten, now, rows);
-    std::fflush(stdout);
-}
+constexpr auto row = &bench::printRow;
 
 // As the view runs its list: open (the first chunk) and the row count.
 long long runAsView(const QSqlDatabase &db, const QStringList &sql, const views::FilterLines &filter)
@@ -204,20 +185,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_evaluation_view CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]\n");
+    const std::optional<bench::BenchArguments> read =
+        bench::readBenchArguments(args, "bench_evaluation_view CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]", g_runs);
+    if (!read)
         return 2;
-    }
-    QList<int> sizes{1000};
-    for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--truckloads")) {
-            sizes.clear();
-            for (const QString &s : args[i + 1].split(QLatin1Char(',')))
-                sizes << s.toInt();
-        } else if (args[i] == QLatin1String("--runs")) {
-            g_runs = std::max(1, args[i + 1].toInt());
-        }
-    }
+    g_runs = read->runs;
+    const QList<int> sizes = read->truckloads;
     std::printf("| step | truckloads | as written ms | now ms | rows |\n|---|---|---|---|---|\n");
     for (const int n : sizes) {
         if (measure(args[1], n) != 0)

@@ -28,6 +28,7 @@
 #include "views/ClassQueries.h"
 #include "views/SawmillQueries.h"
 #include "support/SilentFeedback.h"
+#include "support/BenchRuns.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,28 +48,12 @@ namespace {
 
 int g_runs = 5;
 
-double medianMs(const std::function<void()> &work)
+double medianMs(const std::function<void()> &work, const std::function<void()> &before = {})
 {
-    work();   // warm the cache: every figure is of a database the program has been reading
-    QList<double> times;
-    for (int i = 0; i < g_runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    return bench::medianMs(g_runs, work, before);
 }
 
-void row(const char *what, int truckloads, double asWritten, double now, long long rows)
-{
-    if (asWritten < 0)
-        std::printf("| %s | %d | – | %.1f | %lld |\n", what, truckloads, now, rows);
-    else
-        std::printf("| %s | %d | %.1f | %.1f | %lld |\n", what, truckloads, asWritten, now, rows);
-    std::fflush(stdout);
-}
+constexpr auto row = &bench::printRow;
 
 // As the view runs a list or tab: open (the first chunk) and the row count.
 long long runAsView(const QSqlDatabase &db, const QStringList &sql, const QStringList &filter, const QVariantMap &params)
@@ -337,24 +322,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] "
-                             "[--family sawmill|industrial]\n");
+    const std::optional<bench::BenchArguments> read = bench::readBenchArguments(
+        args, "bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--family sawmill|industrial]", g_runs);
+    if (!read)
         return 2;
-    }
-    QList<int> sizes{1000};
-    bool industrial = false;
-    for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--truckloads")) {
-            sizes.clear();
-            for (const QString &s : args[i + 1].split(QLatin1Char(',')))
-                sizes << s.toInt();
-        } else if (args[i] == QLatin1String("--runs")) {
-            g_runs = std::max(1, args[i + 1].toInt());
-        } else if (args[i] == QLatin1String("--family")) {
-            industrial = args[i + 1] == QLatin1String("industrial");
-        }
-    }
+    g_runs = read->runs;
+    const QList<int> sizes = read->truckloads;
+    const bool industrial = read->options.value(QStringLiteral("family")) == QLatin1String("industrial");
     std::printf("| statement | truckloads | as written ms | now ms | rows |\n|---|---|---|---|---|\n");
     for (const int n : sizes) {
         if (measure(args[1], n, industrial) != 0)

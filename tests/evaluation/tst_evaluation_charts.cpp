@@ -82,16 +82,10 @@ class TestEvaluationCharts : public QObject
 private slots:
     void initTestCase()
     {
-        m_folder = std::make_unique<TestProgramFolder>();
-        QVERIFY(m_folder->isValid());
-        QVERIFY(m_folder->openDataModule());
-        QStringList errors;
-        QVERIFY2(importDocuments(*m_folder->dataModule(),
-                                 {TestProgramFolder::dataFile(QStringLiteral("printouts/WZX_SAEGE_4711.xml")),
-                                  TestProgramFolder::dataFile(QStringLiteral("printouts/WZX_IND_0815.xml")),
-                                  TestProgramFolder::dataFile(QStringLiteral("import/golden/saege_complete/saege_complete.xml"))},
-                                 &errors),
-                 qPrintable(errors.join(QLatin1Char('\n'))));
+        const QString failed = makeImportedFolder(m_folder, {QStringLiteral("printouts/WZX_SAEGE_4711.xml"),
+                                                             QStringLiteral("printouts/WZX_IND_0815.xml"),
+                                                             QStringLiteral("import/golden/saege_complete/saege_complete.xml")});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         for (const QString &n : {QStringLiteral("4711"), QStringLiteral("4712"), QStringLiteral("IH-0815")}) {
             m_ids.insert(n, truckloadId(db(), n));
             QVERIFY2(m_ids.value(n) > 0, qPrintable(n));

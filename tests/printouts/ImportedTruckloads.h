@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <memory>
 
 namespace wzx::test {
 
@@ -37,6 +38,22 @@ inline bool importDocuments(TMainDataModule &dm, const QStringList &paths, QStri
     if (errors)
         *errors = feedback.errors;
     return ok && feedback.errors.isEmpty();
+}
+
+// A new test program folder whose database holds the test documents (paths under tests/data),
+// imported as one run: an empty text when that worked, else what failed.
+inline QString makeImportedFolder(std::unique_ptr<TestProgramFolder> &folder, const QStringList &dataFiles)
+{
+    folder = std::make_unique<TestProgramFolder>();
+    if (!folder->isValid() || !folder->openDataModule())
+        return QStringLiteral("test program folder not ready");
+    QStringList paths;
+    for (const QString &file : dataFiles)
+        paths << TestProgramFolder::dataFile(file);
+    QStringList errors;
+    if (!importDocuments(*folder->dataModule(), paths, &errors))
+        return errors.isEmpty() ? QStringLiteral("import failed") : errors.join(QLatin1Char('\n'));
+    return QString();
 }
 
 inline qint64 truckloadId(const QSqlDatabase &db, const QString &number)

@@ -142,15 +142,9 @@ class TestEvaluationPrints : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TestProgramFolder>();
-        QVERIFY(m_folder->isValid());
-        QVERIFY(m_folder->openDataModule());
-        QStringList errors;
-        QVERIFY2(importDocuments(*m_folder->dataModule(),
-                                 {TestProgramFolder::dataFile(QStringLiteral("printouts/WZX_SAEGE_4711.xml")),
-                                  TestProgramFolder::dataFile(QStringLiteral("printouts/WZX_IND_0815.xml"))},
-                                 &errors),
-                 qPrintable(errors.join(QLatin1Char('\n'))));
+        const QString failed = makeImportedFolder(m_folder, {QStringLiteral("printouts/WZX_SAEGE_4711.xml"),
+                                                             QStringLiteral("printouts/WZX_IND_0815.xml")});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
     void cleanup() { m_folder.reset(); }
 

@@ -82,15 +82,9 @@ class TestPrintouts : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TestProgramFolder>();
-        QVERIFY(m_folder->isValid());
-        QVERIFY(m_folder->openDataModule());
-        QStringList errors;
-        QVERIFY2(importDocuments(*m_folder->dataModule(),
-                                 {TestProgramFolder::dataFile(QStringLiteral("printouts/WZX_SAEGE_4711.xml")),
-                                  TestProgramFolder::dataFile(QStringLiteral("printouts/WZX_IND_0815.xml"))},
-                                 &errors),
-                 qPrintable(errors.join(QLatin1Char('\n'))));
+        const QString failed = makeImportedFolder(m_folder, {QStringLiteral("printouts/WZX_SAEGE_4711.xml"),
+                                                             QStringLiteral("printouts/WZX_IND_0815.xml")});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         m_saw = truckloadId(db(), QStringLiteral("4711"));
         m_saw2 = truckloadId(db(), QStringLiteral("4712"));
         m_ind = truckloadId(db(), QStringLiteral("IH-0815"));

@@ -6,6 +6,7 @@
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "evaluation/EvaluationQueries.h"
+#include "views/widgets/SumLabelPanel.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -44,6 +45,7 @@ SummaryTab::SummaryTab(QWidget *parent)
     , m_sumBox(new QGroupBox(this))
     , m_reason(new QLabel(this))
     , m_hint(new QLabel(this))
+    , m_sumLabels(std::make_unique<SumLabelPanel>(m_sumBox))
 {
     m_query->setObjectName(QStringLiteral("PROTFUHRE_Query"));
     m_sammeln->setObjectName(QStringLiteral("Button1"));
@@ -101,7 +103,7 @@ SummaryTab::SummaryTab(QWidget *parent)
     connect(m_query, &TQuery::afterClose, this, &SummaryTab::updateLabels);
 }
 
-SummaryTab::~SummaryTab() { clearLabels(); }
+SummaryTab::~SummaryTab() { m_sumLabels->clear(); }
 
 bool SummaryTab::buildPanel()
 {
@@ -111,7 +113,7 @@ bool SummaryTab::buildPanel()
         panel = evaluation::summaryPanel(m_query->database());
     } catch (const SqlError &) {
         m_panelText.clear();
-        clearLabels();
+        m_sumLabels->clear();
         m_reason->setText(QStringLiteral("Die Summen nach Stärkeklassen können nicht gezeigt werden: die Stärkeklassen "
                                          "sind nicht definiert oder ihre Definition wurde abgelehnt (Einstellungen, "
                                          "Stärkeklasse)."));
@@ -121,7 +123,8 @@ bool SummaryTab::buildPanel()
     m_stack->setCurrentIndex(0);
     m_panelText = panel.lines;
     m_query->setSql({QStringLiteral("select")});
-    buildLabels(panel.columns);
+    m_sumLabels->build(panel.columns);
+    updateLabels();
     return true;
 }
 
@@ -164,75 +167,10 @@ QString SummaryTab::species() const { return m_species->currentIndex() < 0 ? kAl
 
 QString SummaryTab::unavailableReason() const { return m_stack->currentWidget() == m_reason ? m_reason->text() : QString(); }
 
-// Five label pairs per column: the name at x, the value beside it in blue bold, right-aligned; the
-// next column 120 pixels on, or more where a class name or a sum needs the room.
-void SummaryTab::buildLabels(const QStringList &columns)
-{
-    clearLabels();
-    QFont bold = m_sumBox->font();
-    bold.setBold(true);
-    const QFontMetrics plain(m_sumBox->font());
-    int nameWidth = 64;
-    for (const QString &column : columns)
-        nameWidth = qMax(nameWidth, plain.horizontalAdvance(column) + 8);
-    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(QStringLiteral("000000,00")));
-    const int step = qMax(120, nameWidth + valueWidth + 16);
-    int x = 8;
-    int y = 24;
-    int right = 0;
-    for (const QString &column : columns) {
-        auto *name = new QLabel(column, m_sumBox);
-        name->move(x, y);
-        name->show();
-        auto *value = new QLabel(m_sumBox);
-        value->setObjectName(column + QStringLiteral("_Value"));
-        value->setFont(bold);
-        value->setStyleSheet(QStringLiteral("color: #0000ff"));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setGeometry(x + nameWidth, y, valueWidth, name->sizeHint().height());
-        value->show();
-        right = qMax(right, x + nameWidth + valueWidth);
-        m_values.append({column, value});
-        y += 24;
-        if (y > 120) {
-            y = 24;
-            x += step;
-        }
-    }
-    m_sumBox->setMinimumSize(right + 12, 120 + 24 + 12);
-    updateLabels();
-}
+void SummaryTab::updateLabels() { m_sumLabels->fill(m_query); }
 
-void SummaryTab::clearLabels()
-{
-    m_values.clear();
-    const QList<QWidget *> children = m_sumBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children)
-        delete child;
-}
+QStringList SummaryTab::sumLabelNames() const { return m_sumLabels->names(); }
 
-void SummaryTab::updateLabels()
-{
-    const bool has = m_query->isActive() && !m_query->isEmpty();
-    for (const auto &[column, label] : std::as_const(m_values))
-        label->setText(has && m_query->findField(column) ? m_query->displayText(column) : QString());
-}
-
-QStringList SummaryTab::sumLabelNames() const
-{
-    QStringList names;
-    for (const auto &[column, label] : m_values)
-        names << column;
-    return names;
-}
-
-QString SummaryTab::sumLabelValue(const QString &column) const
-{
-    for (const auto &[name, label] : m_values) {
-        if (name == column)
-            return label->text();
-    }
-    return QString();
-}
+QString SummaryTab::sumLabelValue(const QString &column) const { return m_sumLabels->value(column); }
 
 } // namespace wzx

@@ -2,6 +2,7 @@
 #pragma once
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -12,6 +13,7 @@ class QStackedLayout;
 namespace wzx {
 
 class TDataSource;
+class SumLabelPanel;
 class TQuery;
 
 // The evaluation view's tab "Summenprotokoll": " Holzart " with "Sammeln", the species list
@@ -53,8 +55,6 @@ signals:
     void speciesChosen();
 
 private:
-    void buildLabels(const QStringList &columns);
-    void clearLabels();
     void updateLabels();
 
     TQuery *m_query;
@@ -67,7 +67,7 @@ private:
     QLabel *m_hint;
     QStackedLayout *m_stack;
     QStringList m_panelText;   // the summary statement as buildPanel left it
-    QList<std::pair<QString, QLabel *>> m_values;
+    std::unique_ptr<SumLabelPanel> m_sumLabels;
 };
 
 } // namespace wzx

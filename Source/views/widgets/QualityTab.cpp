@@ -8,6 +8,7 @@
 #include "views/ClassQueries.h"
 #include "views/SawmillQueries.h"
 #include "views/widgets/EmptyListNote.h"
+#include "views/widgets/SumLabelPanel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,6 +63,7 @@ QualityTab::QualityTab(QWidget *parent)
     , m_qualGrid(new TCCDBGrid(this))
     , m_sumBox(new QGroupBox(QStringLiteral(" Summe "), this))
     , m_reason(new QLabel(this))
+    , m_sumLabels(std::make_unique<SumLabelPanel>(m_sumBox))
 {
     m_holzart->setObjectName(QStringLiteral("FPHOLZART_Query"));
     m_qual->setObjectName(QStringLiteral("FPQUAL_Query"));
@@ -124,7 +126,7 @@ QualityTab::QualityTab(QWidget *parent)
     m_stack->addWidget(m_reason);
 }
 
-QualityTab::~QualityTab() { ClearGroupBox(); }
+QualityTab::~QualityTab() { m_sumLabels->clear(); }
 
 void QualityTab::bindTo(TDataSource *truckloads) { m_holzart->setMasterSource(truckloads); }
 
@@ -143,7 +145,7 @@ bool QualityTab::prepareClassColumns()
         m_qualText.clear();
         m_qual->close();
         m_sum->close();
-        ClearGroupBox();
+        m_sumLabels->clear();
         m_reason->setText(QStringLiteral("Die Summen nach Qualität und Stärkeklasse können nicht gezeigt werden: "
                                          "die Stärkeklassen sind nicht definiert oder ihre Definition wurde "
                                          "abgelehnt (Konfiguration, Stärkeklassen)."));
@@ -159,7 +161,8 @@ bool QualityTab::prepareClassColumns()
     m_qual->setParamType(QStringLiteral("N_FF_ID2"), QMetaType::LongLong);
     m_sum->setSql(sumText.lines);
     m_sum->setParamType(QStringLiteral("N_FF_ID"), QMetaType::LongLong);
-    buildSumLabels(sumText.columns);
+    m_sumLabels->build(sumText.columns);
+    showSums();
     return true;
 }
 
@@ -179,76 +182,10 @@ void QualityTab::closeTab()
     m_holzart->close();
 }
 
-// Five label pairs per column: the name at x, the value 64 pixels further in blue bold, right-aligned;
-// the next column 120 pixels on. Where the font needs more room (long class names, wide digits) the
-// distances grow, so no name runs into a value; the box scrolls sideways when the classes are many.
-void QualityTab::buildSumLabels(const QStringList &columns)
-{
-    ClearGroupBox();
-    QFont bold = m_sumBox->font();
-    bold.setBold(true);
-    const QFontMetrics plain(m_sumBox->font());
-    int nameWidth = 64;
-    for (const QString &column : columns)
-        nameWidth = qMax(nameWidth, plain.horizontalAdvance(column) + 8);
-    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(QStringLiteral("00000,00")));
-    const int step = qMax(120, nameWidth + valueWidth + 12);
-    int x = 8;
-    int y = 24;
-    int right = 0;
-    for (const QString &column : columns) {
-        auto *name = new QLabel(column, m_sumBox);
-        name->move(x, y);
-        name->show();
-        auto *value = new QLabel(m_sumBox);
-        value->setObjectName(column + QStringLiteral("_Value"));
-        value->setFont(bold);
-        value->setStyleSheet(QStringLiteral("color: #0000ff"));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setGeometry(x + nameWidth, y, valueWidth, name->sizeHint().height());
-        value->show();
-        right = qMax(right, x + nameWidth + valueWidth);
-        m_sumValues.append({column, value});
-        y += 24;
-        if (y > 120) {
-            y = 24;
-            x += step;
-        }
-    }
-    m_sumBox->setMinimumSize(right + 12, 120 + 24 + 12);
-    showSums();
-}
+void QualityTab::showSums() { m_sumLabels->fill(m_sum); }
 
-void QualityTab::ClearGroupBox()
-{
-    m_sumValues.clear();
-    const QList<QWidget *> children = m_sumBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children)
-        delete child;
-}
+QStringList QualityTab::sumLabelNames() const { return m_sumLabels->names(); }
 
-void QualityTab::showSums()
-{
-    const bool has = m_sum->isActive() && !m_sum->isEmpty();
-    for (const auto &[column, label] : std::as_const(m_sumValues))
-        label->setText(has && m_sum->findField(column) ? m_sum->displayText(column) : QString());
-}
-
-QStringList QualityTab::sumLabelNames() const
-{
-    QStringList names;
-    for (const auto &[column, label] : m_sumValues)
-        names << column;
-    return names;
-}
-
-QString QualityTab::sumLabelValue(const QString &column) const
-{
-    for (const auto &[name, label] : m_sumValues) {
-        if (name == column)
-            return label->text();
-    }
-    return QString();
-}
+QString QualityTab::sumLabelValue(const QString &column) const { return m_sumLabels->value(column); }
 
 } // namespace wzx

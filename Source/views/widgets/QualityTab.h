@@ -2,6 +2,8 @@
 #pragma once
 #include "views/widgets/TruckloadTab.h"
 
+#include <memory>
+
 #include <QStringList>
 #include <QWidget>
 
@@ -13,6 +15,7 @@ namespace wzx {
 
 class TCCDBGrid;
 class TDataSource;
+class SumLabelPanel;
 class TQuery;
 
 // The tab "Qualität/Stärkeklassen" of the sawmill view: the species of the truckload (left), the
@@ -48,8 +51,6 @@ public:
 
 private:
     bool prepareClassColumns();
-    void buildSumLabels(const QStringList &columns);
-    void ClearGroupBox();
     void showSums();
 
     TQuery *m_holzart;
@@ -64,7 +65,7 @@ private:
     QLabel *m_reason;
     QStackedLayout *m_stack;
     QStringList m_qualText;                 // the quality statement of the present class columns
-    QList<std::pair<QString, QLabel *>> m_sumValues;
+    std::unique_ptr<SumLabelPanel> m_sumLabels;
 };
 
 } // namespace wzx
