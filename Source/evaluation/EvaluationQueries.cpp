@@ -86,15 +86,6 @@ views::FilterLines summaryQuery(const QStringList &panelLines, const QList<qint6
     return f;
 }
 
-bool classViewReadable(const QSqlDatabase &db)
-{
-    try {
-        execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
-        return true;
-    } catch (const SqlError &) {
-        return false;
-    }
-}
 
 namespace asWritten {
 

@@ -72,9 +72,6 @@ SummaryPanel summaryPanel(const QSqlDatabase &db);
 // as HOLZART).
 views::FilterLines summaryQuery(const QStringList &panelLines, const QList<qint64> &ids, const QString &species);
 
-// Whether the class view xFPQUAL can be read (no class defined or a refused definition: no).
-bool classViewReadable(const QSqlDatabase &db);
-
 // The statements as first written, for comparisons and benchmarks only: the date sub-select finds
 // MESS_DAT by the truckload alone (every node of it probed) and fails on two values; the dates are
 // written into the text. The parties are bound as listFilter binds them.

@@ -66,4 +66,14 @@ SumQueryText BuildSumQuery(const QSqlDatabase &db)
     return text;
 }
 
+bool classViewReadable(const QSqlDatabase &db)
+{
+    try {
+        execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
+        return true;
+    } catch (const SqlError &) {
+        return false;
+    }
+}
+
 } // namespace wzx

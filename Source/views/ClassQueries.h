@@ -21,4 +21,7 @@ struct SumQueryText
 };
 SumQueryText BuildSumQuery(const QSqlDatabase &db);
 
+// Whether the class view xFPQUAL can be read (no class defined, or a definition refused: no).
+bool classViewReadable(const QSqlDatabase &db);
+
 } // namespace wzx

@@ -15,6 +15,7 @@
 #include "reports/data/ReportQuery.h"
 #include "reports/data/SaegeDM.h"
 #include "ui/widgets/ErrorDisplay.h"
+#include "views/ClassQueries.h"
 #include "views/widgets/CheckForm.h"
 #include "views/widgets/QualityTab.h"
 #include "views/widgets/StaerkaklassenForm.h"
@@ -119,7 +120,7 @@ bool TAnalyse_Form::printable(bool needsClassView)
         ShowInformation(kNothingChosen);
         return false;
     }
-    if (needsClassView && !evaluation::classViewReadable(m_wzxFile->database())) {
+    if (needsClassView && !classViewReadable(m_wzxFile->database())) {
         ShowErrorMessage(QStringLiteral("Dieser Ausdruck zeigt die Summen nach Stärkeklassen: die Stärkeklassen sind "
                                         "nicht definiert oder ihre Definition wurde abgelehnt (Einstellungen, Stärkeklasse)."));
         return false;

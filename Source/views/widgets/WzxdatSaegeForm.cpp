@@ -3,8 +3,8 @@
 
 #include "common/UserInteraction.h"
 #include "data/MainDataModule.h"
-#include "data/SqlRun.h"
 #include "reports/data/SawmillPrintData.h"
+#include "views/ClassQueries.h"
 #include "views/SawmillQueries.h"
 #include "views/widgets/QualityTab.h"
 
@@ -48,17 +48,6 @@ QList<TColumn> measurementColumns()
                                    {"XVS_ABWERT_KZ_DIM", "AK Dimensionswerte"},
                                    {"XVS_ABWERT_KZ_SPLITTER", "AK Splitter"}},
                                   {{"XVS_ID", ""}, {"XVS_FF_ID", ""}, {"XVS_BOXNR", "Boxnr."}, {"XVS_SORTIERPGM", "Sortiernr."}});
-}
-
-// Whether the class view xFPQUAL can be read (no class defined or a definition refused: no).
-bool classViewReadable(const QSqlDatabase &db)
-{
-    try {
-        execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
-        return true;
-    } catch (const SqlError &) {
-        return false;
-    }
 }
 
 } // namespace
