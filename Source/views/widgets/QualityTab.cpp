@@ -114,7 +114,8 @@ QualityTab::QualityTab(QWidget *parent)
     split->addWidget(m_holzartGrid);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
-    split->setSizes({140, 600});
+    // The species column (90 pixels) and the grid's indicator; the rest for the qualities and sums.
+    split->setSizes({110, 600});
     auto *sums = new QWidget(this);
     auto *sumsLayout = new QVBoxLayout(sums);
     sumsLayout->setContentsMargins(0, 0, 0, 0);
@@ -180,23 +181,28 @@ void QualityTab::closeTab()
 }
 
 // Five label pairs per column: the name at x, the value 64 pixels further in blue bold, right-aligned;
-// the next column 120 pixels on. Where the font needs more room (long class names, wide digits) the
-// distances grow, so no name runs into a value; the box scrolls sideways when the classes are many.
+// the next column 120 pixels on. Where the font needs more room (long class names, wide digits) a
+// column grows by its own names only, so no name runs into a value and the short class names leave
+// room for the totals at the end; the box scrolls sideways when the classes are many. One species of
+// one truckload stays below 10000 fm.
 void QualityTab::buildSumLabels(const QStringList &columns)
 {
     ClearGroupBox();
     QFont bold = m_sumBox->font();
     bold.setBold(true);
     const QFontMetrics plain(m_sumBox->font());
-    int nameWidth = 64;
-    for (const QString &column : columns)
-        nameWidth = qMax(nameWidth, plain.horizontalAdvance(column) + 8);
-    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(QStringLiteral("00000,00")));
-    const int step = qMax(120, nameWidth + valueWidth + 12);
+    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(QStringLiteral("0000,00")));
     int x = 8;
     int y = 24;
     int right = 0;
-    for (const QString &column : columns) {
+    int nameWidth = 64;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString &column = columns[i];
+        if (y == 24) {
+            nameWidth = 64;
+            for (qsizetype k = i; k < qMin(i + 5, columns.size()); ++k)
+                nameWidth = qMax(nameWidth, plain.horizontalAdvance(columns[k]) + 8);
+        }
         auto *name = new QLabel(column, m_sumBox);
         name->move(x, y);
         name->show();
@@ -212,7 +218,7 @@ void QualityTab::buildSumLabels(const QStringList &columns)
         y += 24;
         if (y > 120) {
             y = 24;
-            x += step;
+            x += qMax(120, nameWidth + valueWidth + 12);
         }
     }
     m_sumBox->setMinimumSize(right + 12, 120 + 24 + 12);
