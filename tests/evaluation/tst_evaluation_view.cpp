@@ -566,6 +566,7 @@ private slots:
         QVERIFY(view);
         filterBy(*view, QDate(2026, 3, 2), QDate(2026, 3, 2));
         showTab(*view, "ProtokollSum_Sheet");
+        QCoreApplication::processEvents();   // the layout settles as on screen
         for (const char *name : {"Summe_fm_Value", "Summe_Stk_Value"}) {
             auto *total = view->qualityTab()->ProtSum_GB()->findChild<QLabel *>(QLatin1String(name));
             QVERIFY(total);

@@ -180,26 +180,25 @@ void QualityTab::closeTab()
     m_holzart->close();
 }
 
-// Five label pairs per column: the name at x, the value 64 pixels further in blue bold, right-aligned;
-// the next column 120 pixels on. Where the font needs more room (long class names, wide digits) a
-// column grows by its own names only, so no name runs into a value and the short class names leave
-// room for the totals at the end; the box scrolls sideways when the classes are many. One species of
-// one truckload stays below 10000 fm.
+// Five label pairs per column: the name at x, the value beside it in blue bold, right-aligned. Each
+// column is as wide as its own names and the values need, so the short class names leave room for
+// the totals at the end and the ten standard classes fit beside the species list; the box scrolls
+// sideways when the classes are many. One species of one truckload stays below 1000 fm and 1000 logs.
 void QualityTab::buildSumLabels(const QStringList &columns)
 {
     ClearGroupBox();
     QFont bold = m_sumBox->font();
     bold.setBold(true);
     const QFontMetrics plain(m_sumBox->font());
-    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(QStringLiteral("0000,00")));
+    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(QStringLiteral("000,00")) + 4);
     int x = 8;
     int y = 24;
     int right = 0;
-    int nameWidth = 64;
+    int nameWidth = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString &column = columns[i];
         if (y == 24) {
-            nameWidth = 64;
+            nameWidth = 0;
             for (qsizetype k = i; k < qMin(i + 5, columns.size()); ++k)
                 nameWidth = qMax(nameWidth, plain.horizontalAdvance(columns[k]) + 8);
         }
@@ -218,7 +217,7 @@ void QualityTab::buildSumLabels(const QStringList &columns)
         y += 24;
         if (y > 120) {
             y = 24;
-            x += qMax(120, nameWidth + valueWidth + 12);
+            x += nameWidth + valueWidth + 12;
         }
     }
     m_sumBox->setMinimumSize(right + 12, 120 + 24 + 12);
