@@ -14,7 +14,7 @@ const QString kNoQuality = QStringLiteral("ohne");
 
 namespace {
 
-const QString kNoTruckload = QStringLiteral("Keine Fuhre markiert.");
+const QString kNoTruckload = QStringLiteral("Keine Fuhre in der Liste.");
 const QString kNoClasses = QStringLiteral("Keine Stärkeklassen angelegt: die Grafik zeigt die Stämme nach "
                                           "Stärkeklassen (Konfiguration, Stärkeklassen).");
 const QString kBrokenView = QStringLiteral("Die Stärkeklassen-Ansicht xFPQUAL ist fehlerhaft: bitte die "

@@ -249,7 +249,7 @@ private slots:
         QTest::addColumn<QString>("species");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("word");
-        QTest::newRow("nothing marked") << QStringList{} << QString() << QString() << "Keine Fuhre markiert.";
+        QTest::newRow("empty list") << QStringList{} << QString() << QString() << "Keine Fuhre in der Liste.";
         QTest::newRow("industrial wood only") << QStringList{"IH-0815"} << QString() << QString()
                                               << "Keine Stämme in den gewählten Fuhren.";
         QTest::newRow("species not in the truckload") << QStringList{"4711"} << "BU" << QString()

@@ -30,8 +30,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -514,6 +517,71 @@ private slots:
             QVERIFY2(qAbs(chart.classVolumeSum(i) - sums.first) < 1e-6, qPrintable(chart.classes[i]));
             QCOMPARE(chart.classCountSum(i), qint64(sums.second));
         }
+    }
+
+    // While "Grafik" is visible it follows a new filter, the marks and the species chosen after
+    // "Sammeln"; a filter without truckloads says so instead of drawing empty axes.
+    void chartsFollowFilterAndSpecies()
+    {
+        TAnalyse_Form view;
+        view.show();
+        const auto logs = [this](const QStringList &numbers, const QString &species) {
+            QList<qint64> ids;
+            for (const QString &n : numbers)
+                ids << id(n);
+            const QString sql = "select count(1) from XMLVERMESSSAGE where XVS_FF_ID in (" + evaluation::selectionIdList(ids) + ")";
+            if (species == QLatin1String("Alle"))
+                return scalar(db(), sql).toLongLong();
+            return scalar(db(), sql + " and XVS_HA_ID=:H", {{"H", species}}).toLongLong();
+        };
+        showTab(view, "Grafik_Sheet");
+        filterBy(view, day(-3), day(-3));
+        QTRY_COMPARE(view.chartsTab()->chartData().totalCount, logs({"R1"}, "Alle"));
+
+        const QStringList marked{"R1", "R3", "R4"};
+        filterBy(view, day(-3), day(1));
+        mark(view, marked);
+        QTRY_COMPARE(view.chartsTab()->chartData().totalCount, logs(marked, "Alle"));
+        view.Sammeln();
+        QComboBox *species = view.summaryTab()->Holzart_CB();
+        species->setCurrentIndex(species->findText(QStringLiteral("F'I")));
+        QVERIFY(logs(marked, "F'I") > 0);
+        QTRY_COMPARE(view.chartsTab()->chartData().totalCount, logs(marked, "F'I"));
+
+        filterBy(view, day(5), day(6));
+        QTRY_COMPARE(view.chartsTab()->emptyText(), QStringLiteral("Keine Fuhre in der Liste."));
+        QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
+    }
+
+    // In the main window at its first size the totals of " Summe " in "Protokoll summiert" are in
+    // sight, not behind the sideways scroll bar of the ten standard classes, and the charts keep the
+    // height at which their axes stay readable (the tab scrolls instead).
+    void readableAtFirstSize()
+    {
+        registerBuiltInViews();
+        TMain_Form form;
+        form.show();
+        form.NavigateTo(QStringLiteral("Messprotokolle"), -1);
+        auto *view = qobject_cast<TAnalyse_Form *>(form.dockedView()->viewWidget());
+        QVERIFY(view);
+        filterBy(*view, QDate(2026, 3, 2), QDate(2026, 3, 2));
+        showTab(*view, "ProtokollSum_Sheet");
+        QCoreApplication::processEvents();   // the layout settles as on screen
+        for (const char *name : {"Summe_fm_Value", "Summe_Stk_Value"}) {
+            auto *total = view->qualityTab()->ProtSum_GB()->findChild<QLabel *>(QLatin1String(name));
+            QVERIFY(total);
+            QVERIFY(!total->text().isEmpty());
+            QWidget *viewport = view->qualityTab()->ProtSum_GB()->parentWidget();
+            const QRect shown(total->mapTo(viewport, QPoint(0, 0)), total->size());
+            QVERIFY2(viewport->rect().contains(shown), name);
+        }
+        showTab(*view, "Grafik_Sheet");
+        QTRY_VERIFY(view->chartsTab()->chartData().totalCount > 0);
+        const QList<QChartView *> charts = view->chartsTab()->findChildren<QChartView *>();
+        QCOMPARE(charts.size(), 4);
+        // Room for five axis labels of the default font one above the other.
+        for (QChartView *chart : charts)
+            QVERIFY2(chart->chart()->plotArea().height() >= 5 * chart->fontMetrics().height(), qPrintable(chart->chart()->title()));
     }
 
     // A class saved in "Stärkeklasse" of the menu rebuilds the class views when the list closes; the

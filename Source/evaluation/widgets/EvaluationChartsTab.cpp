@@ -22,6 +22,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,7 +90,7 @@ EvaluationChartsTab::EvaluationChartsTab(QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         auto *view = new QChartView(m_chartsPage);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(240, 180);
+        view->setMinimumSize(240, 220);
         grid->addWidget(view, i / 2, i % 2);
         m_views << view;
     }
@@ -102,9 +103,15 @@ EvaluationChartsTab::EvaluationChartsTab(QWidget *parent)
         view->addActions({copyAction, pngAction, pdfAction});
     }
 
+    // Below the height where axis labels and titles stay readable the charts scroll instead of
+    // being squeezed or cut.
+    m_chartsScroll = new QScrollArea(this);
+    m_chartsScroll->setWidget(m_chartsPage);
+    m_chartsScroll->setWidgetResizable(true);
+    m_chartsScroll->setFrameShape(QFrame::NoFrame);
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_emptyLabel);
-    m_stack->addWidget(m_chartsPage);
+    m_stack->addWidget(m_chartsScroll);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -127,7 +134,7 @@ void EvaluationChartsTab::showTruckloads(const QList<qint64> &truckloadIds, cons
     TMainDataModule *dm = MainDataModule();
     if (truckloadIds.isEmpty() || !dm || !dm->isOpen()) {
         m_data = EvaluationChartData();
-        m_data.emptyReason = truckloadIds.isEmpty() ? QStringLiteral("Keine Fuhre markiert.")
+        m_data.emptyReason = truckloadIds.isEmpty() ? QStringLiteral("Keine Fuhre in der Liste.")
                                                     : QStringLiteral("Keine Datenbank geöffnet.");
     } else {
         BusyScope busy;
@@ -173,7 +180,7 @@ void EvaluationChartsTab::drawCharts()
         m_views[i]->setChart(charts[i]);
         delete placeholder;
     }
-    m_stack->setCurrentWidget(m_chartsPage);
+    m_stack->setCurrentWidget(m_chartsScroll);
 }
 
 QString EvaluationChartsTab::headline() const

@@ -12,6 +12,7 @@ QT_BEGIN_NAMESPACE
 class QChart;
 class QChartView;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 QT_END_NAMESPACE
@@ -65,6 +66,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     QLabel *m_emptyLabel = nullptr;
     QWidget *m_chartsPage = nullptr;
+    QScrollArea *m_chartsScroll = nullptr;
     QList<QChartView *> m_views;
 };
 

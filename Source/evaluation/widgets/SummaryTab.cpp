@@ -45,7 +45,8 @@ SummaryTab::SummaryTab(QWidget *parent)
     , m_sumBox(new QGroupBox(this))
     , m_reason(new QLabel(this))
     , m_hint(new QLabel(this))
-    , m_sumLabels(std::make_unique<SumLabelPanel>(m_sumBox))
+    // Sums over many truckloads: room for six digits before the comma.
+    , m_sumLabels(std::make_unique<SumLabelPanel>(m_sumBox, QStringLiteral("000000,00")))
 {
     m_query->setObjectName(QStringLiteral("PROTFUHRE_Query"));
     m_sammeln->setObjectName(QStringLiteral("Button1"));

@@ -63,7 +63,8 @@ QualityTab::QualityTab(QWidget *parent)
     , m_qualGrid(new TCCDBGrid(this))
     , m_sumBox(new QGroupBox(QStringLiteral(" Summe "), this))
     , m_reason(new QLabel(this))
-    , m_sumLabels(std::make_unique<SumLabelPanel>(m_sumBox))
+    // One species of one truckload stays below 1000 fm and 1000 logs.
+    , m_sumLabels(std::make_unique<SumLabelPanel>(m_sumBox, QStringLiteral("000,00")))
 {
     m_holzart->setObjectName(QStringLiteral("FPHOLZART_Query"));
     m_qual->setObjectName(QStringLiteral("FPQUAL_Query"));
@@ -116,7 +117,8 @@ QualityTab::QualityTab(QWidget *parent)
     split->addWidget(m_holzartGrid);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
-    split->setSizes({140, 600});
+    // The species column (90 pixels) and the grid's indicator; the rest for the qualities and sums.
+    split->setSizes({110, 600});
     auto *sums = new QWidget(this);
     auto *sumsLayout = new QVBoxLayout(sums);
     sumsLayout->setContentsMargins(0, 0, 0, 0);

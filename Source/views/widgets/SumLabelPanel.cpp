@@ -9,29 +9,36 @@
 
 namespace wzx {
 
-SumLabelPanel::SumLabelPanel(QWidget *box) : m_box(box) {}
+SumLabelPanel::SumLabelPanel(QWidget *box, QString widestValue)
+    : m_box(box)
+    , m_widestValue(std::move(widestValue))
+{
+}
 
 SumLabelPanel::~SumLabelPanel() = default;
 
-// Five label pairs per column: the name at x, the value 64 pixels further; the next column 120 pixels
-// on. Where the font needs more room (long class names, wide digits, sums over many truckloads) the
-// distances grow, so no name runs into a value; the box's minimum size covers every pair, so a
-// scroll area around it scrolls sideways when the classes are many.
+// Five label pairs per column: the name at x, the value beside it in blue bold, right-aligned. Each
+// column is as wide as its own names and the values need, so short class names leave room for the
+// totals at the end; the box's minimum size covers every pair, so a scroll area around it scrolls
+// sideways when the classes are many.
 void SumLabelPanel::build(const QStringList &columns)
 {
     clear();
     QFont bold = m_box->font();
     bold.setBold(true);
     const QFontMetrics plain(m_box->font());
-    int nameWidth = 64;
-    for (const QString &column : columns)
-        nameWidth = qMax(nameWidth, plain.horizontalAdvance(column) + 8);
-    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(QStringLiteral("000000,00")));
-    const int step = qMax(120, nameWidth + valueWidth + 16);
+    const int valueWidth = qMax(41, QFontMetrics(bold).horizontalAdvance(m_widestValue) + 4);
     int x = 8;
     int y = 24;
     int right = 0;
-    for (const QString &column : columns) {
+    int nameWidth = 0;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString &column = columns[i];
+        if (y == 24) {
+            nameWidth = 0;
+            for (qsizetype k = i; k < qMin(i + 5, columns.size()); ++k)
+                nameWidth = qMax(nameWidth, plain.horizontalAdvance(columns[k]) + 8);
+        }
         auto *name = new QLabel(column, m_box);
         name->move(x, y);
         name->show();
@@ -47,7 +54,7 @@ void SumLabelPanel::build(const QStringList &columns)
         y += 24;
         if (y > 120) {
             y = 24;
-            x += step;
+            x += nameWidth + valueWidth + 12;
         }
     }
     m_box->setMinimumSize(right + 12, 120 + 24 + 12);

@@ -19,7 +19,8 @@ class TQuery;
 class SumLabelPanel
 {
 public:
-    explicit SumLabelPanel(QWidget *box);
+    // widestValue: the widest value text the panel must show in full ("000,00").
+    SumLabelPanel(QWidget *box, QString widestValue);
     ~SumLabelPanel();
     SumLabelPanel(const SumLabelPanel &) = delete;
     SumLabelPanel &operator=(const SumLabelPanel &) = delete;
@@ -36,6 +37,7 @@ public:
 
 private:
     QWidget *m_box;
+    QString m_widestValue;
     QList<std::pair<QString, QLabel *>> m_values;
 };
 
