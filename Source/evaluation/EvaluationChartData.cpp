@@ -4,6 +4,7 @@
 #include "evaluation/EvaluationChartData.h"
 
 #include "data/SqlRun.h"
+#include "reports/data/PrintQueries.h"
 
 #include <QMap>
 #include <algorithm>
@@ -19,16 +20,6 @@ const QString kNoClasses = QStringLiteral("Keine Stärkeklassen angelegt: die Gr
                                           "Stärkeklassen (Konfiguration, Stärkeklassen).");
 const QString kBrokenView = QStringLiteral("Die Stärkeklassen-Ansicht xFPQUAL ist fehlerhaft: bitte die "
                                            "Stärkeklassen prüfen (Konfiguration, Stärkeklassen).");
-
-// "1,2,3": the list goes into the statement's text, so only whole numbers are written.
-QString idList(const QList<qint64> &ids)
-{
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
 
 // The class names of xFPQUAL, from the fm_/Stk_ pairs between HOLZART and Summe_fm. Empty with ok set
 // when the view has no class; ok false when the view is missing or not of the expected shape.
@@ -220,7 +211,8 @@ EvaluationChartData loadEvaluationChartData(const QSqlDatabase &db, const QList<
         return data;
     }
 
-    const QString ids = idList(truckloadIds);
+    // The list goes into the statement's text: whole numbers only.
+    const QString ids = PrintSql::joinIds(truckloadIds);
     QString sql = QStringLiteral("select Q, FF_ID, HOLZART");
     for (const QString &name : std::as_const(data.classes)) {
         sql += QStringLiteral(", ") + quotedIdentifier(QStringLiteral("fm_") + name) + QStringLiteral(", ")
