@@ -101,11 +101,6 @@ int main(int argc, char **argv)
     if (!read)
         return 2;
     g_runs = read->runs;
-    const QList<int> sizes = read->truckloads;
-    std::printf("| step | database truckloads | marked | ms | fm |\n|---|---|---|---|---|\n");
-    for (const int n : sizes) {
-        if (measure(args[1], n) != 0)
-            return 1;
-    }
-    return 0;
+    return bench::measureSizes(*read, "| step | database truckloads | marked | ms | fm |\n|---|---|---|---|---|\n",
+                               [](const QString &cache, int n) { return measure(cache, n); });
 }

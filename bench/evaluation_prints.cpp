@@ -181,12 +181,8 @@ int main(int argc, char **argv)
     if (!read)
         return 2;
     g_runs = read->runs;
-    const QList<int> sizes = read->truckloads;
-    std::printf("| print | truckloads | pages | prepare ms | prepare CPU ms | PDF ms | PDF CPU ms | first run ms |\n"
-                "|---|---|---|---|---|---|---|---|\n");
-    for (const int n : sizes) {
-        if (measure(args[1], n) != 0)
-            return 1;
-    }
-    return 0;
+    return bench::measureSizes(*read,
+                               "| print | truckloads | pages | prepare ms | prepare CPU ms | PDF ms | PDF CPU ms | first run ms |\n"
+                               "|---|---|---|---|---|---|---|---|\n",
+                               [](const QString &cache, int n) { return measure(cache, n); });
 }

@@ -327,12 +327,7 @@ int main(int argc, char **argv)
     if (!read)
         return 2;
     g_runs = read->runs;
-    const QList<int> sizes = read->truckloads;
     const bool industrial = read->options.value(QStringLiteral("family")) == QLatin1String("industrial");
-    std::printf("| statement | truckloads | as written ms | now ms | rows |\n|---|---|---|---|---|\n");
-    for (const int n : sizes) {
-        if (measure(args[1], n, industrial) != 0)
-            return 1;
-    }
-    return 0;
+    return bench::measureSizes(*read, "| statement | truckloads | as written ms | now ms | rows |\n|---|---|---|---|---|\n",
+                               [&](const QString &cache, int n) { return measure(cache, n, industrial); });
 }

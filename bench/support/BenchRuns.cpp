@@ -31,6 +31,17 @@ std::optional<BenchArguments> readBenchArguments(const QStringList &args, const 
     return read;
 }
 
+int measureSizes(const BenchArguments &read, const char *tableHead,
+                 const std::function<int(const QString &cache, int truckloads)> &measure)
+{
+    std::printf("%s", tableHead);
+    for (const int n : read.truckloads) {
+        if (measure(read.cacheFolder, n) != 0)
+            return 1;
+    }
+    return 0;
+}
+
 double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &before)
 {
     if (before)

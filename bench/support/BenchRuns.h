@@ -22,6 +22,11 @@ struct BenchArguments
 // Reads the arguments; prints "usage: USAGE" to stderr and returns nothing when the folder is missing.
 std::optional<BenchArguments> readBenchArguments(const QStringList &args, const char *usage, int defaultRuns);
 
+// Prints the table head, then measures the databases of each size in turn (measure: the cache folder
+// and the number of truckloads; non-zero when it failed). 1 when one failed, else 0.
+int measureSizes(const BenchArguments &read, const char *tableHead,
+                 const std::function<int(const QString &cache, int truckloads)> &measure);
+
 // The median of runs timed runs of work in ms, after one untimed run that warms the caches (every
 // figure is of a database the program has been reading); before runs untimed ahead of every run.
 double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &before = {});

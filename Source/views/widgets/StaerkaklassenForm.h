@@ -19,7 +19,10 @@ public:
     ~TStaerkaklassen_Form() override;
 
     QWidget *viewWidget() override { return this; }
-    ViewCommands commands() const override { return {.newRecord = true, .deleteRecord = true}; }
+    ViewCommands commands() const override
+    {
+        return {.newRecord = true, .deleteRecord = true, .checkMode = false, .printMenu = {}};
+    }
     void newRecord() override { NewKlasse(); }
     void deleteRecord() override { DeleteKlasse(); }
     // Rebuilds the class views when a class was saved or deleted; once.
