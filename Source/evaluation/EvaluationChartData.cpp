@@ -3,8 +3,10 @@
 // the summed protocol adds up), summed here by quality and class, by species and by measuring day.
 #include "evaluation/EvaluationChartData.h"
 
+#include "data/DateNumber.h"
 #include "data/SqlRun.h"
 #include "reports/data/PrintQueries.h"
+#include "views/ClassQueries.h"
 
 #include <QMap>
 #include <algorithm>
@@ -27,9 +29,10 @@ QStringList classColumns(const QSqlDatabase &db, bool *ok)
 {
     *ok = false;
     QStringList names;
+    // A view whose definition no longer fits the tables fails to read; pragma_table_info would not say.
+    if (!classViewReadable(db))
+        return {};
     try {
-        // A view whose definition no longer fits the tables fails here; pragma_table_info would not say.
-        execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
         SqlRows q = execOrThrow(db, QStringLiteral("select name from pragma_table_info('xFPQUAL') order by cid"));
         while (q.next())
             names << q.value(0).toString();
@@ -63,13 +66,7 @@ bool hasClasses(const QSqlDatabase &db)
 }
 
 // yyyymmdd as stored in ND_VALUE_FLOAT; invalid for anything else.
-QDate dateOfNumber(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    const qint64 n = qint64(value.toDouble());
-    return QDate(int(n / 10000), int(n / 100 % 100), int(n % 100));
-}
+QDate dateOfNumber(const QVariant &value) { return value.isNull() ? QDate() : NumberToDate(qint64(value.toDouble())); }
 
 // MESS_DAT of the head KA per truckload; of two values the earlier counts.
 QMap<qint64, QDate> measuringDays(const QSqlDatabase &db, const QString &ids)
