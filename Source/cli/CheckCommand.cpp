@@ -30,13 +30,6 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 
 void stopCheck(int signal) { g_stopSignal = signal; }
 
-struct CheckStopped : std::runtime_error
-{
-    CheckStopped()
-        : std::runtime_error("Die Prüfung wurde abgebrochen.")
-    {}
-};
-
 // A stopped check (Ctrl+C, a terminated job) ends between two steps, so the scratch folder is removed
 // on the way out.
 class StopSignals
@@ -69,11 +62,9 @@ public:
         notChecked << text;
     }
     void showSummary(const QString &) override {}
-    void processEvents() override
-    {
-        if (g_stopSignal)
-            throw CheckStopped();
-    }
+    // A signal stops the run before its next step; it rolls back in the scratch copy.
+    bool cancelRequested() override { return g_stopSignal != 0; }
+    void showCancelled(const QString &) override { std::fprintf(stderr, "Fehler: Die Prüfung wurde abgebrochen.\n"); }
     QStringList notChecked;
 };
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/SchemaVersion.h"
 
+#include "data/Database.h"
+#include "data/Transaction.h"
+
 #include "data/ClassViews.h"
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
@@ -87,6 +90,8 @@ void writeBackup(const QSqlDatabase &db, const QString &backup)
         throw SqlError(QStringLiteral("Die Sicherungskopie %1 konnte nicht geschrieben werden: %2")
                            .arg(backup, QString::fromUtf8(e.what())));
     }
+    // The copy is one file of its own, whatever journal the database uses.
+    useRollbackJournal(partial);
     QFile::remove(backup);
     if (!QFile::rename(partial, backup)) {
         QFile::remove(partial);
@@ -143,7 +148,7 @@ SchemaState ensureSchemaVersion(QSqlDatabase &db, const QString &path, std::span
     writeBackup(db, backup);
     int version = found;
     try {
-        execOrThrow(db, QStringLiteral("BEGIN IMMEDIATE"));
+        TransactionGuard transaction(db);
         for (const SchemaStep &step : steps) {
             if (step.toVersion <= version)
                 continue;
@@ -160,9 +165,9 @@ SchemaState ensureSchemaVersion(QSqlDatabase &db, const QString &path, std::span
         }
         if (version != targetVersion)
             throw SqlError(QStringLiteral("Es fehlt der Schritt zur Version %1.").arg(version + 1));
-        execOrThrow(db, QStringLiteral("COMMIT"));
+        transaction.commit();
     } catch (const std::exception &e) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        // The guard has rolled the steps back.
         const QString message = QStringLiteral("Die Datenbank konnte nicht von Version %1 auf Version %2 gebracht werden: "
                                       "%3\nSie ist unverändert; eine Sicherungskopie liegt in %4.")
                            .arg(found)

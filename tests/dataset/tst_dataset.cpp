@@ -233,7 +233,7 @@ private slots:
         TQuery r(db());
         r.setSqlText("select M_ID from MANY order by M_ID");
         r.open();
-        TQuery::suspendAllCursors();
+        TQuery::suspendCursors(db());
         r.fetchAll();
         QCOMPARE(r.fetchedCount(), 1000);
         QCOMPARE(r.valueAt(999, 0).toInt(), 1000);

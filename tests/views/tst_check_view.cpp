@@ -255,7 +255,7 @@ private slots:
         QVERIFY(m_dm);
         QCOMPARE(count(QStringLiteral("PRAGMA user_version")), kSchemaVersion);
         QCOMPARE(count(QStringLiteral("select count(1) from sqlite_master where name='NODEDATA_MARKER'")), 1);
-        TQuery plan;
+        TQuery plan(m_dm->handle());
         plan.setSql({QStringLiteral("explain query plan ") + CheckQueries::nodeList({.nurNvKa = true}).join(QLatin1Char(' '))});
         plan.setParamValue(QStringLiteral("FF_FF_ID"), 1);
         plan.open();

@@ -74,7 +74,7 @@ void TAnalyse_Form::buildMenu()
         // read them meanwhile. The tabs then read the new class columns; no restart is needed.
         closeDetails();
         m_summary->closeSums();
-        TQuery::suspendAllCursors();
+        TQuery::suspendCursors(m_wzxFile->connection());
         auto reopen = qScopeGuard([this] { afterClassListClosed(); });
         showModally<TStaerkaklassen_Form>(this);
     });

@@ -76,9 +76,9 @@ void TMain_Form::EmptyDatabase()
     if (!dm)
         return;
     dm->EmptyDatabase(
-        [this] {
+        [this, dm] {
             CloseDockedView();
-            TQuery::suspendAllCursors(); // no statement may read while the file is replaced
+            TQuery::suspendCursors(dm->handle()); // no statement may read while the file is replaced
         },
                       [this] { NavigateTo(NodePath(m_tree->currentItem()), -1); });
 }

@@ -31,7 +31,8 @@ class QTimer;
 namespace wzx {
 
 class TCCDBGrid;
-class WindowImportFeedback;
+class ImportProgressWindow;
+struct ImportRequest;
 
 class TCheck_Form : public QDialog, public DockedView
 {
@@ -129,7 +130,7 @@ private:
     void explanationHint(TCCDBGrid *grid, int column, QString &showText, bool &wantThisHint);
     void setRunRestriction(CheckQueries::RunRestriction restriction, qint64 newRun = 0);
     // CheckFormImport.cpp: the window's side of an import run.
-    bool runImport(const std::function<bool(class ImportRun &)> &body);
+    bool runImport(const ImportRequest &request);
 
     QMenuBar *m_menu = nullptr;
     QAction *m_oeffnen = nullptr;
@@ -178,7 +179,7 @@ private:
     bool m_followingTruckload = false;
     bool m_followingNode = false;
     bool m_importing = false;
-    WindowImportFeedback *m_feedback = nullptr;
+    std::unique_ptr<ImportProgressWindow> m_progressWindow;   // on top while a run lasts
 };
 
 } // namespace wzx

@@ -33,7 +33,7 @@ QString runCaption(const QVariant &value)
 
 void TCheck_Form::buildQueries()
 {
-    m_runQuery = new TQuery(this);
+    m_runQuery = new TQuery(MainDataModule()->handle(), this);
     m_runQuery->setObjectName(QStringLiteral("WZXCHECK_Query"));
     m_runQuery->setSql(runList(RunRestriction::None));
     m_runQuery->defineField(QStringLiteral("FC_DATUM")).setOnGetText([](const TField &, const QVariant &value) {
@@ -41,14 +41,14 @@ void TCheck_Form::buildQueries()
     });
     m_runDs = new TDataSource(m_runQuery, this);
 
-    m_fileQuery = new TQuery(this);
+    m_fileQuery = new TQuery(MainDataModule()->handle(), this);
     m_fileQuery->setObjectName(QStringLiteral("HAUPTWZXFILE_Query"));
     m_fileQuery->setSql(fileList());
     m_fileQuery->setParamType(QStringLiteral("FC_ID"), QMetaType::LongLong);
     m_fileQuery->setMasterSource(m_runDs);
     m_fileDs = new TDataSource(m_fileQuery, this);
 
-    m_truckQuery = new TQuery(this);
+    m_truckQuery = new TQuery(MainDataModule()->handle(), this);
     m_truckQuery->setObjectName(QStringLiteral("WZXFILE_Query"));
     m_truckQuery->setSql(truckloadList());
     m_truckQuery->setParamType(QStringLiteral("FF_FF_ID"), QMetaType::LongLong);
@@ -60,7 +60,7 @@ void TCheck_Form::buildQueries()
     connect(m_truckQuery, &TQuery::afterScroll, this, [this] { truckloadScrolled(); });
     m_truckDs = new TDataSource(m_truckQuery, this);
 
-    m_nodeQuery = new TQuery(this);
+    m_nodeQuery = new TQuery(MainDataModule()->handle(), this);
     m_nodeQuery->setObjectName(QStringLiteral("NODE_Query"));
     m_nodeQuery->setSql(nodeList({}));
     m_nodeQuery->setParamType(QStringLiteral("FF_FF_ID"), QMetaType::LongLong);
@@ -93,7 +93,7 @@ void TCheck_Form::buildQueries()
     });
     connect(m_nodeQuery, &TQuery::afterClose, this, [this] { m_logNumbers.clear(); });
 
-    m_valueQuery = new TQuery(this);
+    m_valueQuery = new TQuery(MainDataModule()->handle(), this);
     m_valueQuery->setObjectName(QStringLiteral("NODEDATA_Query"));
     m_valueQuery->setSql(valueList({}));
     m_valueQuery->addCalcField(QStringLiteral("FEHLER"), TField::Kind::Integer);
@@ -302,7 +302,7 @@ QString TCheck_Form::nodeLogNumberText()
     const auto cached = m_logNumbers.constFind(id);
     if (cached != m_logNumbers.constEnd())
         return *cached;
-    TQuery lookup;
+    TQuery lookup(m_nodeQuery->connection());
     lookup.setSql(nodeLogNumber());
     lookup.setParamType(QStringLiteral("N_ID"), QMetaType::LongLong);
     lookup.setParamValue(QStringLiteral("N_ID"), id);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/ErrorReportTab.h"
 
+#include "data/MainDataModule.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -16,7 +17,7 @@ namespace wzx {
 ErrorReportTab::ErrorReportTab(PrintFamily family, QWidget *parent)
     : QWidget(parent)
     , m_family(family)
-    , m_query(new TQuery(this))
+    , m_query(new TQuery(MainDataModule()->handle(), this))
     , m_ds(new TDataSource(m_query, this))
     , m_grid(new TCCDBGrid(this))
 {

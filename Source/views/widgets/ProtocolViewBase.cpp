@@ -2,6 +2,7 @@
 // The protocol view's components and layout; its behaviour is in ProtocolViewModes.cpp.
 #include "views/widgets/ProtocolViewBase.h"
 
+#include "data/MainDataModule.h"
 #include "common/UserInteraction.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
@@ -28,7 +29,7 @@ constexpr int kSplitterMinimum = 100;
 
 TQuery *makeQuery(const QString &name, const QStringList &sql, QObject *parent)
 {
-    auto *q = new TQuery(parent);
+    auto *q = new TQuery(MainDataModule()->handle(), parent);
     q->setObjectName(name);
     q->setSql(sql);
     return q;

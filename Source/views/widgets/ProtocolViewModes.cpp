@@ -208,7 +208,7 @@ void ProtocolViewBase::DeleteImportFile()
         // No list may hold a statement on the rows that go.
         closeTruckloadQueries();
         m_importFuhr->close();
-        TQuery::suspendAllCursors();
+        TQuery::suspendCursors(m_importDatei->connection());
         // Children first in one transaction: a file of 100 truckloads goes in well under a second. A
         // refused delete changes nothing: the lists come back before the error is shown.
         try {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/QualityTab.h"
 
+#include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
@@ -53,9 +54,9 @@ void takeSpeciesRow(TQuery *target, TDataSource *species)
 
 QualityTab::QualityTab(QWidget *parent)
     : QWidget(parent)
-    , m_holzart(new TQuery(this))
-    , m_qual(new TQuery(this))
-    , m_sum(new TQuery(this))
+    , m_holzart(new TQuery(MainDataModule()->handle(), this))
+    , m_qual(new TQuery(MainDataModule()->handle(), this))
+    , m_sum(new TQuery(MainDataModule()->handle(), this))
     , m_holzartDs(new TDataSource(m_holzart, this))
     , m_qualDs(new TDataSource(m_qual, this))
     , m_sumDs(new TDataSource(m_sum, this))

@@ -45,7 +45,7 @@ void TStaerkaklassen_Form::aboutToClose()
     if (!m_classesChanged || m_viewsRebuilt || !dm || !dm->isOpen())
         return;
     m_viewsRebuilt = true;
-    TQuery::suspendAllCursors();
+    TQuery::suspendCursors(dm->handle());
     RebuildViews(dm->database());
 }
 
