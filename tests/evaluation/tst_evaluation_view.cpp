@@ -673,8 +673,7 @@ private slots:
         QFETCH(bool, yes);
         m_answers.reset();
         DialogInteraction dialogs;
-        setUserInteraction(&dialogs);
-        auto restore = qScopeGuard([] { setUserInteraction(nullptr); });
+        ScopedUserInteraction installed(&dialogs);
         TAnalyse_Form view;
         view.show();
         filterBy(view, QDate(2024, 1, 1), QDate(2026, 3, 31));
