@@ -156,10 +156,15 @@ void DatabaseConnection::applyJournalMode()
     sqlite3 *db = handle().sqliteHandle();
     if (!db || sqlite3_db_readonly(db, "main") == 1)
         return;
-    const char *statement =
-        chosenJournalMode(handle().filePath()) == JournalMode::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE";
-    // A change needs the file to itself; while another program has it open the mode stays as it is.
-    sqlite3_exec(db, statement, nullptr, nullptr, nullptr);
+    const JournalMode wanted = chosenJournalMode(handle().filePath());
+    if (handle().journalMode() == wanted)
+        return;
+    // A change needs the file to itself; while another program has it open the mode stays as it is,
+    // without waiting for that program.
+    sqlite3_busy_handler(db, nullptr, nullptr);
+    sqlite3_exec(db, wanted == JournalMode::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", nullptr,
+                 nullptr, nullptr);
+    installBusyWait(db, m_busyStatus.get());
 }
 
 void DatabaseConnection::close()
@@ -169,9 +174,10 @@ void DatabaseConnection::close()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.isOpen())
         return;
-    // Everything in the log goes into the file; the last connection to close then removes the log.
+    // What the log holds goes into the file as far as no other program still reads it (never waiting for
+    // one); the last connection to close then puts the rest there and removes the log and its index.
     if (sqlite3 *handle = this->handle().sqliteHandle(); handle && sqlite3_db_readonly(handle, "main") != 1)
-        sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     db.close();
 }
 

@@ -81,10 +81,10 @@ bool vacuumInPlace(const QString &path, QString *error)
     if (ok) {
         installBusyWait(db);
         ok = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
-        // Under the write-ahead log the rebuilt pages are in the log: they go into the file now, which
-        // then has its compacted size.
+        // Under the write-ahead log the rebuilt pages are in the log: they go into the file now (as far
+        // as no other program still reads the old pages), which then has its compacted size.
         if (ok)
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
     if (!ok)
         *error = QStringLiteral("Die Datenbank konnte nicht komprimiert werden.\n\n[%1]\n%2").arg(path, engineError(db));

@@ -62,6 +62,7 @@ bool TMainDataModule::open(QString *message)
         // Local files keep the write-ahead log (a window's unfinished list never holds another
         // program's import), files on a network share the rollback journal.
         m_connection->applyJournalMode();
+        m_journalMode = handle().journalMode();
         connectStep();
     } catch (const std::exception &e) {
         const int code = sqlite3_extended_errcode(sqliteHandle());
@@ -88,6 +89,5 @@ QSqlDatabase TMainDataModule::database() const { return m_connection->handle().c
 
 sqlite3 *TMainDataModule::sqliteHandle() const { return m_connection->handle().sqliteHandle(); }
 
-JournalMode TMainDataModule::journalMode() const { return handle().journalMode(); }
 
 } // namespace wzx

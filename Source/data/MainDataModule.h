@@ -44,8 +44,8 @@ public:
     QSqlDatabase database() const;
     // The same connection for the bulk paths that use the C API.
     sqlite3 *sqliteHandle() const;
-    // The journal in use (shown in the program's information window).
-    JournalMode journalMode() const;
+    // The journal in use since the last opening (shown in the program's information window).
+    JournalMode journalMode() const { return m_journalMode; }
 
     // The connect step: reload the six lists, set FF_TYP=0 where it is null.
     void connectStep();
@@ -92,6 +92,7 @@ signals:
 private:
     std::unique_ptr<DatabaseConnection> m_connection;
     DatabaseProblem m_openProblem = DatabaseProblem::None;
+    JournalMode m_journalMode = JournalMode::Rollback;
     int m_explanationQueries = 0;
     QString m_explanationName;
     QString m_explanationText;

@@ -341,6 +341,29 @@ private slots:
         QVERIFY(grand.isEmpty());
     }
 
+    // A detail that fails when it follows its master reports the failure as errorOccurred and stays
+    // closed; nothing is thrown through the master's signal, and the master has moved.
+    void failingDetailReportsInsteadOfThrowing()
+    {
+        TQuery children(db()), grand(db());
+        children.setSqlText("select * from CHILD order by C_ID");
+        grand.setSql({"select * from GRANDCHILD", "where G_C_ID=:C_ID order by G_ID"});
+        TDataSource childDs(&children);
+        grand.setMasterSource(&childDs);
+        children.open();
+        grand.open();
+        QCOMPARE(grand.recordCount(), 2);
+        QSignalSpy errors(&grand, &TQuery::errorOccurred);
+        TQuery::suspendCursors(db());
+        exec("drop table GRANDCHILD");
+
+        children.next();
+        QCOMPARE(children.value("C_NAME").toString(), QStringLiteral("b"));
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(errors.first().first().toString().contains(QStringLiteral("GRANDCHILD")));
+        QVERIFY(!grand.isActive());
+    }
+
     void calculatedFieldsAndDisplayHandlers()
     {
         TQuery q(db());
