@@ -133,7 +133,7 @@ void TMain_Form::buildActions()
     connect(m_del, &QAction::triggered, this, ShowingErrors([this] { Loeschen(); }));
     connect(m_zuruck, &QAction::triggered, this, ShowingErrors([this] { Zurueck(); }));
     connect(m_vor, &QAction::triggered, this, ShowingErrors([this] { Vor(); }));
-    connect(m_check, &QAction::triggered, this, ShowingErrors([this] { CheckToggled(); }));
+    connect(m_check, &QAction::triggered, this, [this](bool down) { RunShowingErrors([this, down] { CheckToggled(down); }); });
     connect(m_schliessen, &QAction::triggered, this, &QWidget::close);
 
     buildPrintPopups();

@@ -129,7 +129,7 @@ bool TCheck_Form::runImport(const ImportRequest &request)
                 feedback.setProgress(position, maximum, visible);
                 m_progressWindow->setProgress(position, maximum, visible);
             });
-            const QMetaObject::Connection cancel = connect(m_progressWindow, &ImportProgressWindow::cancelRequested, this,
+            const QMetaObject::Connection cancel = connect(m_progressWindow.get(), &ImportProgressWindow::cancelRequested, this,
                                                            [this, &thread] {
                                                                m_abbrechen->setEnabled(false);
                                                                thread.requestCancel();
