@@ -90,7 +90,8 @@ private slots:
         execOrThrow(dm->database(), QStringLiteral("insert into STAERKEKLASSE (STK_NAME, STK_VON, STK_BIS) values ('9', 900, 999)"));
         const auto kept = counts(dm->database(), kKeptTables);
         const auto before = counts(dm->database(), kImportTables);
-        const qint64 filledSize = QFileInfo(folder.databasePath()).size();
+        // Under the write-ahead log the rows written last are still in the log beside the file.
+        const qint64 filledSize = QFileInfo(folder.databasePath()).size() + QFileInfo(folder.databasePath() + "-wal").size();
         const QStringList countries = dm->CountryCodeList;
         const QStringList errors = dm->ErrorTextList;
 
