@@ -207,11 +207,7 @@ void TQuery::refreshFromMaster()
     try {
         open();
     } catch (const std::exception &e) {
-        m_cursor.reset();
-        m_rows.clear();
-        m_fields.clear();
-        m_fieldIndex.clear();
-        setState(State::Inactive);
+        finishInternalClose();
         emit resultReset();
         emit errorOccurred(QString::fromUtf8(e.what()));
     }
