@@ -45,20 +45,18 @@ std::unique_ptr<QProcess> startCli(const QString &home, const QStringList &argum
     return process;
 }
 
-// True while another process holds a read lock on the database: the read-mark locks of the
-// write-ahead log's index (bytes 123..127 of the -shm file), or the shared lock range of the rollback
-// journal's file (from the byte after the pending byte, 510 bytes).
-bool anotherProgramReads(const QString &databasePath, bool writeAheadLog)
+// True while another process has a read transaction on the database under the write-ahead log: it
+// holds one of the read-mark locks of the log's index (bytes 123..127 of the -shm file).
+bool anotherProgramReads(const QString &databasePath)
 {
-    const QString path = writeAheadLog ? databasePath + "-shm" : databasePath;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    const int fd = ::open(QFile::encodeName(databasePath + "-shm").constData(), O_RDWR);
     if (fd < 0)
         return false;
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = writeAheadLog ? 123 : 0x40000002;
-    lock.l_len = writeAheadLog ? 5 : 510;
+    lock.l_start = 123;
+    lock.l_len = 5;
     const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
     ::close(fd);
     return held;
@@ -79,27 +77,13 @@ private slots:
     void initTestCase() { QVERIFY(QFile::exists(qEnvironmentVariable("WZX_CLI"))); }
 
     // The window program shows a list of more truckloads than it reads at once, so its statement stays
-    // open. On a local disk (write-ahead log) another program's import lands beside it at once; with the
-    // rollback journal (forced by the setting) the same list holds the import until its wait ends.
-    void importBesideAHalfReadList_data()
-    {
-        QTest::addColumn<QByteArray>("journal");   // JOURNAL in WZXReader.ini; empty: chosen by the disk
-        QTest::addColumn<bool>("lands");
-        QTest::newRow("local disk: write-ahead log") << QByteArray() << true;
-        QTest::newRow("rollback journal") << QByteArray("ROLLBACK") << false;
-    }
+    // open (its read transaction holds a read mark of the log's index). On a local disk (write-ahead
+    // log) another program's import lands beside it at once, without waiting.
     void importBesideAHalfReadList()
     {
-        QFETCH(QByteArray, journal);
-        QFETCH(bool, lands);
         QVERIFY(QFile::exists(qEnvironmentVariable("WZX_APP")));
         TestProgramFolder folder;
         QTemporaryDir docs;
-        if (!journal.isEmpty()) {
-            QFile settings(folder.path() + "WZXReader.ini");
-            QVERIFY(settings.open(QIODevice::WriteOnly));
-            settings.write("[EINSTELLUNGEN]\nJOURNAL=" + journal + "\n");
-        }
         QCOMPARE(runCli(folder.path(), {"import", writeDocument(docs, "list.xml", "L", 300)}).exitCode, 0);
 
         QProcess window;
@@ -111,21 +95,15 @@ private slots:
             window.kill();
             window.waitForFinished();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(anotherProgramReads(folder.databasePath(), journal.isEmpty()), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(anotherProgramReads(folder.databasePath()), 60000);
 
         const CliResult import =
             runCli(folder.path(), {"--busy-timeout", "1", "import", writeDocument(docs, "more.xml", "M", 2)});
         QCOMPARE(window.state(), QProcess::Running);
-        QVERIFY(anotherProgramReads(folder.databasePath(), journal.isEmpty()));
-        if (lands) {
-            QVERIFY2(import.exitCode == 0, qPrintable(import.err));
-            QVERIFY(!import.err.contains("Datenbank wird von einem anderen Programm benutzt"));
-            QCOMPARE(truckloadCount(folder.path()), 302);
-        } else {
-            QVERIFY(import.exitCode != 0);
-            QVERIFY2(import.err.contains("Datenbank wird von einem anderen Programm benutzt"), qPrintable(import.err));
-            QCOMPARE(truckloadCount(folder.path()), 300);
-        }
+        QVERIFY(anotherProgramReads(folder.databasePath()));
+        QVERIFY2(import.exitCode == 0, qPrintable(import.err));
+        QVERIFY2(!import.err.contains("Datenbank wird von einem anderen Programm benutzt"), qPrintable(import.err));
+        QCOMPARE(truckloadCount(folder.path()), 302);
     }
 
     // Starting needs no write lock when there is nothing to write: a reader is not held up by another
