@@ -95,7 +95,7 @@ private slots:
         QTest::newRow("command line includes a widget") << "cli/ReportCommand.cpp" << "reports/widgets/ReportPreviewForm.h" << false;
         QTest::newRow("common includes data") << "common/ProgramPaths.cpp" << "data/SqlRun.h" << false;
         QTest::newRow("data includes the import") << "data/SqlScript.cpp" << "import/FieldTables.h" << false;
-        QTest::newRow("ui kit includes a view") << "ui/widgets/MasterListForm.cpp" << "views/widgets/StaerkaklassenForm.h" << false;
+        QTest::newRow("ui kit includes a view") << "ui/widgets/MasterListForm.cpp" << "masterdata/widgets/StaerkaklassenForm.h" << false;
         QTest::newRow("view includes the shell") << "views/widgets/X.cpp" << "shell/widgets/MainForm.h" << false;
         QTest::newRow("import includes data") << "import/ImportRun.cpp" << "data/MainDataModule.h" << true;
         QTest::newRow("view includes the ui kit") << "views/widgets/X.cpp" << "ui/widgets/DockedView.h" << true;

@@ -24,9 +24,9 @@
 #include "ui/widgets/MessageDialogs.h"
 #include "views/SawmillTestData.h"
 #include "views/widgets/ProtocolFilterBar.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/QualityTab.h"
 #include "views/widgets/CheckForm.h"
-#include "views/widgets/StaerkaklassenForm.h"
+#include "masterdata/widgets/StaerkaklassenForm.h"
 
 #include <QAbstractButton>
 #include <QAction>

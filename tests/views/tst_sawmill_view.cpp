@@ -17,7 +17,7 @@
 #include "views/SawmillTestData.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/QualityTab.h"
 #include "views/widgets/WzxdatSaegeForm.h"
 
 #include <QAction>

@@ -17,8 +17,8 @@
 #include "reports/widgets/ReportPreviewForm.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormHelpers.h"
-#include "views/widgets/EmptyListNote.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/EmptyListNote.h"
+#include "ui/widgets/QualityTab.h"
 
 #include <QMenuBar>
 #include <QShowEvent>

@@ -13,7 +13,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "reports/data/SaegeDM.h"
 #include "views/widgets/ProtocolFilterBar.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/QualityTab.h"
 
 #include <QTabWidget>
 #include <QTimer>

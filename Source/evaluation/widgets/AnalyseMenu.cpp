@@ -17,8 +17,8 @@
 #include "ui/widgets/ErrorDisplay.h"
 #include "views/ClassQueries.h"
 #include "views/widgets/CheckForm.h"
-#include "views/widgets/QualityTab.h"
-#include "views/widgets/StaerkaklassenForm.h"
+#include "ui/widgets/QualityTab.h"
+#include "masterdata/widgets/StaerkaklassenForm.h"
 
 #include <QMenuBar>
 #include <QScopeGuard>

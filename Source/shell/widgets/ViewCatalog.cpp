@@ -5,7 +5,7 @@
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 #include "ui/widgets/DockedView.h"
 #include "views/widgets/CheckForm.h"
-#include "views/widgets/StaerkaklassenForm.h"
+#include "masterdata/widgets/StaerkaklassenForm.h"
 #include "views/widgets/WzxdatIndForm.h"
 #include "views/widgets/WzxdatSaegeForm.h"
 

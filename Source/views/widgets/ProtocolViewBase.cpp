@@ -10,7 +10,7 @@
 #include "reports/widgets/ReportPreviewForm.h"
 #include "ui/widgets/FormHelpers.h"
 #include "views/ProtocolRules.h"
-#include "views/widgets/EmptyListNote.h"
+#include "ui/widgets/EmptyListNote.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 

@@ -11,7 +11,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
-#include "views/widgets/TruckloadTab.h"
+#include "ui/widgets/TruckloadTab.h"
 
 #include <QScopeGuard>
 #include <QTabWidget>

@@ -6,7 +6,7 @@
 #include "reports/data/SawmillPrintData.h"
 #include "views/ClassQueries.h"
 #include "views/SawmillQueries.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/QualityTab.h"
 
 namespace wzx {
 

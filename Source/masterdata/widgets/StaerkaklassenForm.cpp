@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "views/widgets/StaerkaklassenForm.h"
+#include "masterdata/widgets/StaerkaklassenForm.h"
 
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
