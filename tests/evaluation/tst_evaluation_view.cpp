@@ -23,7 +23,7 @@
 #include "support/ScriptedInteraction.h"
 #include "ui/widgets/MessageDialogs.h"
 #include "views/SawmillTestData.h"
-#include "views/widgets/ProtocolFilterBar.h"
+#include "ui/widgets/FilterLookupBox.h"
 #include "ui/widgets/QualityTab.h"
 #include "views/widgets/CheckForm.h"
 #include "masterdata/widgets/StaerkaklassenForm.h"

@@ -12,7 +12,7 @@
 #include "evaluation/widgets/SummaryTab.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "reports/data/SaegeDM.h"
-#include "views/widgets/ProtocolFilterBar.h"
+#include "ui/widgets/FilterLookupBox.h"
 #include "ui/widgets/QualityTab.h"
 
 #include <QTabWidget>
