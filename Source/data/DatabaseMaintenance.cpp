@@ -171,6 +171,7 @@ void TMainDataModule::EmptyDatabaseWithoutQuestion(const std::function<void()> &
             QString message;
             if (!open(&message))
                 throw SqlError(message);
+            emit importedDataChanged({DataChange::Kind::DatabaseEmptied, 0});
         }
     }
     if (afterReopen)

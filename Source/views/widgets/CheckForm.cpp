@@ -2,7 +2,7 @@
 // The check view's construction: layout, menu, status bar with the progress bar, showing and closing.
 #include "views/widgets/CheckForm.h"
 
-#include "console/widgets/SqlForm.h"
+#include "ui/widgets/WindowCatalog.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/FormKeys.h"
 #include "ui/widgets/FormHelpers.h"
@@ -180,10 +180,10 @@ void TCheck_Form::buildMenu()
     m_schliessen->setObjectName(QStringLiteral("Schliessen1"));
     QMenu *auswertungen = m_menu->addMenu(QStringLiteral("Auswertungen"));
     m_fuhrinfoA = auswertungen->addAction(QStringLiteral("Fuhrinfo A"), this,
-                                          [this] { PrintTruckloadInfo(QStringLiteral("FuhrinfoA.fr3")); });
+                                          [this] { PrintTruckloadInfo(Printout::FuhrinfoA); });
     m_fuhrinfoA->setObjectName(QStringLiteral("FuhrinfoA1"));
     m_fuhrinfoB = auswertungen->addAction(QStringLiteral("Fuhrinfo B"), this,
-                                          [this] { PrintTruckloadInfo(QStringLiteral("FuhrinfoB.fr3")); });
+                                          [this] { PrintTruckloadInfo(Printout::FuhrinfoB); });
     m_fuhrinfoB->setObjectName(QStringLiteral("FuhrinfoB1"));
 }
 
@@ -302,10 +302,6 @@ bool TCheck_Form::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TCheck_Form::OpenSqlConsole()
-{
-    TSQL_Form console(this);
-    console.exec();
-}
+void TCheck_Form::OpenSqlConsole() { showWindowModally(windows::sqlConsole(), this); }
 
 } // namespace wzx
