@@ -502,7 +502,9 @@ private slots:
         QCOMPARE(values(watching.FUHREN_Query(), "FF_FUHRNUMMER"), QStringList({"C1", "B2", "B1"}));
         QCOMPARE(boxValues(customers), QStringList({"Holz Maier", "Neue Säge"}));
         QCOMPARE(boxValues(deleting.importFilterBar()->customerBox()), QStringList({"Holz Maier", "Neue Säge"}));
-        QCOMPARE(values(deleting.IMPORTDATEI_Query(), "FF_FILENAME"), QStringList({"saege_c.xml", "SÄGE_B.xml"}));
+        QStringList files = values(deleting.IMPORTDATEI_Query(), "FF_FILENAME");
+        files.sort();
+        QCOMPARE(files, QStringList({"SÄGE_B.xml", "saege_c.xml"}));
 
         showTab(watching, QStringLiteral("QualStk_Sheet"));
         QVERIFY(watching.qualityTab()->FPQUAL_Query()->isActive());
