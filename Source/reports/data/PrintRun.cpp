@@ -44,8 +44,9 @@ QString PrintRefused::commandLineMessage() const
                                   "Konfiguration, Stärkeklassen festlegen; beim Schliessen der Liste werden die "
                                   "Sichten neu angelegt.")
                        .arg(catalogEntry(m_printout).caption);
+    // The engine's words as the dataset layer words them ("Meldung der Datenbank: no such table: …").
     if (!m_detail.isEmpty())
-        text += QStringLiteral("\nMeldung der Datenbank: ") + m_detail;
+        text += QLatin1Char('\n') + m_detail;
     return text;
 }
 
