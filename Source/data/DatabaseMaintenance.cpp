@@ -170,6 +170,7 @@ MaintenanceResult TMainDataModule::EmptyDatabaseWithoutQuestion(const std::funct
             QString message;
             if (!open(&message))
                 throw SqlError(message);
+            emit importedDataChanged({DataChange::Kind::DatabaseEmptied, 0});
         }
     }
     if (afterReopen)

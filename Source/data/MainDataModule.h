@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "data/DataEvents.h"
 #include "data/Database.h"
 #include "data/DatabaseDiagnosis.h"
 
@@ -86,8 +87,27 @@ public:
     // closed for it and opened again afterwards.
     MaintenanceResult CompactDatabaseFile();
 
+    // Drops and builds the class views (xFP_HA_Q, xFPQUAL) anew from the diameter classes. First
+    // classViewsAboutToChange (every view closes what reads them), then every open read of the
+    // connection ends, then the rebuild, then classViewsChanged (also when the rebuild failed or threw,
+    // so that the views read again). Returns RebuildViews' answer: false when the classes could not make
+    // valid views and the old ones stay.
+    bool RebuildClassViews();
+    // Deletes one import file with its truckloads (deleteImportFile, one transaction) and announces it;
+    // a refused delete throws SqlError, changes nothing and announces nothing.
+    void DeleteImportFile(qint64 fileId);
+    // Announces a change of the imported data made elsewhere (an import run that committed).
+    void announceDataChange(const wzx::DataChange &change) { emit importedDataChanged(change); }
+
 signals:
     void errorTextsReloaded();
+    // The class views are about to be dropped and built anew: nothing may read them until
+    // classViewsChanged. Every view closes its queries over them (and their details) here.
+    void classViewsAboutToChange();
+    // The class views were built anew (or the rebuild failed): the views read their class columns again.
+    void classViewsChanged();
+    // Imported data changed: the views read their lists and lookup lists again.
+    void importedDataChanged(const wzx::DataChange &change);
 
 private:
     std::unique_ptr<DatabaseConnection> m_connection;

@@ -7,7 +7,7 @@
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "evaluation/EvaluationQueries.h"
-#include "views/widgets/SumLabelPanel.h"
+#include "ui/widgets/SumLabelPanel.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 // The check view's construction: layout, menu, status bar with the progress bar, showing and closing.
 #include "views/widgets/CheckForm.h"
 
-#include "console/widgets/SqlForm.h"
+#include "ui/widgets/WindowCatalog.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormKeys.h"
@@ -184,10 +184,10 @@ void TCheck_Form::buildMenu()
     m_schliessen->setObjectName(QStringLiteral("Schliessen1"));
     QMenu *auswertungen = m_menu->addMenu(QStringLiteral("Auswertungen"));
     m_fuhrinfoA = auswertungen->addAction(QStringLiteral("Fuhrinfo A"), this,
-                                          ShowingErrors([this] { PrintTruckloadInfo(QStringLiteral("FuhrinfoA.fr3")); }));
+                                          ShowingErrors([this] { PrintTruckloadInfo(Printout::FuhrinfoA); }));
     m_fuhrinfoA->setObjectName(QStringLiteral("FuhrinfoA1"));
     m_fuhrinfoB = auswertungen->addAction(QStringLiteral("Fuhrinfo B"), this,
-                                          ShowingErrors([this] { PrintTruckloadInfo(QStringLiteral("FuhrinfoB.fr3")); }));
+                                          ShowingErrors([this] { PrintTruckloadInfo(Printout::FuhrinfoB); }));
     m_fuhrinfoB->setObjectName(QStringLiteral("FuhrinfoB1"));
 }
 
@@ -301,10 +301,6 @@ bool TCheck_Form::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TCheck_Form::OpenSqlConsole()
-{
-    TSQL_Form console(this);
-    console.exec();
-}
+void TCheck_Form::OpenSqlConsole() { showWindowModally(windows::sqlConsole(), this); }
 
 } // namespace wzx

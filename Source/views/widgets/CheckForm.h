@@ -63,7 +63,7 @@ public:
     void ApplyValueFilter();
     void LoadFilterSettings();
     void SaveFilterSettings();
-    void PrintTruckloadInfo(const QString &templateFile);
+    void PrintTruckloadInfo(Printout printout);
     void OpenViewQueries(bool open);
     void AttachGrids(bool attach);
 

@@ -9,8 +9,7 @@
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "import/ImportThread.h"
-#include "reports/data/IndustrialPrintData.h"
-#include "reports/data/SawmillPrintData.h"
+#include "reports/data/PrintRun.h"
 #include "reports/widgets/ReportPreviewForm.h"
 #include "views/widgets/WindowImportFeedback.h"
 
@@ -162,6 +161,9 @@ bool TCheck_Form::runImport(const ImportRequest &request)
         m_importing = false;
         // The window is whole again before the summary is read (the summary's box is modal anyway).
         lock.reset();
+        // Every other open view reads the new truckloads (this one has shown its run above).
+        if (anyFile)
+            dm->announceDataChange({DataChange::Kind::ImportCommitted, outcome.runId});
         if (anyFile) {
             feedback.showSummary(outcome.summary);
             m_fileQuery->first();
@@ -189,23 +191,23 @@ void TCheck_Form::dropEvent(QDropEvent *event)
     QMetaObject::invokeMethod(this, [this, paths] { importPaths(paths); }, Qt::QueuedConnection);
 }
 
-void TCheck_Form::PrintTruckloadInfo(const QString &templateFile)
+void TCheck_Form::PrintTruckloadInfo(Printout printout)
 {
     TMainDataModule *dm = MainDataModule();
     if (!dm || !m_truckQuery->isActive() || m_truckQuery->isEmpty()) {
         ShowErrorMessage(QStringLiteral("Bitte zuerst eine Fuhre auswählen."));
         return;
     }
-    const qint64 ffId = m_truckQuery->value(QStringLiteral("FF_ID")).toLongLong();
+    PrintRequest request;
+    // An industrial-wood truckload has one truckload printout of its own.
+    request.printout = m_truckQuery->value(QStringLiteral("FF_TYP")).toInt() == 1 ? Printout::FuhrinfoInd : printout;
+    request.currentTruckload = m_truckQuery->value(QStringLiteral("FF_ID")).toLongLong();
     BusyScope busy;
-    if (m_truckQuery->value(QStringLiteral("FF_TYP")).toInt() == 1) {
-        // An industrial-wood truckload has one truckload printout of its own.
-        IndustrialPrintData print(dm->database());
-        print.PrintTemplate(QStringLiteral("FuhrinfoInd.fr3"), ffId, previewShowReport(this));
-        return;
+    try {
+        runPrintout(dm->database(), request, previewShowReport(this));
+    } catch (const PrintRefused &refused) {
+        ShowErrorMessage(refused.message(QStringLiteral("Konfiguration, Stärkeklassen")));
     }
-    SawmillPrintData print(dm->database());
-    print.PrintTemplate(templateFile, ffId, previewShowReport(this));
 }
 
 } // namespace wzx

@@ -8,7 +8,7 @@
 #include "reports/data/ErrorReport.h"
 #include "views/ProtocolQueries.h"
 #include "views/ProtocolRules.h"
-#include "views/widgets/EmptyListNote.h"
+#include "ui/widgets/EmptyListNote.h"
 
 #include <QVBoxLayout>
 

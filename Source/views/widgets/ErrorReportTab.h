@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "reports/data/PrintQueries.h"
-#include "views/widgets/TruckloadTab.h"
+#include "ui/widgets/TruckloadTab.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/QualityTab.h"
 
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
@@ -8,8 +8,8 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "views/ClassQueries.h"
 #include "views/SawmillQueries.h"
-#include "views/widgets/EmptyListNote.h"
-#include "views/widgets/SumLabelPanel.h"
+#include "ui/widgets/EmptyListNote.h"
+#include "ui/widgets/SumLabelPanel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
