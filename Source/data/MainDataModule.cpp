@@ -59,11 +59,12 @@ bool TMainDataModule::open(QString *message)
     QSqlDatabase db = database();
     try {
         ensureSchemaVersion(db, path);
+        connectStep();
         // Local files keep the write-ahead log (a window's unfinished list never holds another
-        // program's import), files on a network share the rollback journal.
+        // program's import), files on a network share the rollback journal. Only a database found
+        // whole is changed.
         m_connection->applyJournalMode();
         m_journalMode = handle().journalMode();
-        connectStep();
     } catch (const std::exception &e) {
         const int code = sqlite3_extended_errcode(sqliteHandle());
         return fail(diagnoseOpenFailure(path, code, QString::fromUtf8(e.what())));
