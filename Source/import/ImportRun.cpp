@@ -2,6 +2,7 @@
 // The run around the documents: transaction, folder question, folders, archives, summary.
 #include "import/ImportRun.h"
 
+#include "audit/ImportAudit.h"
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "data/dataset/SqliteStatement.h"
@@ -53,6 +54,8 @@ bool ImportRun::run(const std::function<void()> &body)
         m_store = std::make_unique<ImportStore>(m_dm.sqliteHandle());
         m_codes = std::make_unique<CodeLists>(CodeLists::from(m_dm));
         m_validation = std::make_unique<FieldValidation>(m_dm.ErrorTextList, *m_codes);
+        if (m_auditEnabled)
+            m_audit = std::make_unique<audit::ImportAudit>(m_dm.database());
         m_store->begin();
         m_runId = m_store->insertRun(SqliteStatement::dateTimeText(now()));   // the one stored date form
         body();
@@ -61,6 +64,7 @@ bool ImportRun::run(const std::function<void()> &body)
         m_store->commit();
     } catch (const std::exception &e) {
         m_node.reset();
+        m_audit.reset();
         if (m_store)
             m_store->rollback();
         m_store.reset();
@@ -81,6 +85,7 @@ bool ImportRun::run(const std::function<void()> &body)
     }
     // Statistics for the views' queries over the grown tables.
     m_store->optimize();
+    m_audit.reset();
     m_store.reset();
     m_feedback.setStatus(QString(), 0);
     m_feedback.setStatus(QString(), 2);

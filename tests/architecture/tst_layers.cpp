@@ -21,6 +21,7 @@ const QList<std::pair<QString, int>> kLayers = {
     {QStringLiteral("evaluation/widgets/"), 5},
     {QStringLiteral("console/widgets/"), 5},
     {QStringLiteral("import/"), 2},
+    {QStringLiteral("audit/"), 2},
     {QStringLiteral("grid/"), 2},
     {QStringLiteral("reports/"), 2},
     {QStringLiteral("views/"), 2},
