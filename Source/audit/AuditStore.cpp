@@ -22,6 +22,8 @@ constexpr const char *kFindings =
     "select PB_ART, PB_NR, PB_MESSSTELLE, PB_FELD, PB_ANGABE, PB_RECHNUNG, PB_DIFF_FM, PB_DIFF_PROZ, PB_TEXT "
     "from PRUEFBEFUND where PB_FF_ID=:FF_ID order by PB_ID";
 constexpr const char *kRule = "select max(PF_REGEL) from PRUEFFUHRE where PF_FF_ID=:FF_ID";
+constexpr const char *kRuleCaption =
+    "select count(1), max(PF_REGEL), sum(PF_GEPRUEFT), sum(PF_GETROFFEN) from PRUEFFUHRE where PF_FF_ID=:FF_ID";
 
 QVariant optional(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); }
 std::optional<double> optionalOf(const QVariant &v)
@@ -130,6 +132,74 @@ std::vector<Finding> readFindings(const QSqlDatabase &db, qint64 ffId)
 QString readRule(const QSqlDatabase &db, qint64 ffId)
 {
     return scalar(db, QString::fromLatin1(kRule), {{QStringLiteral("FF_ID"), ffId}}).toString();
+}
+
+QString ruleCaption(const QSqlDatabase &db, qint64 ffId)
+{
+    SqlRows row = execOrThrow(db, QString::fromLatin1(kRuleCaption), {{QStringLiteral("FF_ID"), ffId}});
+    if (!row.next() || row.value(0).toInt() == 0)
+        return QStringLiteral("noch nicht geprüft");
+    if (!row.value(1).isNull())
+        return QStringLiteral("Rechenregel: %1 (%2 von %3 Stämmen)")
+            .arg(row.value(1).toString())
+            .arg(row.value(3).toInt())
+            .arg(row.value(2).toInt());
+    return row.value(2).toInt() > 0 ? QStringLiteral("keine Rechenregel erkannt") : QString();
+}
+
+QStringList findingListSql()
+{
+    return {QStringLiteral("select PB_ID, PB_ART, PB_NR, PB_MESSSTELLE, PB_FELD, PB_ANGABE, PB_RECHNUNG, PB_DIFF_FM,"),
+            QStringLiteral("PB_DIFF_PROZ, PB_TEXT"),
+            QStringLiteral("from PRUEFBEFUND"),
+            QStringLiteral("where PB_FF_ID=:FF_ID"),
+            QStringLiteral("order by PB_ID")};
+}
+
+QStringList truckloadSummarySql(const QString &idList)
+{
+    return {QStringLiteral("select WZXFILE.FF_ID, FF_FUHRNUMMER, FF_SAEGEWERK, FF_LIEFERANT, FF_TYP,"),
+            QStringLiteral("case when P.FF is null then 'noch nicht geprüft' when P.REGEL is not null then P.REGEL"),
+            QStringLiteral("  when P.GEPRUEFT > 0 then 'keine Rechenregel erkannt' else 'keine Stämme nachgerechnet' end as REGELTEXT,"),
+            QStringLiteral("coalesce(P.GEPRUEFT, 0) as GEPRUEFT, coalesce(P.GETROFFEN, 0) as GETROFFEN,"),
+            QStringLiteral("coalesce(P.VOL_ANGABE, 0) as VOL_ANGABE, coalesce(P.ABW_FM, 0) as ABW_FM,"),
+            QStringLiteral("case when P.VOL_ANGABE > 0 then 100.0 * P.ABW_FM / P.VOL_ANGABE end as ABW_PROZ,"),
+            QStringLiteral("(select count(1) from PRUEFBEFUND where PB_FF_ID=WZXFILE.FF_ID) as BEFUNDE"),
+            QStringLiteral("from WZXFILE"),
+            QStringLiteral("left join (select PF_FF_ID as FF, max(PF_REGEL) as REGEL, sum(PF_GEPRUEFT) as GEPRUEFT,"),
+            QStringLiteral("  sum(PF_GETROFFEN) as GETROFFEN, sum(PF_VOL_ANGABE) as VOL_ANGABE, sum(PF_ABW_FM) as ABW_FM"),
+            QStringLiteral("  from PRUEFFUHRE where PF_FF_ID in (%1) group by PF_FF_ID) P on P.FF=WZXFILE.FF_ID").arg(idList),
+            QStringLiteral("where WZXFILE.FF_ID in (%1) and WZXFILE.FF_ID<>WZXFILE.FF_FF_ID").arg(idList),
+            QStringLiteral("order by WZXFILE.FF_ID")};
+}
+
+QStringList deviationByStationSql(const QString &idList)
+{
+    return {QStringLiteral("select coalesce(PF_MESSSTELLE, ''), count(distinct PF_FF_ID), sum(PF_GEPRUEFT),"),
+            QStringLiteral("sum(PF_VOL_ANGABE), sum(PF_ABW_FM)"),
+            QStringLiteral("from PRUEFFUHRE"),
+            QStringLiteral("where PF_FF_ID in (%1) and PF_REGEL is not null").arg(idList),
+            QStringLiteral("group by coalesce(PF_MESSSTELLE, '')"),
+            QStringLiteral("order by 1")};
+}
+
+QStringList deviationBySawmillSql(const QString &idList)
+{
+    return {QStringLiteral("select coalesce(FF_SAEGEWERK, ''), count(distinct PF_FF_ID), sum(PF_GEPRUEFT),"),
+            QStringLiteral("sum(PF_VOL_ANGABE), sum(PF_ABW_FM)"),
+            QStringLiteral("from PRUEFFUHRE inner join WZXFILE on WZXFILE.FF_ID=PRUEFFUHRE.PF_FF_ID"),
+            QStringLiteral("where PF_FF_ID in (%1) and PF_REGEL is not null").arg(idList),
+            QStringLiteral("group by coalesce(FF_SAEGEWERK, '')"),
+            QStringLiteral("order by 1")};
+}
+
+QString truckloadDeviationColumns()
+{
+    return QStringLiteral(
+        "(select min(PF_MESSSTELLE) from PRUEFFUHRE where PF_FF_ID=WZXFILE.FF_ID and PF_GEPRUEFT>0) as PF_MESSSTELLE, "
+        "(select sum(PF_ABW_FM) from PRUEFFUHRE where PF_FF_ID=WZXFILE.FF_ID and PF_REGEL is not null) as ABW_FM, "
+        "(select 100.0*sum(PF_ABW_FM)/sum(PF_VOL_ANGABE) from PRUEFFUHRE where PF_FF_ID=WZXFILE.FF_ID "
+        "and PF_REGEL is not null and PF_VOL_ANGABE>0) as ABW_PROZ");
 }
 
 } // namespace wzx::audit

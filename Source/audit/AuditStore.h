@@ -31,16 +31,25 @@ private:
     std::unique_ptr<SqliteStatement> m_station, m_finding, m_removeStations, m_removeFindings;
 };
 
-// A stored finding, as the views and printouts show it.
-struct StoredFinding
-{
-    qint64 ffId = 0;
-    Finding finding;
-};
-
 // The findings of one truckload in the order they were found.
 std::vector<Finding> readFindings(const QSqlDatabase &db, qint64 ffId);
 // The rule found for a truckload: empty when none was or the truckload was not audited.
 QString readRule(const QSqlDatabase &db, qint64 ffId);
+// What the audit says of a truckload as a whole, German: "Rechenregel: NAME (9 von 10 Stämmen)",
+// "keine Rechenregel erkannt", "noch nicht geprüft", or "" (no log recomputed, e.g. industrial wood).
+QString ruleCaption(const QSqlDatabase &db, qint64 ffId);
+
+// The statements of the lists and printouts, as lines.
+// The findings of a truckload (parameter FF_ID), in the order found.
+QStringList findingListSql();
+// The truckloads of a printout (ids: whole numbers joined by commas) with what the audit says of each:
+// REGELTEXT, GEPRUEFT, GETROFFEN, VOL_ANGABE, ABW_FM, ABW_PROZ, BEFUNDE.
+QStringList truckloadSummarySql(const QString &idList);
+// Per measuring station and per sawmill over truckloads whose rule was recognised: name, truckloads,
+// logs recomputed, their stated volume, the sum of the deviations (fm).
+QStringList deviationByStationSql(const QString &idList);
+QStringList deviationBySawmillSql(const QString &idList);
+// Beside each truckload of a list (WZXFILE): PF_MESSSTELLE, ABW_FM and ABW_PROZ as sub-selects.
+QString truckloadDeviationColumns();
 
 } // namespace wzx::audit

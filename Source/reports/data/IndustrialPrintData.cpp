@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/IndustrialPrintData.h"
 
+#include "reports/data/AuditPrintData.h"
 #include "reports/data/ErrorReport.h"
 #include "reports/data/PrintQueries.h"
 #include "reports/data/ReportQuery.h"
@@ -26,6 +27,7 @@ void IndustrialPrintData::print(Printout printout, qint64 currentFfId, const Sho
     case Printout::FuhrinfoInd:
     case Printout::FehlerreportInd: PrintTemplate(templateFileOf(printout), currentFfId, show); break;
     case Printout::ImportierteFuhrenInd: PrintFuhrListe(show); break;
+    case Printout::Pruefprotokoll: PrintPruefprotokoll(m_db, {currentFfId}, show); break;
     default: break;   // printouts of the sawmill view
     }
 }

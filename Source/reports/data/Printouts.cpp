@@ -13,6 +13,7 @@ QList<PrintMenuItem> sawmillPrintMenu()
         {QStringLiteral("Sortiment"), QStringLiteral("Sortiment"), Printout::Sortiment},
         {QStringLiteral("ImportierteFuhren"), QStringLiteral("Importierte Fuhren"), Printout::ImportierteFuhren},
         {QStringLiteral("Fehlerreport"), QStringLiteral("Fehlerreport"), Printout::Fehlerreport},
+        {QStringLiteral("Pruefprotokoll"), QStringLiteral("Prüfprotokoll"), Printout::Pruefprotokoll},
     };
 }
 
@@ -22,6 +23,7 @@ QList<PrintMenuItem> industrialPrintMenu()
         {QStringLiteral("FuhrinfoInd"), QStringLiteral("Fuhrinfo"), Printout::FuhrinfoInd},
         {QStringLiteral("ImportierteFuhrenInd"), QStringLiteral("Importierte Fuhren"), Printout::ImportierteFuhrenInd},
         {QStringLiteral("FehlerreportInd"), QStringLiteral("Fehlerreport"), Printout::FehlerreportInd},
+        {QStringLiteral("PruefprotokollInd"), QStringLiteral("Prüfprotokoll"), Printout::Pruefprotokoll},
     };
 }
 
@@ -44,6 +46,7 @@ QString templateFileOf(Printout printout)
     case Printout::FuhrinfoInd: return QStringLiteral("FuhrinfoInd.fr3");
     case Printout::ImportierteFuhrenInd: return QStringLiteral("FuhrListeInd.fr3");
     case Printout::FehlerreportInd: return QStringLiteral("FehlerreportInd.fr3");
+    case Printout::Pruefprotokoll: return QStringLiteral("Pruefprotokoll.fr3");
     }
     return {};
 }

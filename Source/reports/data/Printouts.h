@@ -20,6 +20,7 @@ enum class Printout {
     FuhrinfoInd,
     ImportierteFuhrenInd,
     FehlerreportInd,
+    Pruefprotokoll,   // both families: the plausibility audit of the marked truckloads
 };
 
 // One radio item of a print menu: component name, caption, printout.

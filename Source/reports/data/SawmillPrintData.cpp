@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/SawmillPrintData.h"
 
+#include "reports/data/AuditPrintData.h"
 #include "reports/data/ErrorReport.h"
 #include "reports/data/LogList.h"
 #include "reports/data/PrintQueries.h"
@@ -38,6 +39,7 @@ void SawmillPrintData::print(Printout printout, qint64 currentFfId, const QList<
     case Printout::Einzelstamm: PrintEinzelstamm(selection, show); break;
     case Printout::Sortiment: PrintSortiment(selection, show); break;
     case Printout::ImportierteFuhren: PrintImportierteFuhren(show); break;
+    case Printout::Pruefprotokoll: PrintPruefprotokoll(m_db, selection, show); break;
     default: break;   // printouts of the industrial-wood view
     }
 }

@@ -2,6 +2,7 @@
 // The check view's construction: layout, menu, status bar with the progress bar, showing and closing.
 #include "views/widgets/CheckForm.h"
 
+#include "audit/widgets/PlausibilityList.h"
 #include "console/widgets/SqlForm.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/FormKeys.h"
@@ -32,6 +33,7 @@ constexpr int kFileGridWidth = 145;
 constexpr int kNodeGridWidth = 352;
 constexpr int kNodeMinimum = 150;     // Splitter2 likewise
 constexpr int kPanelWidths[3] = {100, 200, 50};
+constexpr int kPlausibilityHeight = 110;
 } // namespace
 
 QString TCheck_Form::idleHint()
@@ -149,9 +151,13 @@ void TCheck_Form::buildLayout()
     topLayout->addWidget(lists, 1);
 
     m_valueGrid = new TCCDBGrid(m_splitter1);
+    // The plausibility findings of the current truckload, below its values.
+    m_plausibility = new PlausibilityList(m_splitter1);
+    m_plausibility->bindTo(m_truckDs);
     m_splitter1->setStretchFactor(0, 0);
     m_splitter1->setStretchFactor(1, 1);
-    m_splitter1->setSizes({kTopHeight, 400});
+    m_splitter1->setStretchFactor(2, 0);
+    m_splitter1->setSizes({kTopHeight, 400, kPlausibilityHeight});
     layout->addWidget(m_pMain, 1);
     m_pMain->hide();
     // What shows while pMain is hidden: how to get data on screen.

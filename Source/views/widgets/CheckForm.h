@@ -30,6 +30,7 @@ class QTimer;
 
 namespace wzx {
 
+class PlausibilityList;
 class TCCDBGrid;
 class WindowImportFeedback;
 
@@ -80,6 +81,7 @@ public:
     TCCDBGrid *truckloadGrid() const { return m_truckGrid; }
     TCCDBGrid *nodeGrid() const { return m_nodeGrid; }
     TCCDBGrid *valueGrid() const { return m_valueGrid; }
+    PlausibilityList *plausibilityList() const { return m_plausibility; }
     QCheckBox *nurFehler() const { return m_nurFehler; }
     QCheckBox *nurNvKa() const { return m_nurNvKa; }
     QCheckBox *alleDatensaetze() const { return m_alle; }
@@ -170,6 +172,7 @@ private:
     TCCDBGrid *m_truckGrid = nullptr;
     TCCDBGrid *m_nodeGrid = nullptr;
     TCCDBGrid *m_valueGrid = nullptr;
+    PlausibilityList *m_plausibility = nullptr;
     QPointer<TDurchsuchen_Form> m_runDialog;
 
     CheckQueries::RunRestriction m_restriction = CheckQueries::RunRestriction::None;

@@ -45,7 +45,7 @@ TWZXDATIND_Form::TWZXDATIND_Form(QWidget *parent)
 void TWZXDATIND_Form::print(Printout printout)
 {
     const qint64 current = currentTruckloadId();
-    if (printsCurrentTruckload(printout) && !truckloadsToPrint(current != 0))
+    if ((printsCurrentTruckload(printout) || printout == Printout::Pruefprotokoll) && !truckloadsToPrint(current != 0))
         return;
     m_printData.print(printout, current, showReport());
 }

@@ -77,12 +77,12 @@ TWZXDATSAEGE_Form::TWZXDATSAEGE_Form(QWidget *parent)
 TWZXDATSAEGE_Form::~TWZXDATSAEGE_Form() = default;
 
 // The current truckload of the active list for "Fuhrinfo A", "Fuhrinfo B" and "Fehlerreport"; the
-// marked truckloads (or the current one) for "Fuhrauswertung", "Einzelstamm" and "Sortiment"; all
-// truckloads for "Importierte Fuhren".
+// marked truckloads (or the current one) for "Fuhrauswertung", "Einzelstamm", "Sortiment" and
+// "Prüfprotokoll"; all truckloads for "Importierte Fuhren".
 void TWZXDATSAEGE_Form::print(Printout printout)
 {
     const bool chosen = printout == Printout::Fuhrauswertung || printout == Printout::Einzelstamm
-                        || printout == Printout::Sortiment;
+                        || printout == Printout::Sortiment || printout == Printout::Pruefprotokoll;
     const QList<qint64> selection = chosen ? CollectSelection() : QList<qint64>{};
     const qint64 current = currentTruckloadId();
     if (printout != Printout::ImportierteFuhren && !truckloadsToPrint(chosen ? !selection.isEmpty() : current != 0))
