@@ -8,6 +8,9 @@
 #include "data/dataset/SqliteStatement.h"
 #include "import/ValueText.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+
 namespace wzx::audit {
 
 namespace {
@@ -80,6 +83,25 @@ StoredAuditResult auditStoredTruckloads(const QSqlDatabase &db, const std::vecto
     }
     execOrThrow(db, QStringLiteral("COMMIT"));
     return result;
+}
+
+bool StoredAuditRun::step(const QSqlDatabase &db, int budgetMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Slices of a few truckloads, so that the budget is kept also on a slow disk.
+    constexpr std::size_t kSlice = 8;
+    while (!done() && timer.elapsed() < budgetMs) {
+        const std::size_t end = std::min(m_ids.size(), m_next + kSlice);
+        const std::vector<qint64> slice(m_ids.begin() + static_cast<std::ptrdiff_t>(m_next),
+                                        m_ids.begin() + static_cast<std::ptrdiff_t>(end));
+        const StoredAuditResult r = auditStoredTruckloads(db, slice);
+        m_result.truckloads += r.truckloads;
+        m_result.withFindings += r.withFindings;
+        m_result.findings += r.findings;
+        m_next = end;
+    }
+    return !done();
 }
 
 } // namespace wzx::audit

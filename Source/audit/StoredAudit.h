@@ -24,4 +24,26 @@ std::vector<qint64> truckloadsToAudit(const QSqlDatabase &db, bool all);
 StoredAuditResult auditStoredTruckloads(const QSqlDatabase &db, const std::vector<qint64> &ffIds,
                                         const std::function<void(int, int)> &progress = {});
 
+// The same in slices, for a window that must stay responsive: each step() audits truckloads in one
+// transaction of its own until the time budget is spent, so an interruption keeps the slices done
+// (each truckload's results are replaced whole or not at all).
+class StoredAuditRun
+{
+public:
+    explicit StoredAuditRun(std::vector<qint64> ffIds)
+        : m_ids(std::move(ffIds))
+    {}
+    // Audits the next truckloads for about budgetMs; true while some are left. Throws SqlError (the
+    // slice is rolled back).
+    bool step(const QSqlDatabase &db, int budgetMs);
+    bool done() const { return m_next >= m_ids.size(); }
+    int total() const { return static_cast<int>(m_ids.size()); }
+    const StoredAuditResult &result() const { return m_result; }
+
+private:
+    std::vector<qint64> m_ids;
+    std::size_t m_next = 0;
+    StoredAuditResult m_result;
+};
+
 } // namespace wzx::audit

@@ -28,12 +28,12 @@ inline QString huberText(double diameterCm, double lengthDm, double factor = 1.0
     return QString::number(v, 'f', decimals);
 }
 
-// Ten logs computed by one rule: the length field (nk, vk, ges) and the diameter as stated or rounded
+// Logs (ten unless told) computed by one rule: the length field (nk, vk, ges) and the diameter as stated or rounded
 // down to whole centimetres. Diameters have a fraction, so that the two diameter rules differ.
-inline QList<TestLog> logsByRule(const QString &lengthField, bool roundedDown)
+inline QList<TestLog> logsByRule(const QString &lengthField, bool roundedDown, int count = 10)
 {
     QList<TestLog> logs;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < count; ++i) {
         TestLog log;
         log.stkId = QString::number(i + 1);
         const double md = 24.3 + i * 1.7;

@@ -2,6 +2,7 @@
 // The check view's construction: layout, menu, status bar with the progress bar, showing and closing.
 #include "views/widgets/CheckForm.h"
 
+#include "audit/StoredAudit.h"
 #include "audit/widgets/PlausibilityList.h"
 #include "console/widgets/SqlForm.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -71,6 +72,8 @@ TCheck_Form::TCheck_Form(QWidget *parent)
 
 TCheck_Form::~TCheck_Form()
 {
+    if (m_auditTimer)
+        m_auditTimer->stop();
     // The run dialog is a child; the queries close before their data sources go.
     OpenViewQueries(false);
 }
@@ -181,6 +184,8 @@ void TCheck_Form::buildMenu()
     m_oeffnen->setObjectName(QStringLiteral("ffnen1"));
     m_durchsuchen = datei->addAction(QStringLiteral("Durchsuchen"), this, &TCheck_Form::ShowImportRuns);
     m_durchsuchen->setObjectName(QStringLiteral("Durchsuchen1"));
+    m_plausibilityAction = datei->addAction(QStringLiteral("Plausibilität prüfen"), this, &TCheck_Form::AuditStoredTruckloads);
+    m_plausibilityAction->setObjectName(QStringLiteral("Plausibilitaet1"));
     m_schliessenSeparator = datei->addSeparator();
     m_schliessen = datei->addAction(QStringLiteral("Schliessen"), this, [this] { close(); });
     m_schliessen->setObjectName(QStringLiteral("Schliessen1"));

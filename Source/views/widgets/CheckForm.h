@@ -31,6 +31,7 @@ class QTimer;
 namespace wzx {
 
 class PlausibilityList;
+namespace audit { class StoredAuditRun; }
 class TCCDBGrid;
 class WindowImportFeedback;
 
@@ -64,6 +65,10 @@ public:
     void LoadFilterSettings();
     void SaveFilterSettings();
     void PrintTruckloadInfo(const QString &templateFile);
+    // "Plausibilität prüfen": the audit of the stored truckloads not audited yet (or, asked, of all),
+    // a slice at a time between the window's events; the lists show the results afterwards.
+    void AuditStoredTruckloads();
+    bool auditRunning() const;
     void OpenViewQueries(bool open);
     void AttachGrids(bool attach);
 
@@ -173,6 +178,9 @@ private:
     TCCDBGrid *m_nodeGrid = nullptr;
     TCCDBGrid *m_valueGrid = nullptr;
     PlausibilityList *m_plausibility = nullptr;
+    QTimer *m_auditTimer = nullptr;
+    QAction *m_plausibilityAction = nullptr;
+    std::unique_ptr<audit::StoredAuditRun> m_auditRun;
     QPointer<TDurchsuchen_Form> m_runDialog;
 
     CheckQueries::RunRestriction m_restriction = CheckQueries::RunRestriction::None;
