@@ -173,24 +173,28 @@ QStringList truckloadSummarySql(const QString &idList)
             QStringLiteral("order by WZXFILE.FF_ID")};
 }
 
+namespace {
+// The deviation sums of truckloads whose rule was recognised, grouped by one column.
+QStringList deviationSql(const QString &idList, const QString &group, const QString &from)
+{
+    return {QStringLiteral("select coalesce(%1, ''), count(distinct PF_FF_ID), sum(PF_GEPRUEFT),").arg(group),
+            QStringLiteral("sum(PF_VOL_ANGABE), sum(PF_ABW_FM)"),
+            from,
+            QStringLiteral("where PF_FF_ID in (%1) and PF_REGEL is not null").arg(idList),
+            QStringLiteral("group by coalesce(%1, '')").arg(group),
+            QStringLiteral("order by 1")};
+}
+} // namespace
+
 QStringList deviationByStationSql(const QString &idList)
 {
-    return {QStringLiteral("select coalesce(PF_MESSSTELLE, ''), count(distinct PF_FF_ID), sum(PF_GEPRUEFT),"),
-            QStringLiteral("sum(PF_VOL_ANGABE), sum(PF_ABW_FM)"),
-            QStringLiteral("from PRUEFFUHRE"),
-            QStringLiteral("where PF_FF_ID in (%1) and PF_REGEL is not null").arg(idList),
-            QStringLiteral("group by coalesce(PF_MESSSTELLE, '')"),
-            QStringLiteral("order by 1")};
+    return deviationSql(idList, QStringLiteral("PF_MESSSTELLE"), QStringLiteral("from PRUEFFUHRE"));
 }
 
 QStringList deviationBySawmillSql(const QString &idList)
 {
-    return {QStringLiteral("select coalesce(FF_SAEGEWERK, ''), count(distinct PF_FF_ID), sum(PF_GEPRUEFT),"),
-            QStringLiteral("sum(PF_VOL_ANGABE), sum(PF_ABW_FM)"),
-            QStringLiteral("from PRUEFFUHRE inner join WZXFILE on WZXFILE.FF_ID=PRUEFFUHRE.PF_FF_ID"),
-            QStringLiteral("where PF_FF_ID in (%1) and PF_REGEL is not null").arg(idList),
-            QStringLiteral("group by coalesce(FF_SAEGEWERK, '')"),
-            QStringLiteral("order by 1")};
+    return deviationSql(idList, QStringLiteral("FF_SAEGEWERK"),
+                        QStringLiteral("from PRUEFFUHRE inner join WZXFILE on WZXFILE.FF_ID=PRUEFFUHRE.PF_FF_ID"));
 }
 
 QString truckloadDeviationColumns()
