@@ -197,13 +197,17 @@ QStringList deviationBySawmillSql(const QString &idList)
                         QStringLiteral("from PRUEFFUHRE inner join WZXFILE on WZXFILE.FF_ID=PRUEFFUHRE.PF_FF_ID"));
 }
 
-QString truckloadDeviationColumns()
+QString truckloadDeviationColumns() { return QStringLiteral("AUDIT.PF_MESSSTELLE, AUDIT.ABW_FM, AUDIT.ABW_PROZ"); }
+
+// Written without "where": the printouts restrict a list's text at its first "where".
+QString truckloadDeviationJoin()
 {
     return QStringLiteral(
-        "(select min(PF_MESSSTELLE) from PRUEFFUHRE where PF_FF_ID=WZXFILE.FF_ID and PF_GEPRUEFT>0) as PF_MESSSTELLE, "
-        "(select sum(PF_ABW_FM) from PRUEFFUHRE where PF_FF_ID=WZXFILE.FF_ID and PF_REGEL is not null) as ABW_FM, "
-        "(select 100.0*sum(PF_ABW_FM)/sum(PF_VOL_ANGABE) from PRUEFFUHRE where PF_FF_ID=WZXFILE.FF_ID "
-        "and PF_REGEL is not null and PF_VOL_ANGABE>0) as ABW_PROZ");
+        "left join (select PF_FF_ID as AUDIT_FF_ID, min(case when PF_GEPRUEFT>0 then PF_MESSSTELLE end) as PF_MESSSTELLE, "
+        "sum(case when PF_REGEL is not null then PF_ABW_FM end) as ABW_FM, "
+        "100.0*sum(case when PF_REGEL is not null then PF_ABW_FM end)"
+        "/nullif(sum(case when PF_REGEL is not null then PF_VOL_ANGABE end), 0) as ABW_PROZ "
+        "from PRUEFFUHRE group by PF_FF_ID) AUDIT on AUDIT.AUDIT_FF_ID=WZXFILE.FF_ID");
 }
 
 } // namespace wzx::audit

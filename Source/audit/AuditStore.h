@@ -49,7 +49,9 @@ QStringList truckloadSummarySql(const QString &idList);
 // logs recomputed, their stated volume, the sum of the deviations (fm).
 QStringList deviationByStationSql(const QString &idList);
 QStringList deviationBySawmillSql(const QString &idList);
-// Beside each truckload of a list (WZXFILE): PF_MESSSTELLE, ABW_FM and ABW_PROZ as sub-selects.
+// Beside each truckload of a list over WZXFILE: PF_MESSSTELLE (of its logs recomputed), ABW_FM and
+// ABW_PROZ (of a recognised rule), the columns and the join after "from WZXFILE" that gives them.
 QString truckloadDeviationColumns();
+QString truckloadDeviationJoin();
 
 } // namespace wzx::audit

@@ -42,8 +42,8 @@ const QList<PartyFilter> &partyFilters()
 // The plausibility audit's deviation of each truckload beside its columns.
 QStringList listBase()
 {
-    return {QStringLiteral("select WZXFILE.*, ") + audit::truckloadDeviationColumns()
-            + QStringLiteral(" from WZXFILE where FF_ID<>FF_FF_ID")};
+    return {QStringLiteral("select WZXFILE.*, ") + audit::truckloadDeviationColumns() + QStringLiteral(" from WZXFILE ")
+            + audit::truckloadDeviationJoin() + QStringLiteral(" where FF_ID<>FF_FF_ID")};
 }
 
 views::FilterLines listFilter(const ListFilter &filter)

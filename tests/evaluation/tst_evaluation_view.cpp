@@ -191,7 +191,7 @@ private slots:
                 shown << c.caption;
         }
         QCOMPARE(shown, QStringList({"Fuhrnummer", "Sägewerk", "Übernahmestelle", "Frächter", "Lieferant", "Summe Stück",
-                                     "Durchschnittsmedia", "Summe fm", "Datei"}));
+                                     "Durchschnittsmedia", "Summe fm", "Messstelle", "Abw. fm", "Abw. %", "Datei"}));
         QCOMPARE(view->WZXFILE_Grid()->version(), 14);
         QCOMPARE(view->FPLIST1_Grid()->version(), 14);
         QStringList tabs;
