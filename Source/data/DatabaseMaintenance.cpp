@@ -24,8 +24,8 @@ namespace wzx {
 namespace {
 
 // The import tables, children first: deleted in this order nothing ever points at a deleted row.
-const char *const kImportTablesChildrenFirst[] = {"XMLVERMESSIND", "XMLVERMESSSAGE", "NODEDATA", "NODE", "WZXFILE",
-                                                  "WZXCHECK"};
+const char *const kImportTablesChildrenFirst[] = {"PRUEFBEFUND", "PRUEFFUHRE", "XMLVERMESSIND", "XMLVERMESSSAGE",
+                                                  "NODEDATA", "NODE", "WZXFILE", "WZXCHECK"};
 
 // Flushes a written file to the disk before it takes its place.
 bool syncFile(const QString &path)

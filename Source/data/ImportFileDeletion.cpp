@@ -16,6 +16,8 @@ const char *const kChildrenFirst[] = {
     "delete from NODE where N_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
     "delete from XMLVERMESSSAGE where XVS_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
     "delete from XMLVERMESSIND where XVI_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
+    "delete from PRUEFBEFUND where PB_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
+    "delete from PRUEFFUHRE where PF_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
     "delete from WZXFILE where FF_FF_ID=:F",
 };
 } // namespace

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Transaction.h"
 
+#include "data/AuditSchema.h"
 #include "data/ClassViews.h"
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
@@ -75,6 +76,8 @@ constexpr SchemaStep kSchemaSteps[] = {
     // The check view's marker filter ("Nur NV, KA"): values holding a marker, by node.
     {3, "CREATE INDEX IF NOT EXISTS NODEDATA_MARKER ON NODEDATA(ND_N_ID) "
         "WHERE ND_VALUE='NV' COLLATE BINARY OR ND_VALUE='KA' COLLATE BINARY"},
+    // The plausibility audit: its calculation rules and its findings, tables of their own.
+    {4, kAuditSchema},
 };
 static_assert(std::size(kSchemaSteps) == kSchemaVersion, "one step per schema version");
 

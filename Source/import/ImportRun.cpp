@@ -2,6 +2,7 @@
 // The run around the documents: transaction, folder question, folders, archives, summary.
 #include "import/ImportRun.h"
 
+#include "audit/ImportAudit.h"
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "data/dataset/SqliteStatement.h"
@@ -61,6 +62,8 @@ bool ImportRun::run(const std::function<void()> &body)
     try {
         m_store = std::make_unique<ImportStore>(m_db.sqliteHandle());
         m_validation = std::make_unique<FieldValidation>(m_lists.errorTexts, m_lists.codes);
+        if (m_auditEnabled)
+            m_audit = std::make_unique<audit::ImportAudit>(m_db);
         m_transaction = std::make_unique<TransactionGuard>(m_db.sqliteHandle());
         m_runId = m_store->insertRun(SqliteStatement::dateTimeText(now()));   // the one stored date form
         body();
@@ -70,6 +73,7 @@ bool ImportRun::run(const std::function<void()> &body)
         m_transaction.reset();
     } catch (const std::exception &e) {
         m_node.reset();
+        m_audit.reset();
         m_transaction.reset();   // rolls back
         m_store.reset();
         m_runId = 0;
@@ -89,6 +93,7 @@ bool ImportRun::run(const std::function<void()> &body)
     }
     // Statistics for the views' queries over the grown tables.
     m_store->optimize();
+    m_audit.reset();
     m_store.reset();
     m_feedback.setStatus(QString(), 0);
     m_feedback.setStatus(QString(), 2);

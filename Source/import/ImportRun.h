@@ -24,6 +24,7 @@
 namespace wzx {
 
 class TMainDataModule;
+namespace audit { class ImportAudit; }
 struct LoadedDocument;
 
 // What a run checks values against: the error templates and the code lists, copied from the data
@@ -73,6 +74,8 @@ public:
     qint64 runId() const { return m_runId; }
     // The check on a scratch copy reads every truckload: no duplicate question, nothing deleted.
     void setDuplicateCheck(bool enabled) { m_duplicateCheck = enabled; }
+    // The plausibility audit of each truckload as it is written (on by default; off for the benchmark).
+    void setAudit(bool enabled) { m_auditEnabled = enabled; }
     // For tests: the time used for FC_DATUM and the extraction folders (now when invalid).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<ImportStore> m_store;
     std::unique_ptr<TransactionGuard> m_transaction;
     std::unique_ptr<FieldValidation> m_validation;
+    std::unique_ptr<audit::ImportAudit> m_audit;
     std::function<QDateTime()> m_clock;
 
     qint64 m_runId = 0;
@@ -129,6 +133,7 @@ private:
     int m_progressMaximum = 100;
     QString m_summary;
     bool m_duplicateCheck = true;
+    bool m_auditEnabled = true;
     ImportLimits m_limits;
 };
 

@@ -193,9 +193,9 @@ private slots:
                 shown << c.caption;
         }
         QCOMPARE(shown, QStringList({"Fuhrnummer", "Sägewerk", "Übernahmestelle", "Frächter", "Lieferant", "Summe Stück",
-                                     "Durchschnittsmedia", "Summe fm", "Datei"}));
-        QCOMPARE(view->WZXFILE_Grid()->version(), 13);
-        QCOMPARE(view->FPLIST1_Grid()->version(), 13);
+                                     "Durchschnittsmedia", "Summe fm", "Messstelle", "Abw. fm", "Abw. %", "Datei"}));
+        QCOMPARE(view->WZXFILE_Grid()->version(), 14);
+        QCOMPARE(view->FPLIST1_Grid()->version(), 14);
         QStringList tabs;
         for (int i = 0; i < view->PC()->count(); ++i)
             tabs << view->PC()->tabText(i);
@@ -584,7 +584,7 @@ private slots:
         showTab(*view, "Grafik_Sheet");
         QTRY_VERIFY(view->chartsTab()->chartData().totalCount > 0);
         const QList<QChartView *> charts = view->chartsTab()->findChildren<QChartView *>();
-        QCOMPARE(charts.size(), 4);
+        QCOMPARE(charts.size(), 6);
         // Room for five axis labels of the default font one above the other.
         for (QChartView *chart : charts)
             QVERIFY2(chart->chart()->plotArea().height() >= 5 * chart->fontMetrics().height(), qPrintable(chart->chart()->title()));

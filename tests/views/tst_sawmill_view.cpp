@@ -599,7 +599,7 @@ private slots:
             QVERIFY(entry->isChecked());
         }
         QCOMPARE(captions, QStringList({"Fuhrinfo A", "Fuhrinfo B", "Fuhrauswertung", "Einzelstamm", "Sortiment",
-                                        "Importierte Fuhren", "Fehlerreport"}));
+                                        "Importierte Fuhren", "Fehlerreport", "Prüfprotokoll"}));
         QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
         QVERIFY(m_answers->informations.isEmpty());
     }

@@ -29,7 +29,7 @@ namespace wzx {
 
 namespace {
 
-constexpr int kLayoutVersion = 13;
+constexpr int kLayoutVersion = 14;
 
 QWidget *sheet(QWidget *content, const QString &objectName, QWidget *parent)
 {

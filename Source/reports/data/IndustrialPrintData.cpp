@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/IndustrialPrintData.h"
 
+#include "reports/data/AuditPrintData.h"
 #include "reports/data/ErrorReport.h"
 #include "reports/data/PrintQueries.h"
 #include "reports/data/ReportQuery.h"

@@ -66,6 +66,7 @@ public:
     // The sawmill evaluations' report data (the truckload evaluation, FM printouts, truckload list).
     TSAEGE_DM &evaluation();
     const ShowReport &show() const { return m_show; }
+    const QSqlDatabase &database() const { return m_db; }
 
 private:
     QSqlDatabase m_db;

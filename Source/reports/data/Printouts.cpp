@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/Printouts.h"
 
+#include "reports/data/AuditPrintData.h"
 #include "reports/data/IndustrialPrintData.h"
 #include "reports/data/PrintRun.h"
 #include "reports/data/ReportQuery.h"
@@ -60,6 +61,11 @@ void industrialTruckloadList(PrintData &data, const PrintRequest &)
     data.industrial().PrintFuhrListe(data.show());
 }
 
+void auditProtocol(PrintData &data, const PrintRequest &request)
+{
+    PrintPruefprotokoll(data.database(), truckloadsOf(request), data.show());
+}
+
 using S = PrintScope;
 constexpr PrintFamily Saw = PrintFamily::Sawmill;
 constexpr PrintFamily Ind = PrintFamily::Industrial;
@@ -80,9 +86,11 @@ QList<PrintoutEntry> makeCatalog()
         row(Printout::Sortiment,            "Sortiment",            "Sortiment",           "FM.fr3",                 Saw, S::MarkedTruckloads, false, assortment),
         row(Printout::ImportierteFuhren,    "ImportierteFuhren",    "Importierte Fuhren",  "FuhrListe.fr3",          Saw, S::AllTruckloads,    false, truckloadList),
         row(Printout::Fehlerreport,         "Fehlerreport",         "Fehlerreport",        "FehlerreportSaege.fr3",  Saw, S::CurrentTruckload, false, sawmillTruckload),
+        row(Printout::Pruefprotokoll,       "Pruefprotokoll",       "Prüfprotokoll",       "Pruefprotokoll.fr3",     Saw, S::MarkedTruckloads, false, auditProtocol),
         row(Printout::FuhrinfoInd,          "FuhrinfoInd",          "Fuhrinfo",            "FuhrinfoInd.fr3",        Ind, S::CurrentTruckload, false, industrialTruckload),
         row(Printout::ImportierteFuhrenInd, "ImportierteFuhrenInd", "Importierte Fuhren",  "FuhrListeInd.fr3",       Ind, S::AllTruckloads,    false, industrialTruckloadList),
         row(Printout::FehlerreportInd,      "FehlerreportInd",      "Fehlerreport",        "FehlerreportInd.fr3",    Ind, S::CurrentTruckload, false, industrialTruckload),
+        row(Printout::PruefprotokollInd,    "PruefprotokollInd",    "Prüfprotokoll",       "Pruefprotokoll.fr3",     Ind, S::CurrentTruckload, false, auditProtocol),
     };
 }
 

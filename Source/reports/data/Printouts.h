@@ -20,6 +20,8 @@ enum class Printout {
     FuhrinfoInd,
     ImportierteFuhrenInd,
     FehlerreportInd,
+    Pruefprotokoll,      // the plausibility audit of the marked truckloads (sawmill view)
+    PruefprotokollInd,   // the plausibility audit of the current truckload (industrial-wood view)
 };
 
 // Which truckloads a printout takes.

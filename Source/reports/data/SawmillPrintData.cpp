@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/SawmillPrintData.h"
 
+#include "reports/data/AuditPrintData.h"
 #include "reports/data/ErrorReport.h"
 #include "reports/data/LogList.h"
 #include "reports/data/PrintQueries.h"

@@ -2,6 +2,8 @@
 // The check view's construction: layout, menu, status bar with the progress bar, showing and closing.
 #include "views/widgets/CheckForm.h"
 
+#include "audit/StoredAudit.h"
+#include "audit/widgets/PlausibilityList.h"
 #include "ui/widgets/WindowCatalog.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/ErrorDisplay.h"
@@ -34,6 +36,7 @@ constexpr int kFileGridWidth = 145;
 constexpr int kNodeGridWidth = 352;
 constexpr int kNodeMinimum = 150;     // Splitter2 likewise
 constexpr int kPanelWidths[3] = {100, 200, 50};
+constexpr int kPlausibilityHeight = 110;
 } // namespace
 
 QString TCheck_Form::idleHint()
@@ -73,6 +76,8 @@ TCheck_Form::TCheck_Form(QWidget *parent)
 
 TCheck_Form::~TCheck_Form()
 {
+    if (m_auditTimer)
+        m_auditTimer->stop();
     // The run dialog is a child; the queries close before their data sources go.
     OpenViewQueries(false);
 }
@@ -153,9 +158,13 @@ void TCheck_Form::buildLayout()
     topLayout->addWidget(lists, 1);
 
     m_valueGrid = new TCCDBGrid(m_splitter1);
+    // The plausibility findings of the current truckload, below its values.
+    m_plausibility = new PlausibilityList(m_splitter1);
+    m_plausibility->bindTo(m_truckDs);
     m_splitter1->setStretchFactor(0, 0);
     m_splitter1->setStretchFactor(1, 1);
-    m_splitter1->setSizes({kTopHeight, 400});
+    m_splitter1->setStretchFactor(2, 0);
+    m_splitter1->setSizes({kTopHeight, 400, kPlausibilityHeight});
     layout->addWidget(m_pMain, 1);
     m_pMain->hide();
     // What shows while pMain is hidden: how to get data on screen.
@@ -179,6 +188,8 @@ void TCheck_Form::buildMenu()
     m_oeffnen->setObjectName(QStringLiteral("ffnen1"));
     m_durchsuchen = datei->addAction(QStringLiteral("Durchsuchen"), this, ShowingErrors([this] { ShowImportRuns(); }));
     m_durchsuchen->setObjectName(QStringLiteral("Durchsuchen1"));
+    m_plausibilityAction = datei->addAction(QStringLiteral("Plausibilität prüfen"), this, ShowingErrors([this] { AuditStoredTruckloads(); }));
+    m_plausibilityAction->setObjectName(QStringLiteral("Plausibilitaet1"));
     m_schliessenSeparator = datei->addSeparator();
     m_schliessen = datei->addAction(QStringLiteral("Schliessen"), this, [this] { close(); });
     m_schliessen->setObjectName(QStringLiteral("Schliessen1"));

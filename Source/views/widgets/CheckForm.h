@@ -30,6 +30,8 @@ class QTimer;
 
 namespace wzx {
 
+class PlausibilityList;
+namespace audit { class StoredAuditRun; }
 class TCCDBGrid;
 class ImportProgressWindow;
 struct ImportRequest;
@@ -64,6 +66,10 @@ public:
     void LoadFilterSettings();
     void SaveFilterSettings();
     void PrintTruckloadInfo(Printout printout);
+    // "Plausibilität prüfen": the audit of the stored truckloads not audited yet (or, asked, of all),
+    // a slice at a time between the window's events; the lists show the results afterwards.
+    void AuditStoredTruckloads();
+    bool auditRunning() const;
     void OpenViewQueries(bool open);
     void AttachGrids(bool attach);
 
@@ -81,6 +87,7 @@ public:
     TCCDBGrid *truckloadGrid() const { return m_truckGrid; }
     TCCDBGrid *nodeGrid() const { return m_nodeGrid; }
     TCCDBGrid *valueGrid() const { return m_valueGrid; }
+    PlausibilityList *plausibilityList() const { return m_plausibility; }
     QCheckBox *nurFehler() const { return m_nurFehler; }
     QCheckBox *nurNvKa() const { return m_nurNvKa; }
     QCheckBox *alleDatensaetze() const { return m_alle; }
@@ -171,6 +178,10 @@ private:
     TCCDBGrid *m_truckGrid = nullptr;
     TCCDBGrid *m_nodeGrid = nullptr;
     TCCDBGrid *m_valueGrid = nullptr;
+    PlausibilityList *m_plausibility = nullptr;
+    QTimer *m_auditTimer = nullptr;
+    QAction *m_plausibilityAction = nullptr;
+    std::unique_ptr<audit::StoredAuditRun> m_auditRun;
     QPointer<TDurchsuchen_Form> m_runDialog;
 
     CheckQueries::RunRestriction m_restriction = CheckQueries::RunRestriction::None;

@@ -6,6 +6,7 @@
 #include "common/SettingsFile.h"
 #include "data/MainDataModule.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "audit/widgets/PlausibilityList.h"
 #include "views/ProtocolRules.h"
 
 #include <QApplication>
@@ -53,9 +54,11 @@ void TCheck_Form::buildQueries()
     m_truckQuery->setSql(truckloadList());
     m_truckQuery->setParamType(QStringLiteral("FF_FF_ID"), QMetaType::LongLong);
     m_truckQuery->addCalcField(QStringLiteral("FEHLER"), TField::Kind::Integer);
+    m_truckQuery->addCalcField(QStringLiteral("PLAUS"), TField::Kind::Integer);
     m_truckQuery->setMasterSource(m_fileDs);
     connect(m_truckQuery, &TQuery::calcFields, this, [](TQuery *q) {
         q->setValue(QStringLiteral("FEHLER"), q->value(QStringLiteral("FF_NODEERROR")).toInt() != 0 ? 1 : 0);
+        q->setValue(QStringLiteral("PLAUS"), q->value(QStringLiteral("PLAUSCNT")).toInt() != 0 ? 1 : 0);
     });
     connect(m_truckQuery, &TQuery::afterScroll, this, [this] { truckloadScrolled(); });
     m_truckDs = new TDataSource(m_truckQuery, this);
@@ -130,6 +133,8 @@ void TCheck_Form::buildGrids()
         TColumn::make(QStringLiteral("FF_FUHRNUMMER"), QStringLiteral("Fuhrnummer"), 90),
         TColumn::make(QStringLiteral("FEHLER"), QStringLiteral("Fehler"), 45).withCheckBox().unsortable(),
         TColumn::make(QStringLiteral("NODEFEHLERCNT"), QStringLiteral("Anzahl"), 50).unsortable(),
+        TColumn::make(QStringLiteral("PLAUS"), QStringLiteral("Plausibilität"), 75).withCheckBox().unsortable(),
+        TColumn::make(QStringLiteral("PLAUSCNT"), QStringLiteral("Befunde"), 55).unsortable(),
         TColumn::make(QStringLiteral("FF_PFLICHT_NV"), QStringLiteral("Pflichtfelder NV"), 108),
         TColumn::make(QStringLiteral("FF_PFLICHT_KA"), QStringLiteral("Pflichtfelder KA"), 108),
         TColumn::make(QStringLiteral("FF_WAHL_NV"), QStringLiteral("Wahlfelder NV"), 98),
@@ -234,10 +239,12 @@ void TCheck_Form::OpenViewQueries(bool open)
         m_runQuery->open();
         m_fileQuery->open();
         m_truckQuery->open();
+        m_plausibility->openList();
         m_nodeQuery->open();
         m_valueQuery->open();
         return;
     }
+    m_plausibility->closeList();
     m_valueQuery->close();
     m_nodeQuery->close();
     m_truckQuery->close();

@@ -2,6 +2,7 @@
 #include "views/widgets/ErrorReportTab.h"
 
 #include "data/MainDataModule.h"
+#include "audit/widgets/PlausibilityList.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -10,6 +11,7 @@
 #include "views/ProtocolRules.h"
 #include "ui/widgets/EmptyListNote.h"
 
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace wzx {
@@ -51,9 +53,17 @@ ErrorReportTab::ErrorReportTab(PrintFamily family, QWidget *parent)
                         TColumn::make(QStringLiteral("TXTNODE")).hidden(),
                         TColumn::make(QStringLiteral("TYP"), QStringLiteral("Typ")).hidden()});
     new EmptyListNote(m_grid, QStringLiteral("Keine fehlerhaften oder markierten Werte."));
+    // Below the field checks' report, apart from it: the section "Plausibilität".
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("FehlerreportSplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_grid);
+    m_plausibility = new PlausibilityList(splitter);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid);
+    layout->addWidget(splitter);
 }
 
 ErrorReportTab::~ErrorReportTab() = default;
@@ -62,11 +72,20 @@ void ErrorReportTab::bindTo(TDataSource *truckloads)
 {
     m_truckloads = truckloads;
     m_query->setMasterSource(truckloads);
+    m_plausibility->bindTo(truckloads);
 }
 
-void ErrorReportTab::openTab() { m_query->open(); }
+void ErrorReportTab::openTab()
+{
+    m_query->open();
+    m_plausibility->openList();
+}
 
-void ErrorReportTab::closeTab() { m_query->close(); }
+void ErrorReportTab::closeTab()
+{
+    m_plausibility->closeList();
+    m_query->close();
+}
 
 // The record numbers of the detail nodes whose field has this value (a missing value matching a
 // missing one), or the node's explanation for the values of other nodes.
