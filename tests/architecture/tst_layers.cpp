@@ -20,7 +20,6 @@ const QList<std::pair<QString, int>> kLayers = {
     {QStringLiteral("masterdata/widgets/"), 5},
     {QStringLiteral("evaluation/widgets/"), 5},
     {QStringLiteral("console/widgets/"), 5},
-    {QStringLiteral("audit/widgets/"), 5},
     {QStringLiteral("import/"), 2},
     {QStringLiteral("audit/"), 2},
     {QStringLiteral("grid/"), 2},

@@ -5,7 +5,7 @@
 // must equal sums computed independently from the findings.
 #include "AuditDocuments.h"
 #include "audit/DeviationFigures.h"
-#include "audit/widgets/PlausibilityList.h"
+#include "ui/widgets/PlausibilityList.h"
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TDataSource.h"
@@ -221,7 +221,7 @@ private slots:
     void errorReportSection()
     {
         QVERIFY(import(document(QStringLiteral("e.xml"), sampleWithRaisedLog(QStringLiteral("e.xml"), QStringLiteral("E")))));
-        TQuery list;
+        TQuery list(MainDataModule()->handle());
         list.setSql({QStringLiteral("select FF_ID from WZXFILE where FF_ID<>FF_FF_ID order by FF_ID")});
         TDataSource source(&list);
         ErrorReportTab tab(PrintFamily::Sawmill);

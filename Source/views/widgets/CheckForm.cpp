@@ -3,7 +3,7 @@
 #include "views/widgets/CheckForm.h"
 
 #include "audit/StoredAudit.h"
-#include "audit/widgets/PlausibilityList.h"
+#include "ui/widgets/PlausibilityList.h"
 #include "ui/widgets/WindowCatalog.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/ErrorDisplay.h"

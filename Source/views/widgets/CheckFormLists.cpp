@@ -6,7 +6,7 @@
 #include "common/SettingsFile.h"
 #include "data/MainDataModule.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "audit/widgets/PlausibilityList.h"
+#include "ui/widgets/PlausibilityList.h"
 #include "views/ProtocolRules.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "views/widgets/ErrorReportTab.h"
 
 #include "data/MainDataModule.h"
-#include "audit/widgets/PlausibilityList.h"
+#include "ui/widgets/PlausibilityList.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "audit/widgets/PlausibilityList.h"
+#include "ui/widgets/PlausibilityList.h"
 
 #include "audit/AuditStore.h"
+#include "data/MainDataModule.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -13,7 +14,7 @@ namespace wzx {
 
 PlausibilityList::PlausibilityList(QWidget *parent)
     : QWidget(parent)
-    , m_query(new TQuery(this))
+    , m_query(new TQuery(MainDataModule()->handle(), this))
     , m_ds(new TDataSource(m_query, this))
     , m_grid(new TCCDBGrid(this))
     , m_rule(new QLabel(this))
