@@ -113,16 +113,13 @@ int runCheck(const QStringList &args)
     for (const QString &a : args) {
         if (a == QLatin1String("--json"))
             json = true;
-        else if (a.startsWith(QLatin1String("--"))) {
-            std::fprintf(stderr, "Aufruf: check [--json] PFAD...\n");
-            return 2;
-        } else
+        else if (a.startsWith(QLatin1String("--")))
+            return usageError(QStringLiteral("check"), QStringLiteral("Unbekannte Option „%1“.").arg(a));
+        else
             paths << QFileInfo(a).absoluteFilePath();
     }
-    if (paths.isEmpty()) {
-        std::fprintf(stderr, "Aufruf: check [--json] PFAD...\n");
-        return 2;
-    }
+    if (paths.isEmpty())
+        return usageError(QStringLiteral("check"), QStringLiteral("Es fehlt ein PFAD."));
     for (const QString &path : paths) {
         if (!localPathExists(path)) {
             std::fprintf(stderr, "Nicht gefunden: %s\n", qUtf8Printable(path));

@@ -27,12 +27,14 @@ public:
 int runEmpty(const QStringList &args)
 {
     if (args != QStringList{QStringLiteral("--yes")}) {
-        std::fprintf(stderr, "Die Datenbank wird nur mit \"empty --yes\" entleert: alle Importe werden gelöscht.\n");
-        return 2;
+        return usageError(QStringLiteral("empty"),
+                          QStringLiteral("Die Datenbank wird nur mit \"empty --yes\" entleert: alle Importe werden gelöscht."));
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
         return databaseExitCode(dataModule);
+    if (!requireWritableDatabase(dataModule))
+        return ExitDatabaseAccess;
     CountingConsole console;
     setUserInteraction(&console);
     int result = 0;

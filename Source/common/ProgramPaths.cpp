@@ -16,6 +16,7 @@ struct Layout
 {
     QString programFolder;   // empty: not decided yet
     QString dataFolder;      // empty: the program folder
+    bool homeGiven = false;  // --home DIR
 };
 
 Layout &layout()
@@ -50,6 +51,17 @@ const Layout &currentLayout()
 void ProgramPaths::setProgramFolder(const QString &folder)
 {
     layout() = Layout{folder.isEmpty() ? QString() : withSeparator(folder), QString()};
+}
+
+void ProgramPaths::setHomeFolder(const QString &folder)
+{
+    setProgramFolder(folder);
+    layout().homeGiven = !folder.isEmpty();
+}
+
+QString ProgramPaths::layoutStoreFile()
+{
+    return currentLayout().homeGiven ? dataFolder() + QStringLiteral("Rasterlayouts.ini") : QString();
 }
 
 void ProgramPaths::useLayoutOf(const QString &executableFolder)

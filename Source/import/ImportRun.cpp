@@ -57,6 +57,12 @@ bool ImportRun::run(const std::function<void()> &body)
         m_runId = m_store->insertRun(SqliteStatement::dateTimeText(now()));   // the one stored date form
         body();
         flushNode();
+        if (!m_store->runHasFiles(m_runId)) {
+            // Nothing could be read (only refused inputs: a FIFO, a device, an archive without XML):
+            // no empty run is recorded, and what was extracted for it is of no further use.
+            discardEmptyRun();
+            return true;
+        }
         m_summary = buildSummary();
         m_store->commit();
     } catch (const std::exception &e) {
@@ -86,6 +92,20 @@ bool ImportRun::run(const std::function<void()> &body)
     m_feedback.setStatus(QString(), 2);
     m_feedback.setProgress(0, 0, false);
     return true;
+}
+
+void ImportRun::discardEmptyRun()
+{
+    m_store->rollback();
+    m_store.reset();
+    m_runId = 0;
+    m_summary.clear();
+    for (const QString &folder : std::as_const(m_extractedFolders))
+        QDir(folder).removeRecursively();
+    m_extractedFolders.clear();
+    m_feedback.setStatus(QString(), 0);
+    m_feedback.setStatus(QString(), 2);
+    m_feedback.setProgress(0, 0, false);
 }
 
 void ImportRun::ImportChoice(const QString &chosenPath)

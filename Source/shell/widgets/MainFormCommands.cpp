@@ -73,7 +73,7 @@ void TMain_Form::OpenUserManual()
 void TMain_Form::EmptyDatabase()
 {
     TMainDataModule *dm = MainDataModule();
-    if (!dm)
+    if (!dm || refusedWhileReadOnly())
         return;
     dm->EmptyDatabase(
         [this] {
