@@ -127,6 +127,8 @@ int runCheck(const QStringList &args)
         }
     }
     // The user's database is only read: one that cannot be written is checked all the same.
+    if (!provideUserDatabase())
+        return ExitDatabaseAccess;
     const QString database = DatabasePath();
     const DatabaseDiagnosis diagnosis = checkDatabaseFile(database);
     if (!diagnosis.usable() && diagnosis.problem != DatabaseProblem::NotWritable) {

@@ -2,10 +2,10 @@
 #include "cli/CliCommands.h"
 
 #include "data/BusyWait.h"
+#include "data/DatabaseAccess.h"
 #include "data/MainDataModule.h"
-#include "common/ProgramPaths.h"
-
 #include "common/CommandLine.h"
+#include "common/ProgramPaths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,9 +52,10 @@ const QString kSynopsis = QStringLiteral("Aufruf: wzx-revizi-cli [OPTIONEN] BEFE
 
 QString helpText()
 {
-    return kSynopsis + QStringLiteral("\nWZX-Revizi auf der Kommandozeile: WZXDAT-Dateien importieren und prüfen, "
-                                      "Ausdrucke als PDF, SQL auf der Datenbank.\n\n")
-           + optionsHelpText(programOptions()) + QStringLiteral("\n") + commandList()
+    return kSynopsis + QStringLiteral("\n")
+           + wrappedEntry(QString(), QStringLiteral("WZX-Revizi auf der Kommandozeile: WZXDAT-Dateien importieren "
+                                                    "und prüfen, Ausdrucke als PDF, SQL auf der Datenbank."), 0)
+           + QStringLiteral("\n") + optionsHelpText(programOptions()) + QStringLiteral("\n") + commandList()
            + QStringLiteral("\n„BEFEHL --help“ zeigt die Hilfe eines Befehls.\n\nExit-Codes:\n")
            + exitCodeLines(commandLineExitCodes());
 }
@@ -99,16 +100,20 @@ QString usageText(const Command &command)
     return text;
 }
 
-bool openDatabase(TMainDataModule &dataModule)
+bool provideUserDatabase()
 {
     QString message;
-    // The installed program's first start: the user's own copy of the delivered database, made only
-    // when a command needs the database.
     s_userDatabaseFailed = !ProgramPaths::provideUserDatabase(&message);
-    if (s_userDatabaseFailed) {
+    if (s_userDatabaseFailed)
         std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    return !s_userDatabaseFailed;
+}
+
+bool openDatabase(TMainDataModule &dataModule)
+{
+    if (!provideUserDatabase())
         return false;
-    }
+    QString message;
     if (dataModule.open(&message))
         return true;
     std::fprintf(stderr, "%s\n", qUtf8Printable(message));
@@ -125,7 +130,7 @@ int databaseExitCode(const TMainDataModule &dataModule)
 
 bool requireWritableDatabase(const TMainDataModule &dataModule)
 {
-    if (dataModule.isWritable())
+    if (!isReadOnly(dataModule))
         return true;
     std::fprintf(stderr, "%s\n[%s]\n", qUtf8Printable(readOnlyDatabaseText()), qUtf8Printable(DatabasePath()));
     return false;

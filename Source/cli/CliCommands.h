@@ -43,6 +43,11 @@ struct CommandRegistration
     explicit CommandRegistration(Command command);
 };
 
+// The installed program's first use of the database: the user's own copy of the delivered one, made
+// only when a command needs it (openDatabase calls it). False, with the reason on stderr, when it
+// cannot be made; the command then exits with ExitDatabaseAccess.
+bool provideUserDatabase();
+
 // Opens the program folder's database for a command; on failure prints what is wrong ("Datenbank nicht
 // gefunden!" with the path, in use, cannot be written, damaged) on stderr and returns false.
 bool openDatabase(TMainDataModule &dataModule);

@@ -51,7 +51,6 @@ bool TMainDataModule::open(QString *message)
         return false;
     };
     m_openProblem = DatabaseProblem::None;
-    m_writable = true;
     // SQLite would create a missing file and take an empty one for a new database: the delivered
     // database must be there, and a file that is no database is never written to.
     const DatabaseDiagnosis file = checkDatabaseFile(path);
@@ -66,7 +65,7 @@ bool TMainDataModule::open(QString *message)
     installBusyWait(sqliteHandle());
     try {
         execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=ON"));
-        m_writable = ensureSchemaVersion(db, path) != SchemaState::NewerReadOnly;
+        ensureSchemaVersion(db, path);
         connectStep();
     } catch (const std::exception &e) {
         const int code = sqlite3_extended_errcode(sqliteHandle());
@@ -91,18 +90,6 @@ void TMainDataModule::close()
 bool TMainDataModule::isOpen() const
 {
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
-}
-
-bool DatabaseReadOnly()
-{
-    const TMainDataModule *dm = MainDataModule();
-    return dm && !dm->isWritable();
-}
-
-QString readOnlyDatabaseText()
-{
-    return QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet: sie wurde von einer neueren "
-                          "Programmversion angelegt. Importieren, Ändern und Löschen sind nicht möglich.");
 }
 
 QSqlDatabase TMainDataModule::database() const { return QSqlDatabase::database(m_connectionName, false); }

@@ -26,9 +26,6 @@ public:
     // (in use, cannot be written, damaged; openProblem() tells which); no database is ever created here.
     bool open(QString *message = nullptr);
     DatabaseProblem openProblem() const { return m_openProblem; }
-    // False while the database is open only for reading (made by a newer program version): every
-    // command that would write is then disabled or refused (DatabaseReadOnly, readOnlyDatabaseText).
-    bool isWritable() const { return m_writable; }
     void close();
     bool isOpen() const;
 
@@ -80,7 +77,6 @@ signals:
 private:
     QString m_connectionName;
     DatabaseProblem m_openProblem = DatabaseProblem::None;
-    bool m_writable = true;
     int m_explanationQueries = 0;
     QString m_explanationName;
     QString m_explanationText;
@@ -89,11 +85,5 @@ private:
 
 // The live data module (null before it is created and after it is freed).
 TMainDataModule *MainDataModule();
-
-// Whether the live data module's database is open only for reading: the one state that the windows'
-// writing commands (import, new, delete, emptying, editing) ask before they are offered.
-bool DatabaseReadOnly();
-// Why they are not offered, for tool tips and messages.
-QString readOnlyDatabaseText();
 
 } // namespace wzx

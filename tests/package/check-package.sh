@@ -87,9 +87,11 @@ complete_app() {
            _wzx_revizi; echo "${COMPREPLY[*]}"' _ "$root/usr/share/bash-completion/completions/wzx-revizi" "$@"
 }
 if [ -f /usr/share/bash-completion/bash_completion ]; then
+  # Compares the offered words without regard to their order.
   expect_completion() {
     local want="$1"; shift
-    local got; got="$("$@")"
+    local got; got="$("$@" | tr ' ' '\n' | sort | xargs -r -d '\n' echo)"
+    want="$(echo "$want" | tr ' ' '\n' | sort | xargs -r -d '\n' echo)"
     [[ "$got" == "$want" ]] || fail "completion of '${*:2}': '$got', expected '$want'"
   }
   expect_completion "import" complete_words wzx-revizi-cli im
@@ -101,7 +103,8 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   [[ "$(complete_words wzx-revizi-cli import --)" != *--home* ]] \
     || fail "import offers --home: $(complete_words wzx-revizi-cli import --)"
   # The report's names, quoted for the command line.
-  expect_completion 'Fuhrinfo\ A Fuhrinfo\ B' complete_words wzx-revizi-cli report Fuhrinfo
+  expect_completion 'Importierte\ Fuhren' complete_words wzx-revizi-cli report Imp
+  expect_completion 'Fuhrinfo\ A Fuhrinfo\ B Fuhrinfo' complete_words wzx-revizi-cli report Fuhrin
   # The window program: --screenshot takes a file, --home a folder.
   mkdir -p "$work/compl/ordner"; touch "$work/compl/bild.png"
   expect_completion "$work/compl/bild.png $work/compl/ordner" complete_app wzx-revizi --screenshot "$work/compl/"

@@ -3,7 +3,7 @@
 #include "shell/widgets/MainForm.h"
 
 #include "common/UserInteraction.h"
-#include "data/MainDataModule.h"
+#include "data/DatabaseAccess.h"
 #include "reports/data/Printouts.h"
 #include "ui/widgets/FormKeys.h"
 

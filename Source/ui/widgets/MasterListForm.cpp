@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widgets/MasterListForm.h"
 
-#include "data/MainDataModule.h"
+#include "data/DatabaseAccess.h"
 #include "data/dataset/TDataSource.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/RecordEditDialog.h"
