@@ -5,6 +5,7 @@
 #include "data/DatabaseAccess.h"
 #include "data/MainDataModule.h"
 #include "common/CommandLine.h"
+#include "common/HomeFolder.h"
 #include "common/ProgramPaths.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ int run(const QStringList &arguments)
         return ExitUsage;
     }
     if (line.isSet(QStringLiteral("home")))
-        ProgramPaths::setHomeFolder(line.value(QStringLiteral("home")));
+        setHomeFolder(line.value(QStringLiteral("home")));
     if (line.isSet(QStringLiteral("busy-timeout"))) {
         bool ok = false;
         const double seconds = line.value(QStringLiteral("busy-timeout")).toDouble(&ok);

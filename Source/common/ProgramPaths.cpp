@@ -16,7 +16,6 @@ struct Layout
 {
     QString programFolder;   // empty: not decided yet
     QString dataFolder;      // empty: the program folder
-    bool homeGiven = false;  // --home DIR
 };
 
 Layout &layout()
@@ -51,17 +50,6 @@ const Layout &currentLayout()
 void ProgramPaths::setProgramFolder(const QString &folder)
 {
     layout() = Layout{folder.isEmpty() ? QString() : withSeparator(folder), QString()};
-}
-
-void ProgramPaths::setHomeFolder(const QString &folder)
-{
-    setProgramFolder(folder);
-    layout().homeGiven = !folder.isEmpty();
-}
-
-QString ProgramPaths::layoutStoreFile()
-{
-    return currentLayout().homeGiven ? dataFolder() + QStringLiteral("Rasterlayouts.ini") : QString();
 }
 
 void ProgramPaths::useLayoutOf(const QString &executableFolder)

@@ -15,10 +15,8 @@ namespace wzx {
 class ProgramPaths
 {
 public:
-    // Tests: a writable program folder that holds everything; empty restores the default.
+    // --home DIR and tests: a writable program folder that holds everything; empty restores the default.
     static void setProgramFolder(const QString &folder);
-    // --home DIR of both programs: the same, and the window's grid layouts are kept in DIR too.
-    static void setHomeFolder(const QString &folder);
     // Decides the layout as for an executable in executableFolder (the default is the running
     // program's folder): the folder itself when it holds Database/WZXReader.mdb, otherwise the
     // installed layout when ../share/wzx-revizi/ holds it, otherwise the folder itself.
@@ -32,9 +30,6 @@ public:
     static QString deliveredDatabasePath();   // programFolder + "Database/WZXReader.mdb"
     static QString tempFolder();              // dataFolder + "Temp/"
     static QString settingsFilePath();        // dataFolder + "WZXReader.ini"
-    // The file of the grid layouts when --home was given (DIR + "Rasterlayouts.ini"); empty: the
-    // user's settings store (GridLayoutStore).
-    static QString layoutStoreFile();
 
     // Installed layout: copies the delivered database to databasePath() when the user has none yet.
     // An existing database is never replaced. False with a German message when the copy failed;

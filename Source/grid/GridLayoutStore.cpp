@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/GridLayoutStore.h"
 
-#include "common/ProgramPaths.h"
+#include "common/HomeFolder.h"
 #include "common/UserInteraction.h"
 
 #include <QSettings>
@@ -12,7 +12,7 @@ namespace {
 QSettings openStore()
 {
     // A program folder given with --home keeps its layouts beside its database.
-    const QString file = ProgramPaths::layoutStoreFile();
+    const QString file = layoutStoreFile();
     if (!file.isEmpty())
         return QSettings(file, QSettings::IniFormat);
     return QSettings(QString::fromLatin1(GridLayoutStore::organisation()),

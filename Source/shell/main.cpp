@@ -2,6 +2,7 @@
 // wzx-revizi: the window application.
 #include "common/CommandLine.h"
 #include "common/ExitCodes.h"
+#include "common/HomeFolder.h"
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "import/LocalFileName.h"
@@ -109,7 +110,7 @@ int main(int argc, char **argv)
     wzx::installGermanQtTranslations(app);
     // --home DIR: another program folder, for example a copy with its own database.
     if (!commandLine.home.isEmpty())
-        wzx::ProgramPaths::setHomeFolder(commandLine.home);
+        wzx::setHomeFolder(commandLine.home);
 
     wzx::DialogInteraction dialogs;
     wzx::setUserInteraction(&dialogs);
