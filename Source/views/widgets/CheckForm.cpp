@@ -3,6 +3,7 @@
 #include "views/widgets/CheckForm.h"
 
 #include "console/widgets/SqlForm.h"
+#include "data/DatabaseAccess.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/FormKeys.h"
 #include "ui/widgets/FormHelpers.h"
@@ -172,6 +173,8 @@ void TCheck_Form::buildMenu()
     m_menu->setNativeMenuBar(false);
     QMenu *datei = m_menu->addMenu(QStringLiteral("Datei"));
     m_oeffnen = datei->addAction(QStringLiteral("Öffnen"), this, &TCheck_Form::StartImport);
+    m_oeffnen->setEnabled(!DatabaseReadOnly());
+    m_oeffnen->setToolTip(DatabaseReadOnly() ? readOnlyDatabaseText() : QString());
     m_oeffnen->setObjectName(QStringLiteral("ffnen1"));
     m_durchsuchen = datei->addAction(QStringLiteral("Durchsuchen"), this, &TCheck_Form::ShowImportRuns);
     m_durchsuchen->setObjectName(QStringLiteral("Durchsuchen1"));

@@ -6,6 +6,7 @@
 
 #include "common/SettingsFile.h"
 #include "common/UserInteraction.h"
+#include "data/DatabaseAccess.h"
 #include "data/MainDataModule.h"
 #include "import/ImportRun.h"
 #include "reports/data/IndustrialPrintData.h"
@@ -99,6 +100,12 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
     TMainDataModule *dm = MainDataModule();
     if (!dm || m_importing)
         return false;
+    if (DatabaseReadOnly()) {
+        // A database of a newer version is open only for reading: nothing is imported, and the user
+        // learns why (dropped files and "Öffnen" come here as well as the main window's "Import").
+        ShowInformation(readOnlyDatabaseText());
+        return false;
+    }
     const bool listsWereOpen = m_runQuery->isActive();
     const bool panelWasVisible = m_pMain->isVisible();
     bool committed = false;
