@@ -69,7 +69,8 @@ QString saveScreenshot(const QPixmap &picture, const QString &file)
 QIcon programIcon()
 {
     initProgramIcon();
-    QIcon icon = QIcon::fromTheme(QStringLiteral("wzx-revizi"));
+    // The packaged PNGs themselves: an icon theme engine would ignore added files.
+    QIcon icon;
     for (const int size : {48, 128, 256})
         icon.addFile(QStringLiteral(":/wzx/appicon/wzx-revizi-%1.png").arg(size), QSize(size, size));
     return icon;
