@@ -59,24 +59,16 @@ bool ImportRun::run(const std::function<void()> &body)
         flushNode();
         if (!m_store->runHasFiles(m_runId)) {
             // Nothing could be read (only refused inputs: a FIFO, a device, an archive without XML):
-            // no empty run is recorded, and what was extracted for it is of no further use.
-            discardEmptyRun();
+            // no empty run is recorded.
+            abandonRun();
+            m_feedback.setStatus(QString(), 0);
+            m_feedback.setStatus(QString(), 2);
             return true;
         }
         m_summary = buildSummary();
         m_store->commit();
     } catch (const std::exception &e) {
-        m_node.reset();
-        if (m_store)
-            m_store->rollback();
-        m_store.reset();
-        m_runId = 0;
-        m_summary.clear();
-        // The documents extracted for a run that left nothing in the database are of no further use.
-        for (const QString &folder : std::as_const(m_extractedFolders))
-            QDir(folder).removeRecursively();
-        m_extractedFolders.clear();
-        m_feedback.setProgress(0, 0, false);
+        abandonRun();
         if (dynamic_cast<const ImportCancelled *>(&e)) {
             m_feedback.showCancelled(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert."));
             return false;
@@ -94,17 +86,18 @@ bool ImportRun::run(const std::function<void()> &body)
     return true;
 }
 
-void ImportRun::discardEmptyRun()
+void ImportRun::abandonRun()
 {
-    m_store->rollback();
+    m_node.reset();
+    if (m_store)
+        m_store->rollback();
     m_store.reset();
     m_runId = 0;
     m_summary.clear();
+    // The documents extracted for a run that left nothing in the database are of no further use.
     for (const QString &folder : std::as_const(m_extractedFolders))
         QDir(folder).removeRecursively();
     m_extractedFolders.clear();
-    m_feedback.setStatus(QString(), 0);
-    m_feedback.setStatus(QString(), 2);
     m_feedback.setProgress(0, 0, false);
 }
 

@@ -69,8 +69,9 @@ private:
 
     // Reports a path that is not a regular file of an allowed size; true when it must not be read.
     bool refuseUnreadable(const QString &path);
-    // Rolls back a run that recorded no file and forgets it (run() then returns true with runId() 0).
-    void discardEmptyRun();
+    // Rolls the run back and forgets it, with the folders extracted for it: after a failure, and for a
+    // run that recorded no file (run() then returns true with runId() 0).
+    void abandonRun();
 
     // The document steps.
     void readDocument(const QString &fileName, LoadedDocument &loaded);
