@@ -21,32 +21,9 @@ using namespace wzx::test;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = CliResult;
 
-// Runs a built program without a display (the window program must answer --help and wrong calls so).
-Run runProgram(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(env);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    Run run;
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
+// The window program must answer --help and wrong calls without a display, as runProgram runs it.
 QString windowProgram() { return TestProgramFolder::builtProgramFolder() + QStringLiteral("wzx-revizi"); }
 
 // "Exit-Codes:" of a help text: code -> text, continuation lines joined.
