@@ -5,9 +5,13 @@
 #   - it holds the programs, the delivered database, templates, desktop integration, manual pages,
 #     completion and notices, and nothing of the build (tests, tools);
 #   - dpkg-shlibdeps found the libraries, and the run-time plugins are declared;
-#   - desktop entry and AppStream metadata validate, the completion scripts parse;
-#   - the installed programs start headless with a fresh HOME: --version, an import that creates the
-#     user's database in the user's data folder, a report as PDF; the installed folder stays unchanged.
+#   - desktop entry and AppStream metadata validate (pedantic), the completion scripts parse and complete
+#     commands, option values and report names; the manual pages (German and English) format cleanly;
+#   - every WZXDAT test document is of the package's MIME type for gio, other XML stays plain XML;
+#   - the installed programs start headless with a fresh HOME: --help and --version without a display,
+#     wrong calls create nothing, an import that creates the user's database in the user's data folder,
+#     a report as PDF; the installed folder stays unchanged;
+#   - on Xvfb (when installed) the window's WM_CLASS is the desktop entry's StartupWMClass and it has an icon.
 # Usage: check-package.sh BUILD_DIR [DEB] (exit 77: a tool is missing, the test is skipped)
 set -euo pipefail
 build="$1"
@@ -49,6 +53,7 @@ want=(
   /usr/share/man/de/man1/wzx-revizi.1.gz /usr/share/man/de/man1/wzx-revizi-cli.1.gz
   /usr/share/bash-completion/completions/wzx-revizi /usr/share/bash-completion/completions/wzx-revizi-cli
   /usr/share/doc/wzx-revizi/copyright /usr/share/doc/wzx-revizi/changelog.gz
+  /usr/share/doc/wzx-revizi/screenshots/main-window.png
 )
 for template in "$source_dir"/templates/*; do
   want+=("/usr/share/wzx-revizi/$(basename "$template")")
@@ -70,7 +75,7 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/example.wzx_revizi.WZXRevizi.desktop" \
   || fail "desktop-file-validate"
-appstreamcli validate --no-net "$root/usr/share/metainfo/example.wzx_revizi.WZXRevizi.metainfo.xml" \
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/example.wzx_revizi.WZXRevizi.metainfo.xml" \
   >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 for c in "$root"/usr/share/bash-completion/completions/*; do
   bash -n "$c" || fail "completion $c does not parse"
