@@ -116,7 +116,7 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   expect_completion "$work/compl/ordner" complete_app wzx-revizi --home "$work/compl/"
 fi
 for page in man1/wzx-revizi-cli.1.gz de/man1/wzx-revizi-cli.1.gz man1/wzx-revizi.1.gz de/man1/wzx-revizi.1.gz; do
-  zcat "$root/usr/share/man/$page" | groff -man -Tutf8 -ww -z 2>"$work/groff.log" || fail "$page does not format"
+  zcat "$root/usr/share/man/$page" | groff -k -man -Tutf8 -ww -z 2>"$work/groff.log" || fail "$page does not format"
   [ ! -s "$work/groff.log" ] || { cat "$work/groff.log"; fail "groff warns about $page"; }
 done
 zcat "$root/usr/share/man/de/man1/wzx-revizi-cli.1.gz" | grep -q '^\.SS import' || fail "the manual page lacks the import command"
