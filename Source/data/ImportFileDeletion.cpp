@@ -2,8 +2,8 @@
 #include "data/ImportFileDeletion.h"
 
 #include "data/SqlRun.h"
+#include "data/Transaction.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace wzx {
@@ -16,6 +16,8 @@ const char *const kChildrenFirst[] = {
     "delete from NODE where N_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
     "delete from XMLVERMESSSAGE where XVS_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
     "delete from XMLVERMESSIND where XVI_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
+    "delete from PRUEFBEFUND where PB_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
+    "delete from PRUEFFUHRE where PF_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F)",
     "delete from WZXFILE where FF_FF_ID=:F",
 };
 } // namespace
@@ -23,24 +25,11 @@ const char *const kChildrenFirst[] = {
 void deleteImportFile(const QSqlDatabase &db, qint64 fileId)
 {
     // Secure delete (on in Debian's SQLite) overwrites every freed cell; the file's rows are not secret.
-    const int secureDelete = scalar(db, QStringLiteral("PRAGMA secure_delete")).toInt();
-    execOrThrow(db, QStringLiteral("PRAGMA secure_delete=OFF"));
-    const auto restore = [&] { QSqlQuery(db).exec(QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete)); };
-    try {
-        execOrThrow(db, QStringLiteral("begin immediate"));
-        try {
-            for (const char *sql : kChildrenFirst)
-                execOrThrow(db, QString::fromLatin1(sql), {{QStringLiteral("F"), fileId}});
-            execOrThrow(db, QStringLiteral("commit"));
-        } catch (...) {
-            QSqlQuery(db).exec(QStringLiteral("rollback"));
-            throw;
-        }
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    PragmaGuard secureDelete(db, "secure_delete", QStringLiteral("OFF"));
+    TransactionGuard transaction(db);
+    for (const char *sql : kChildrenFirst)
+        execOrThrow(db, QString::fromLatin1(sql), {{QStringLiteral("F"), fileId}});
+    transaction.commit();
 }
 
 } // namespace wzx
