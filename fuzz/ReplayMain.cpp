@@ -3,6 +3,8 @@
 // the tests replays the kept crash inputs and the seed corpora on every run (CTest "fuzz_replay_*").
 //   replay_TARGET [--suffix .xml] PATH...   a folder is read recursively (files ending in the suffix),
 //                                           in name order; a file is read as it is
+// A folder that does not exist holds no inputs (git keeps no empty folder: a target without kept crash
+// inputs has none in a clone); a replay that finds no input at all fails.
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -36,10 +38,14 @@ int main(int argc, char **argv)
             files << found;
         } else if (QFileInfo(arg).isFile()) {
             files << arg;
-        } else {
-            std::fprintf(stderr, "not found: %s\n", argv[i]);
+        } else if (QFileInfo::exists(arg)) {
+            std::fprintf(stderr, "not a file or folder: %s\n", argv[i]);
             return 2;
         }
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "no inputs to replay\n");
+        return 2;
     }
     for (const QString &name : files) {
         QFile file(name);
