@@ -107,6 +107,8 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   # A command offers only its own options, not the program's.
   [[ "$(complete_words wzx-revizi-cli import --)" != *--home* ]] \
     || fail "import offers --home: $(complete_words wzx-revizi-cli import --)"
+  expect_completion "--json --strict --help" complete_words wzx-revizi-cli check --
+  expect_completion "--alle --strict --help" complete_words wzx-revizi-cli audit --
   # The report's names, quoted for the command line.
   expect_completion 'Importierte\ Fuhren' complete_words wzx-revizi-cli report Imp
   expect_completion 'Fuhrinfo\ A Fuhrinfo\ B Fuhrinfo' complete_words wzx-revizi-cli report Fuhrin
