@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Writes the manual page NAME.1.gz and the bash completion NAME.bash of a built program from its own
-# help texts (cmake -P; see cmake/parts/packaging.cmake):
-#   PROGRAM  the built executable          TEMPLATE             the page's frame (packaging/man/*.1.in)
-#   NAME     its name                      COMPLETION_TEMPLATE  packaging/completion.bash.in
-#   VERSION  the program's version         OUTPUT_DIR           where both go
-# The frame holds @HELP@ (the program's --help), @COMMANDS@ (for each command listed under "Befehle:",
-# its own help or usage text) and @VERSION@.
+# Writes the manual pages and the bash completion of a built program from its own help texts
+# (cmake -P; see cmake/parts/packaging.cmake):
+#   PROGRAM  the built executable          TEMPLATE             the German page's frame (packaging/man/*.1.in)
+#   NAME     its name                      TEMPLATE_EN          the short English page's frame (packaging/man/en/)
+#   VERSION  the program's version         COMPLETION_TEMPLATE  packaging/completion.bash.in
+#   OUTPUT_DIR  where they go: de/NAME.1.gz (German), NAME.1.gz (English), NAME.bash
+# The German frame holds @HELP@ (the program's --help), @COMMANDS@ (for each command listed under
+# "Befehle:", its own help), @EXIT_STATUS@ (the "Exit-Codes:" of --help) and @VERSION@: the page says
+# what the program says.
 
 # The text a call prints (stdout, else stderr), without Qt's own diagnostics and with the program
 # named by its name instead of the build path.
@@ -28,14 +30,76 @@ function(as_roff out text)
   set(${out} ".nf\n${text}\n.fi" PARENT_SCOPE)
 endfunction()
 
+# The lines of a section of a help text: from the line "TITLE" up to the next empty line or end.
+function(help_section out text title)
+  set(result "")
+  string(FIND "${text}" "${title}\n" start)
+  if(start GREATER -1)
+    string(LENGTH "${title}\n" skip)
+    math(EXPR start "${start} + ${skip}")
+    string(SUBSTRING "${text}" ${start} -1 rest)
+    string(FIND "${rest}" "\n\n" end)
+    if(end GREATER -1)
+      string(SUBSTRING "${rest}" 0 ${end} rest)
+    endif()
+    set(result "${rest}")
+  endif()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
 run_help(help --help)
 if(help STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} --help printed nothing")
 endif()
 as_roff(HELP "${help}")
 
+# Exit codes: "  N  text" with continuation lines indented further.
+help_section(codes "${help}" "Exit-Codes:")
+if(codes STREQUAL "")
+  message(FATAL_ERROR "${PROGRAM} --help lists no exit codes")
+endif()
+string(REGEX REPLACE "\n     +" " " codes "${codes}")
+string(REPLACE ";" "," codes "${codes}")
+string(REPLACE "\n" ";" code_lines "${codes}")
+set(EXIT_STATUS "")
+foreach(line IN LISTS code_lines)
+  if(line MATCHES "^ +([0-9]+) +(.*)$")
+    string(APPEND EXIT_STATUS ".TP\n.B ${CMAKE_MATCH_1}\n${CMAKE_MATCH_2}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "\n$" "" EXIT_STATUS "${EXIT_STATUS}")
+
+# Options of the program itself ("Optionen:"): their names, and what their values are.
+help_section(options_text "${help}" "Optionen:")
+string(REPLACE ";" "," options_text "${options_text}")
+string(REPLACE "\n" ";" option_lines "${options_text}")
+set(program_options)
+set(VALUE_CASES "")
+set(value_options)
+foreach(line IN LISTS option_lines)
+  if(line MATCHES "^  (-[a-zA-Z], )?--([a-z][a-z-]*)( ([A-Z]+))?")
+    list(APPEND program_options --${CMAKE_MATCH_2})
+    set(value "${CMAKE_MATCH_4}")
+    if(value STREQUAL "DIR")
+      string(APPEND VALUE_CASES "        --${CMAKE_MATCH_2}) _filedir -d; return ;;\n")
+    elseif(value STREQUAL "DATEI")
+      string(APPEND VALUE_CASES "        --${CMAKE_MATCH_2}) _filedir; return ;;\n")
+    elseif(NOT value STREQUAL "")
+      # A number or a path of the tree: nothing to offer.
+      string(APPEND VALUE_CASES "        --${CMAKE_MATCH_2}) return ;;\n")
+    endif()
+    if(NOT value STREQUAL "")
+      list(APPEND value_options --${CMAKE_MATCH_2})
+    endif()
+  endif()
+endforeach()
+string(REPLACE ";" " " PROGRAM_OPTIONS "${program_options}")
+string(REPLACE ";" "|" VALUE_OPTIONS "${value_options}")
+if(VALUE_OPTIONS STREQUAL "")
+  set(VALUE_OPTIONS "--")
+endif()
+
 # The commands: the lines "  NAME ..." after "Befehle:" in the help text.
-# Each command's entry there (synopsis and summary) is kept as the fallback of its own help.
 set(commands)
 set(in_list FALSE)
 set(current "")
@@ -59,6 +123,7 @@ list(REMOVE_DUPLICATES commands)
 set(COMMANDS "")
 set(CHOICES "")
 set(command_options "")
+set(COMMAND_VALUES "")
 foreach(command IN LISTS commands)
   run_help(command_help ${command} --help)
   # A command that has no help of its own yet (it names neither itself nor a call) is described by
@@ -67,11 +132,22 @@ foreach(command IN LISTS commands)
     string(REGEX REPLACE "(^|\n)    " "\\1" command_help "${entry_${command}}")
   endif()
   as_roff(text "${command_help}")
-  string(APPEND command_help "\n${entry_${command}}")
   string(APPEND COMMANDS ".SS ${command}\n${text}\n")
-  # Options of the command as its help names them; "--name a|b|c" also gives the values.
+  # The values of its first argument ("Werte für NAME:" and the quoted names below it).
+  help_section(values_text "${command_help}" "Werte für NAME:")
+  if(NOT values_text STREQUAL "")
+    string(REGEX REPLACE "\n +" " " values_text "${values_text}")
+    string(REGEX MATCHALL "\"[^\"]+\"" values "${values_text}")
+    list(REMOVE_DUPLICATES values)
+    string(REPLACE "\"" "" values "${values}")
+    string(REPLACE ";" "\\n" values "${values}")
+    string(APPEND COMMAND_VALUES "        ${command}) values=$'${values}' ;;\n")
+  endif()
+  # Options of the command as its help names them, without the program's own (the usage line names
+  # those before the command); "--name a|b|c" also gives the values.
+  string(APPEND command_help "\n${entry_${command}}")
   string(REGEX MATCHALL "--[a-z][a-z-]*" options "${command_help}")
-  list(REMOVE_ITEM options --help)
+  list(REMOVE_ITEM options --help ${program_options})
   list(REMOVE_DUPLICATES options)
   string(REPLACE ";" " " options "${options}")
   string(APPEND command_options "        ${command}) opts=\"${options} --help\" ;;\n")
@@ -88,23 +164,17 @@ foreach(command IN LISTS commands)
   endforeach()
 endforeach()
 
-# Options of the program itself: those its help lists under "Options:".
-string(FIND "${help}" "\nOptions:" options_start)
-if(options_start GREATER -1)
-  string(SUBSTRING "${help}" ${options_start} -1 options_text)
-else()
-  set(options_text "${help}")
-endif()
-string(REGEX MATCHALL "--[a-z][a-z-]*" program_options "${options_text}")
-list(REMOVE_DUPLICATES program_options)
-string(REPLACE ";" " " PROGRAM_OPTIONS "${program_options}")
 string(REPLACE ";" " " COMMAND_NAMES "${commands}")
 set(COMMAND_OPTIONS "${command_options}")
 string(REPLACE "-" "_" FUNCTION_NAME "${NAME}")
 
-configure_file(${TEMPLATE} ${OUTPUT_DIR}/${NAME}.1 @ONLY)
+file(MAKE_DIRECTORY ${OUTPUT_DIR}/de)
+configure_file(${TEMPLATE} ${OUTPUT_DIR}/de/${NAME}.1 @ONLY)
+configure_file(${TEMPLATE_EN} ${OUTPUT_DIR}/${NAME}.1 @ONLY)
 configure_file(${COMPLETION_TEMPLATE} ${OUTPUT_DIR}/${NAME}.bash @ONLY)
-execute_process(COMMAND gzip -9nf ${OUTPUT_DIR}/${NAME}.1 RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "gzip failed for ${OUTPUT_DIR}/${NAME}.1")
-endif()
+foreach(page ${OUTPUT_DIR}/de/${NAME}.1 ${OUTPUT_DIR}/${NAME}.1)
+  execute_process(COMMAND gzip -9nf ${page} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "gzip failed for ${page}")
+  endif()
+endforeach()

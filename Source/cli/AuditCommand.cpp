@@ -18,8 +18,6 @@ namespace wzx::cli {
 
 namespace {
 
-constexpr const char *kUsage = "Aufruf: audit [--alle] [--strict] [FUHRE...]\n";
-
 QString truckloadNumber(const QSqlDatabase &db, qint64 ffId)
 {
     return scalar(db, QStringLiteral("select FF_FUHRNUMMER from WZXFILE where FF_ID=:FF_ID"),
@@ -37,19 +35,19 @@ int runAudit(const QStringList &args)
             all = true;
         else if (a == QLatin1String("--strict"))
             strict = true;
-        else if (a.startsWith(QLatin1String("--"))) {
-            std::fputs(kUsage, stderr);
-            return ExitUsage;
-        } else
+        else if (a.startsWith(QLatin1String("--")))
+            return usageError(QStringLiteral("audit"), QStringLiteral("Unbekannte Option „%1“.").arg(a));
+        else
             named << a;
     }
-    if (all && !named.isEmpty()) {
-        std::fputs(kUsage, stderr);
-        return ExitUsage;
-    }
+    if (all && !named.isEmpty())
+        return usageError(QStringLiteral("audit"), QStringLiteral("--alle und FUHRE schließen einander aus."));
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
         return databaseExitCode(dataModule);
+    // The results are stored: a database open only for reading is not audited.
+    if (!requireWritableDatabase(dataModule))
+        return ExitDatabaseAccess;
     const QSqlDatabase db = dataModule.database();
     try {
         std::vector<qint64> ids;

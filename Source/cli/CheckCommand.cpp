@@ -107,16 +107,13 @@ int runCheck(const QStringList &args)
             json = true;
         else if (a == QLatin1String("--strict"))
             strict = true;
-        else if (a.startsWith(QLatin1String("--"))) {
-            std::fprintf(stderr, "Aufruf: check [--json] [--strict] PFAD...\n");
-            return 2;
-        } else
+        else if (a.startsWith(QLatin1String("--")))
+            return usageError(QStringLiteral("check"), QStringLiteral("Unbekannte Option „%1“.").arg(a));
+        else
             paths << QFileInfo(a).absoluteFilePath();
     }
-    if (paths.isEmpty()) {
-        std::fprintf(stderr, "Aufruf: check [--json] [--strict] PFAD...\n");
-        return 2;
-    }
+    if (paths.isEmpty())
+        return usageError(QStringLiteral("check"), QStringLiteral("Es fehlt ein PFAD."));
     for (const QString &path : paths) {
         if (!localPathExists(path)) {
             std::fprintf(stderr, "Nicht gefunden: %s\n", qUtf8Printable(path));
@@ -124,6 +121,8 @@ int runCheck(const QStringList &args)
         }
     }
     // The user's database is only read: one that cannot be written is checked all the same.
+    if (!provideUserDatabase())
+        return ExitDatabaseAccess;
     const QString database = DatabasePath();
     const DatabaseDiagnosis diagnosis = checkDatabaseFile(database);
     if (!diagnosis.usable() && diagnosis.problem != DatabaseProblem::NotWritable) {

@@ -2,10 +2,12 @@
 #include "cli/CliCommands.h"
 
 #include "data/BusyWait.h"
+#include "data/DatabaseAccess.h"
 #include "data/MainDataModule.h"
+#include "common/CommandLine.h"
+#include "common/HomeFolder.h"
 #include "common/ProgramPaths.h"
 
-#include <QCommandLineParser>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -19,39 +21,99 @@ std::vector<Command> &registry()
     return commands;
 }
 
-QString commandList()
+const QString kProgram = QStringLiteral("wzx-revizi-cli");
+
+std::vector<Command> sortedCommands()
 {
     auto commands = registry();
     std::sort(commands.begin(), commands.end(), [](const Command &a, const Command &b) { return a.name < b.name; });
+    return commands;
+}
+
+QString commandList()
+{
     QString text = QStringLiteral("Befehle:\n");
-    for (const Command &c : commands)
-        text += QStringLiteral("  %1\n      %2\n").arg(c.synopsis, c.summary);
+    for (const Command &c : sortedCommands())
+        text += QStringLiteral("  %1\n").arg(c.synopsis) + wrappedEntry(QString(6, QLatin1Char(' ')), c.summary, 6);
     return text;
 }
+
+QList<CommandLineOption> programOptions()
+{
+    return {
+        {QStringLiteral("help"), QString(), QStringLiteral("Diese Hilfe zeigen."), QLatin1Char('h')},
+        {QStringLiteral("version"), QString(), QStringLiteral("Die Version zeigen."), QLatin1Char('v')},
+        {QStringLiteral("home"), QStringLiteral("DIR"), QStringLiteral("Programmordner DIR statt des Ordners des Programms."), {}},
+        {QStringLiteral("busy-timeout"), QStringLiteral("SEKUNDEN"),
+         QStringLiteral("So lange auf ein anderes Programm warten, das die Datenbank benutzt (Vorgabe 300)."), {}},
+    };
+}
+
+const QString kSynopsis = QStringLiteral("Aufruf: wzx-revizi-cli [OPTIONEN] BEFEHL [ARGUMENTE...]\n");
+
+QString helpText()
+{
+    return kSynopsis + QStringLiteral("\n")
+           + wrappedEntry(QString(), QStringLiteral("WZX-Revizi auf der Kommandozeile: WZXDAT-Dateien importieren "
+                                                    "und prüfen, Ausdrucke als PDF, SQL auf der Datenbank."), 0)
+           + QStringLiteral("\n") + optionsHelpText(programOptions()) + QStringLiteral("\n") + commandList()
+           + QStringLiteral("\n„BEFEHL --help“ zeigt die Hilfe eines Befehls.\n\nExit-Codes:\n")
+           + exitCodeLines(commandLineExitCodes());
+}
+
+// No command given: the short usage on stderr.
+QString shortUsage()
+{
+    QStringList names;
+    for (const Command &c : sortedCommands())
+        names << c.name;
+    return kSynopsis + QStringLiteral("Befehle: ") + names.join(QStringLiteral(", "))
+           + QStringLiteral("\n„wzx-revizi-cli --help“ zeigt die Hilfe.\n");
+}
+
+bool s_userDatabaseFailed = false;
 
 bool isHelpOption(const QString &arg) { return arg == QLatin1String("--help") || arg == QLatin1String("-h"); }
 } // namespace
 
-QString databaseExitCodesText()
+QString databaseExitCodesText() { return exitCodeLines(databaseExitCodes()); }
+
+int usageError(const QString &command, const QString &what)
 {
-    return QStringLiteral("  3  Datenbank nicht gefunden\n"
-                          "  4  Datenbank wird von einem anderen Programm benutzt (nach der Wartezeit)\n"
-                          "  5  Datenbank kann nicht gelesen oder geschrieben werden\n"
-                          "  6  Datenbank ist beschädigt (keine Datenbank, abgeschnitten, Prüfung fehlgeschlagen)\n");
+    QString synopsis = command;
+    for (const Command &c : registry()) {
+        if (c.name == command)
+            synopsis = c.synopsis;
+    }
+    std::fputs(qUtf8Printable(what + QStringLiteral("\nAufruf: wzx-revizi-cli ") + synopsis
+                              + QStringLiteral("\n„wzx-revizi-cli %1 --help“ zeigt die Hilfe.\n").arg(command)),
+               stderr);
+    return ExitUsage;
 }
 
 QString usageText(const Command &command)
 {
     QString text = QStringLiteral("Aufruf: wzx-revizi-cli [--home DIR] [--busy-timeout SEKUNDEN] ") + command.synopsis
-                   + QStringLiteral("\n\n") + command.summary + QStringLiteral("\n");
+                   + QStringLiteral("\n\n") + wrappedEntry(QString(), command.summary, 0);
     if (!command.details.isEmpty())
         text += QStringLiteral("\n") + command.details;
     text += QStringLiteral("\nExit-Codes der Datenbank:\n") + databaseExitCodesText();
     return text;
 }
 
+bool provideUserDatabase()
+{
+    QString message;
+    s_userDatabaseFailed = !ProgramPaths::provideUserDatabase(&message);
+    if (s_userDatabaseFailed)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    return !s_userDatabaseFailed;
+}
+
 bool openDatabase(TMainDataModule &dataModule)
 {
+    if (!provideUserDatabase())
+        return false;
     QString message;
     if (dataModule.open(&message))
         return true;
@@ -61,58 +123,55 @@ bool openDatabase(TMainDataModule &dataModule)
 
 int databaseExitCode(const TMainDataModule &dataModule)
 {
+    if (s_userDatabaseFailed)
+        return ExitDatabaseAccess;
     const int code = exitCodeFor(dataModule.openProblem());
     return code == 0 ? int(ExitFailed) : code;
+}
+
+bool requireWritableDatabase(const TMainDataModule &dataModule)
+{
+    if (!isReadOnly(dataModule))
+        return true;
+    std::fprintf(stderr, "%s\n[%s]\n", qUtf8Printable(readOnlyDatabaseText()), qUtf8Printable(DatabasePath()));
+    return false;
 }
 
 CommandRegistration::CommandRegistration(Command command) { registry().push_back(std::move(command)); }
 
 int run(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("WZX-Revizi auf der Kommandozeile.\n\n") + commandList()
-                                     + QStringLiteral("\n\"BEFEHL --help\" zeigt die Hilfe eines Befehls.\n\n"
-                                                      "Exit-Codes:\n  0  erfolgreich\n  1  Fehler (siehe Befehl)\n"
-                                                      "  2  falscher Aufruf, oder der Befehl konnte nicht laufen\n")
-                                     + databaseExitCodesText());
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption({QStringLiteral("home"), QStringLiteral("Programmordner DIR statt des Ordners des Programms."),
-                      QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("busy-timeout"),
-                      QStringLiteral("So lange auf ein anderes Programm warten, das die Datenbank benutzt (Vorgabe 300)."),
-                      QStringLiteral("SEKUNDEN")});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Befehl und seine Argumente."));
-    // Everything after the command belongs to the command.
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(parser.errorText()));
-        return 2;
+    const ParsedCommandLine line = parseCommandLine(arguments.mid(1), programOptions(), true);
+    if (!line.error.isEmpty()) {
+        std::fputs(qUtf8Printable(usageErrorText(kProgram, line.error)), stderr);
+        return ExitUsage;
     }
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
-    if (parser.isSet(QStringLiteral("help")) || parser.positionalArguments().isEmpty()) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        return parser.isSet(QStringLiteral("help")) ? ExitOk : ExitUsage;
+    if (line.isSet(QStringLiteral("help"))) {
+        std::fputs(qUtf8Printable(helpText()), stdout);
+        return ExitOk;
     }
-    if (parser.isSet(QStringLiteral("home")))
-        ProgramPaths::setProgramFolder(parser.value(QStringLiteral("home")));
-    if (parser.isSet(QStringLiteral("busy-timeout"))) {
+    if (line.isSet(QStringLiteral("version"))) {
+        std::printf("wzx-revizi-cli %s\n", WZX_VERSION);
+        return ExitOk;
+    }
+    if (line.positional.isEmpty()) {
+        std::fputs(qUtf8Printable(shortUsage()), stderr);
+        return ExitUsage;
+    }
+    if (line.isSet(QStringLiteral("home")))
+        setHomeFolder(line.value(QStringLiteral("home")));
+    if (line.isSet(QStringLiteral("busy-timeout"))) {
         bool ok = false;
-        const double seconds = parser.value(QStringLiteral("busy-timeout")).toDouble(&ok);
+        const double seconds = line.value(QStringLiteral("busy-timeout")).toDouble(&ok);
         if (!ok || seconds < 0 || seconds > 24 * 3600) {
-            std::fprintf(stderr, "--busy-timeout: Sekunden zwischen 0 und 86400 erwartet\n");
+            std::fputs(qUtf8Printable(usageErrorText(kProgram, QStringLiteral("--busy-timeout: Sekunden zwischen 0 "
+                                                                              "und 86400 erwartet."))),
+                       stderr);
             return ExitUsage;
         }
         setBusyWaitMilliseconds(int(seconds * 1000));
     }
-    // The installed program's first start: the user's own copy of the delivered database.
-    QString message;
-    if (!ProgramPaths::provideUserDatabase(&message)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
-        return ExitUsage;
-    }
-    const QStringList positional = parser.positionalArguments();
+    const QStringList &positional = line.positional;
     for (const Command &c : registry()) {
         if (c.name != positional.first())
             continue;
@@ -123,8 +182,9 @@ int run(const QStringList &arguments)
         }
         return c.run(args);
     }
-    std::fprintf(stderr, "Unbekannter Befehl: %s\n", qUtf8Printable(positional.first()));
-    return 2;
+    std::fputs(qUtf8Printable(usageErrorText(kProgram, QStringLiteral("Unbekannter Befehl „%1“.").arg(positional.first()))),
+               stderr);
+    return ExitUsage;
 }
 
 bool commandPaints(int argc, char **argv)

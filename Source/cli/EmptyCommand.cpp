@@ -14,12 +14,14 @@ namespace {
 int runEmpty(const QStringList &args)
 {
     if (args != QStringList{QStringLiteral("--yes")}) {
-        std::fprintf(stderr, "Die Datenbank wird nur mit \"empty --yes\" entleert: alle Importe werden gelöscht.\n");
-        return 2;
+        return usageError(QStringLiteral("empty"),
+                          QStringLiteral("Die Datenbank wird nur mit \"empty --yes\" entleert: alle Importe werden gelöscht."));
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
         return databaseExitCode(dataModule);
+    if (!requireWritableDatabase(dataModule))
+        return ExitDatabaseAccess;
     MaintenanceResult result;
     try {
         result = dataModule.EmptyDatabaseWithoutQuestion({}, {});

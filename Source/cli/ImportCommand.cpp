@@ -61,11 +61,6 @@ private:
     DuplicateMode m_mode;
 };
 
-int usage()
-{
-    std::fprintf(stderr, "Aufruf: import [--duplicates ask|replace|skip] [--folder] PFAD...\n");
-    return ExitUsage;
-}
 
 int runImport(const QStringList &args)
 {
@@ -86,15 +81,15 @@ int runImport(const QStringList &args)
             else if (value == QLatin1String("skip"))
                 mode = DuplicateMode::Skip;
             else
-                return usage();
+                return usageError(QStringLiteral("import"), QStringLiteral("--duplicates: ask, replace oder skip erwartet."));
         } else if (a.startsWith(QLatin1String("--"))) {
-            return usage();
+            return usageError(QStringLiteral("import"), QStringLiteral("Unbekannte Option „%1“.").arg(a));
         } else {
             paths << a;
         }
     }
     if (paths.isEmpty())
-        return usage();
+        return usageError(QStringLiteral("import"), QStringLiteral("Es fehlt ein PFAD."));
     for (const QString &path : paths) {
         if (!localPathExists(path)) {
             std::fprintf(stderr, "Nicht gefunden: %s\n", qUtf8Printable(path));
@@ -104,6 +99,8 @@ int runImport(const QStringList &args)
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
         return databaseExitCode(dataModule);
+    if (!requireWritableDatabase(dataModule))
+        return ExitDatabaseAccess;
     TerminalImportFeedback feedback(mode);
     ImportRun run(dataModule, feedback);
     const bool committed = run.run([&] { run.ImportPaths(paths, folder); });
@@ -128,7 +125,8 @@ const CommandRegistration registration(Command{
         "  0  alles importiert\n"
         "  1  eine Datei konnte nicht gelesen oder importiert werden (die übrigen sind importiert,\n"
         "     die Zusammenfassung wird ausgegeben), oder der Import wurde ganz zurückgenommen\n"
-        "  2  falscher Aufruf, ein PFAD existiert nicht\n"),
+        "  2  falscher Aufruf, ein PFAD existiert nicht\n"
+        "  5  auch: die Datenbank ist nur zum Lesen geöffnet (neuere Programmversion)\n"),
     .run = runImport});
 
 } // namespace

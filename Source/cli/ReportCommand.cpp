@@ -3,6 +3,7 @@
 // views' print menus, written to a PDF. The truckloads (by truckload number or row id) stand for the
 // current truckload (the first one given) or for the selection list of the evaluations.
 #include "cli/CliCommands.h"
+#include "common/CommandLine.h"
 
 #include "data/MainDataModule.h"
 #include "cli/TruckloadArgument.h"
@@ -30,6 +31,14 @@ QString captions(PrintFamily family)
     for (const PrintMenuItem &item : family == PrintFamily::Sawmill ? sawmillPrintMenu() : industrialPrintMenu())
         names << QLatin1Char('"') + item.caption + QLatin1Char('"');
     return names.join(QStringLiteral(", "));
+}
+
+// The names NAME takes, for the help text (and through it the manual page and the completion).
+QString printoutNamesText()
+{
+    return QStringLiteral("Werte für NAME:\n")
+           + wrappedEntry(QStringLiteral("  Sägewerk:"), captions(PrintFamily::Sawmill), 4)
+           + wrappedEntry(QStringLiteral("  Industrieholz:"), captions(PrintFamily::Industrial), 4);
 }
 
 // The family of a printout name that only one of the two menus knows; nullopt when both know it.
@@ -149,7 +158,8 @@ const CommandRegistration registration{Command{
         "Exit-Codes:\n"
         "  0  PDF geschrieben\n"
         "  1  Druck fehlgeschlagen\n"
-        "  2  falscher Aufruf, unbekannter Ausdruck, Fuhre nicht gefunden oder nicht eindeutig\n"),
+        "  2  falscher Aufruf, unbekannter Ausdruck, Fuhre nicht gefunden oder nicht eindeutig\n")
+        + printoutNamesText(),
     .run = runReport,
     .paints = true,   // needs the GUI application
 }};

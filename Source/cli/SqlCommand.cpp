@@ -25,8 +25,7 @@ int runSql(const QStringList &args)
 {
     const QString statement = args.join(QLatin1Char(' ')).trimmed();
     if (statement.isEmpty()) {
-        std::fprintf(stderr, "Aufruf: sql STATEMENT\n");
-        return 2;
+        return usageError(QStringLiteral("sql"), QStringLiteral("Es fehlt die SQL-Anweisung."));
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))

@@ -18,8 +18,7 @@ namespace {
 int runTemplatePdf(const QStringList &args)
 {
     if (args.size() < 2) {
-        std::fprintf(stderr, "Aufruf: template-pdf VORLAGE PDF [NAME=SQL | NAME@MASTER=SQL ...]\n");
-        return 2;
+        return usageError(QStringLiteral("template-pdf"), QStringLiteral("Es fehlen VORLAGE und PDF."));
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))

@@ -180,6 +180,12 @@ SchemaState ensureSchemaVersion(QSqlDatabase &db, const QString &path, std::span
         ShowErrorMessage(message);
         throw SqlError(message);
     }
+    // The user learns that the file changed and where the state before it lies.
+    ShowInformation(QStringLiteral("Die Datenbank wurde von Version %1 auf Version %2 gebracht. Die Datenbank "
+                                   "vorher liegt als Sicherungskopie in:\n\n%3")
+                        .arg(found)
+                        .arg(targetVersion)
+                        .arg(backup));
     return SchemaState::Upgraded;
 }
 

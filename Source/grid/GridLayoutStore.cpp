@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/GridLayoutStore.h"
 
+#include "common/HomeFolder.h"
 #include "common/UserInteraction.h"
 
 #include <QSettings>
@@ -10,6 +11,10 @@ namespace wzx {
 namespace {
 QSettings openStore()
 {
+    // A program folder given with --home keeps its layouts beside its database.
+    const QString file = layoutStoreFile();
+    if (!file.isEmpty())
+        return QSettings(file, QSettings::IniFormat);
     return QSettings(QString::fromLatin1(GridLayoutStore::organisation()),
                      QString::fromLatin1(GridLayoutStore::application()));
 }

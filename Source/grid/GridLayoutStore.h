@@ -7,7 +7,8 @@
 namespace wzx {
 
 // The per-user memory of a grid's column widths, order and visibility, in the settings store of
-// organisation "Veltra", application "Controls Settings":
+// organisation "Veltra", application "Controls Settings" (with --home DIR: the file
+// DIR/Rasterlayouts.ini, common/HomeFolder.h):
 //   <form>/<grid>/Version                        the layout version of the grid
 //   <form>/<grid>/<field>/<property>/<property>  for Width, ColIndex and Visible (0 or 1)
 // Raising a grid's version in a new program version discards every user's stored layout of it.

@@ -49,6 +49,7 @@ bool ImportRun::run(const std::function<void()> &body)
     }
     m_summary.clear();
     m_runId = 0;
+    m_refused = 0;
     m_extractedFolders.clear();
     if (m_lists.errorTexts.size() < kErrorCount) {
         // Without a template for every error number a truckload could not be written completely.
@@ -68,21 +69,19 @@ bool ImportRun::run(const std::function<void()> &body)
         m_runId = m_store->insertRun(SqliteStatement::dateTimeText(now()));   // the one stored date form
         body();
         flushNode();
+        if (m_refused > 0 && !m_store->runHasFiles(m_runId)) {
+            // Nothing could be read, only refused inputs (a FIFO, a device, an archive without XML):
+            // no empty run is recorded.
+            abandonRun();
+            m_feedback.setStatus(QString(), 0);
+            m_feedback.setStatus(QString(), 2);
+            return true;
+        }
         m_summary = buildSummary();
         m_transaction->commit();
         m_transaction.reset();
     } catch (const std::exception &e) {
-        m_node.reset();
-        m_audit.reset();
-        m_transaction.reset();   // rolls back
-        m_store.reset();
-        m_runId = 0;
-        m_summary.clear();
-        // The documents extracted for a run that left nothing in the database are of no further use.
-        for (const QString &folder : std::as_const(m_extractedFolders))
-            QDir(folder).removeRecursively();
-        m_extractedFolders.clear();
-        m_feedback.setProgress(0, 0, false);
+        abandonRun();
         if (dynamic_cast<const ImportCancelled *>(&e)) {
             m_feedback.showCancelled(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert."));
             return false;
@@ -99,6 +98,27 @@ bool ImportRun::run(const std::function<void()> &body)
     m_feedback.setStatus(QString(), 2);
     m_feedback.setProgress(0, 0, false);
     return true;
+}
+
+void ImportRun::reportRefused(const QString &text)
+{
+    ++m_refused;
+    m_feedback.reportSkipped(text);
+}
+
+void ImportRun::abandonRun()
+{
+    m_node.reset();
+    m_audit.reset();
+    m_transaction.reset();   // rolls back
+    m_store.reset();
+    m_runId = 0;
+    m_summary.clear();
+    // The documents extracted for a run that left nothing in the database are of no further use.
+    for (const QString &folder : std::as_const(m_extractedFolders))
+        QDir(folder).removeRecursively();
+    m_extractedFolders.clear();
+    m_feedback.setProgress(0, 0, false);
 }
 
 void ImportRun::ImportChoice(const QString &chosenPath)
@@ -132,7 +152,7 @@ void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
         } else if (extension == QLatin1String("zip")) {
             ImportArchive(info.absoluteFilePath());
         } else {
-            m_feedback.reportSkipped(QStringLiteral("%1 ist weder eine XML- noch eine ZIP-Datei und wird nicht importiert.").arg(path));
+            reportRefused(QStringLiteral("%1 ist weder eine XML- noch eine ZIP-Datei und wird nicht importiert.").arg(path));
         }
     }
 }
@@ -152,7 +172,7 @@ bool ImportRun::refuseUnreadable(const QString &path)
     const QString refusal = checkInputFile(path, m_limits.maxDocumentBytes);
     if (refusal.isEmpty())
         return false;
-    m_feedback.reportSkipped(refusal);
+    reportRefused(refusal);
     return true;
 }
 
@@ -171,7 +191,7 @@ void ImportRun::ImportFolderArchives(const QString &folder)
 void ImportRun::ImportArchive(const QString &zipPath)
 {
     if (const QString refusal = checkInputFile(zipPath, m_limits.maxArchiveBytes); !refusal.isEmpty()) {
-        m_feedback.reportSkipped(QStringLiteral("Unzip fehlt...\n\n") + refusal);
+        reportRefused(QStringLiteral("Unzip fehlt...\n\n") + refusal);
         return;
     }
     // Every archive gets a sub-folder of its own, so a second archive of the same second does not read
@@ -192,7 +212,7 @@ void ImportRun::ImportArchive(const QString &zipPath)
         return;
     }
     if (m_extractedXml.isEmpty())
-        m_feedback.reportSkipped(QStringLiteral("Das Archiv %1 enthält keine XML-Datei.").arg(zipPath));
+        reportRefused(QStringLiteral("Das Archiv %1 enthält keine XML-Datei.").arg(zipPath));
     // The extracted documents in the order of the archive, those of its sub-folders included.
     const QStringList documents = m_extractedXml;
     for (const QString &path : documents)
@@ -219,7 +239,7 @@ bool ImportRun::ExtractArchive(const QString &zipPath, const QString &folder)
     setProgress(1, 10001);
     m_extractedXml = result.xmlFiles;
     if (!result.ok) {
-        m_feedback.reportSkipped(QStringLiteral("Unzip fehlt...\n\n") + result.message);
+        reportRefused(QStringLiteral("Unzip fehlt...\n\n") + result.message);
         return false;
     }
     return true;

@@ -51,7 +51,8 @@ public:
 
     // A run whose body the caller composes from the operations below (the command line). The body runs
     // inside the transaction; a failure escaping it rolls everything back, the import run row included,
-    // and is reported through showError. Returns true when the run was committed. No summary is shown.
+    // and is reported through showError. Returns true when the run was committed, or when it refused its
+    // inputs and recorded no file: then nothing is kept and runId() is 0. No summary is shown.
     bool run(const std::function<void()> &body);
 
     // The operations of a run; only valid inside run() or StartImport.
@@ -85,6 +86,12 @@ private:
 
     // Reports a path that is not a regular file of an allowed size; true when it must not be read.
     bool refuseUnreadable(const QString &path);
+    // Rolls the run back and forgets it, with the folders extracted for it: after a failure, and for a
+    // run that refused its inputs and recorded no file (run() then returns true with runId() 0).
+    void abandonRun();
+    // An input that is not read (reportSkipped), counted: a run of refused inputs only is not kept.
+    void reportRefused(const QString &text);
+    int m_refused = 0;
 
     // The document steps.
     void readDocument(const QString &fileName, LoadedDocument &loaded);

@@ -179,6 +179,19 @@ qint64 ImportStore::insertRun(const QString &dateTime)
     return sqlite3_last_insert_rowid(m_db);
 }
 
+bool ImportStore::runHasFiles(qint64 runId)
+{
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "select 1 from WZXFILE where FF_FC_ID=?1 limit 1", -1, &s, nullptr) != SQLITE_OK)
+        fail("prepare");
+    sqlite3_bind_int64(s, 1, runId);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail("select");
+    return rc == SQLITE_ROW;
+}
+
 qint64 ImportStore::insertFileRow(qint64 runId, const QString &fileName)
 {
     sqlite3_bind_int64(m_insertFile, 1, runId);

@@ -57,6 +57,8 @@ public:
     void optimize() noexcept;
 
     qint64 insertRun(const QString &dateTime);
+    // Whether the run has a file row (a run of refused inputs only has none).
+    bool runHasFiles(qint64 runId);
     // A file row (FF_FF_ID = its own FF_ID) or a truckload row of fileRow; the five copy columns "???".
     qint64 insertFileRow(qint64 runId, const QString &fileName);
     qint64 insertTruckloadRow(qint64 runId, const QString &fileName, qint64 fileRowId, int family);

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // wzx-revizi: the window application.
+#include "common/CommandLine.h"
+#include "common/ExitCodes.h"
+#include "common/HomeFolder.h"
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
+#include "import/LocalFileName.h"
 #include "ui/widgets/DockedView.h"
 #include "shell/AppCommandLine.h"
 #include "shell/widgets/LogoForm.h"
@@ -11,8 +15,15 @@
 #include "shell/widgets/WzxApplication.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QTimer>
+#include <cstdio>
+
+// Resources of the window code's library are registered by name from outside any namespace.
+static void initProgramIcon() { Q_INIT_RESOURCE(appicon); }
 
 namespace {
 
@@ -38,17 +49,69 @@ void showTabForScreenshot(QWidget &window, const QString &name)
     }
 }
 
+// Saves the window's picture; the German reason when that fails.
+QString saveScreenshot(const QPixmap &picture, const QString &file)
+{
+    if (const QString problem = wzx::screenshotTargetProblem(file); !problem.isEmpty())
+        return problem;
+    QSaveFile out(file);
+    const QByteArray format = QFileInfo(file).suffix().isEmpty() ? QByteArray("PNG") : QFileInfo(file).suffix().toLatin1();
+    if (!out.open(QIODevice::WriteOnly))
+        return QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(file, out.errorString());
+    if (!picture.save(&out, format.constData()))
+        return QStringLiteral("%1: das Bildformat „%2“ kann nicht geschrieben werden.").arg(file, QString::fromLatin1(format));
+    if (!out.commit())
+        return QStringLiteral("%1 kann nicht geschrieben werden: %2").arg(file, out.errorString());
+    return QString();
+}
+
+// The program's icon in every size the package installs, for the title bar and the task bar.
+QIcon programIcon()
+{
+    initProgramIcon();
+    // The packaged PNGs themselves: an icon theme engine would ignore added files.
+    QIcon icon;
+    for (const int size : {48, 128, 256})
+        icon.addFile(QStringLiteral(":/wzx/appicon/wzx-revizi-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The command line first, without a display: --help, --version and a wrong call need none.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << wzx::decodeLocalFileName(QByteArray(argv[i]));
+    const wzx::AppCommandLine commandLine = wzx::parseAppCommandLine(arguments);
+    if (!commandLine.error.isEmpty()) {
+        std::fputs(qUtf8Printable(wzx::usageErrorText(QStringLiteral("wzx-revizi"), commandLine.error)), stderr);
+        return wzx::ExitUsage;
+    }
+    if (commandLine.help) {
+        std::fputs(qUtf8Printable(wzx::appHelpText()), stdout);
+        return wzx::ExitOk;
+    }
+    if (commandLine.version) {
+        std::printf("wzx-revizi %s\n", WZX_VERSION);
+        return wzx::ExitOk;
+    }
+    if (!commandLine.screenshot.isEmpty()) {
+        if (const QString problem = wzx::screenshotTargetProblem(commandLine.screenshot); !problem.isEmpty()) {
+            std::fprintf(stderr, "Das Bild kann nicht gespeichert werden: %s\n", qUtf8Printable(problem));
+            return wzx::ExitFailed;
+        }
+    }
+    // The window belongs to its menu entry: the desktop matches it by this name (and WM_CLASS).
+    QGuiApplication::setDesktopFileName(QStringLiteral(WZX_APP_ID));
     wzx::WzxApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(WZX_VERSION));
+    QGuiApplication::setWindowIcon(programIcon());
     wzx::installGermanQtTranslations(app);
-    const wzx::AppCommandLine commandLine = wzx::parseAppCommandLine(app.arguments());
     // --home DIR: another program folder, for example a copy with its own database.
     if (!commandLine.home.isEmpty())
-        wzx::ProgramPaths::setProgramFolder(commandLine.home);
+        wzx::setHomeFolder(commandLine.home);
 
     wzx::DialogInteraction dialogs;
     wzx::setUserInteraction(&dialogs);
@@ -56,7 +119,8 @@ int main(int argc, char **argv)
 
     std::unique_ptr<wzx::TLogo_Form> splash;
     std::unique_ptr<wzx::TMainDataModule> dataModule = wzx::CreateMainDataModule(&splash);
-    int result = 1;
+    int result = wzx::ExitFailed;
+    QString screenshotProblem;
     if (dataModule) {
         wzx::TMain_Form mainForm;
         splash.reset();
@@ -69,16 +133,20 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, &mainForm, [&mainForm, files = commandLine.files] { mainForm.ImportDropped(files); });
         }
         if (!commandLine.screenshot.isEmpty()) {
-            QTimer::singleShot(1500, &mainForm, [&mainForm, file = commandLine.screenshot] {
+            QTimer::singleShot(1500, &mainForm, [&mainForm, &screenshotProblem, file = commandLine.screenshot] {
                 // WZX_SCREENSHOT_TAB names a tab of the docked view (caption or page name) to picture.
                 showTabForScreenshot(mainForm, qEnvironmentVariable("WZX_SCREENSHOT_TAB"));
-                QTimer::singleShot(500, &mainForm, [&mainForm, file] {
-                    mainForm.grab().save(file);
+                QTimer::singleShot(500, &mainForm, [&mainForm, &screenshotProblem, file] {
+                    screenshotProblem = saveScreenshot(mainForm.grab(), file);
                     mainForm.close();
                 });
             });
         }
         result = app.exec();
+        if (!screenshotProblem.isEmpty()) {
+            std::fprintf(stderr, "Das Bild kann nicht gespeichert werden: %s\n", qUtf8Printable(screenshotProblem));
+            result = wzx::ExitFailed;
+        }
     }
     // The data module goes last, after the main window and its docked view.
     dataModule.reset();

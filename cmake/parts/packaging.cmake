@@ -9,11 +9,17 @@
 # drift from them.
 include(GNUInstallDirs)
 set(WZX_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
-# The desktop and AppStream id (reverse domain of the project's home page).
-set(WZX_APP_ID example.wzx_revizi.WZXRevizi)
 set(WZX_SHARE ${CMAKE_INSTALL_DATADIR}/wzx-revizi)
 
 install(TARGETS wzx-revizi wzx-revizi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A test or development build (WZX_SHARED_LIBS) packages its shared core and window code privately, so
+# that the package test can install and start it; a release links them statically.
+if(WZX_SHARED_LIBS)
+  set(WZX_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/wzx-revizi)
+  install(TARGETS wzx_core wzx_gui LIBRARY DESTINATION ${WZX_PRIVATE_LIBDIR} NAMELINK_SKIP)
+  set_target_properties(wzx-revizi wzx-revizi-cli PROPERTIES INSTALL_RPATH "$ORIGIN/../${WZX_PRIVATE_LIBDIR}")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
+endif()
 install(FILES ${WZX_DELIVERED_DB} DESTINATION ${WZX_SHARE}/Database)
 install(FILES ${WZX_TEMPLATE_OUTPUTS} ${WZX_FORMAT_REFERENCE} DESTINATION ${WZX_SHARE})
 
@@ -29,22 +35,27 @@ endforeach()
 
 # Manual pages and the bash completion, from the programs' help texts.
 set(WZX_GENERATED ${CMAKE_BINARY_DIR}/packaging)
-set(WZX_RUN_ENV ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8)
+set(WZX_RUN_ENV ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
 set(WZX_MAN_OUTPUTS)
 foreach(program wzx-revizi wzx-revizi-cli)
+  set(outputs ${WZX_GENERATED}/de/${program}.1.gz ${WZX_GENERATED}/${program}.1.gz ${WZX_GENERATED}/${program}.bash)
   add_custom_command(
-    OUTPUT ${WZX_GENERATED}/${program}.1.gz ${WZX_GENERATED}/${program}.bash
+    OUTPUT ${outputs}
     COMMAND ${WZX_RUN_ENV} ${CMAKE_COMMAND}
       -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program} -DVERSION=${PROJECT_VERSION}
       -DTEMPLATE=${WZX_PACKAGING}/man/${program}.1.in
+      -DTEMPLATE_EN=${WZX_PACKAGING}/man/en/${program}.1.in
       -DCOMPLETION_TEMPLATE=${WZX_PACKAGING}/completion.bash.in
       -DOUTPUT_DIR=${WZX_GENERATED}
       -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
-    DEPENDS ${program} ${WZX_PACKAGING}/man/${program}.1.in ${WZX_PACKAGING}/completion.bash.in
-            ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
-    COMMENT "Writing the manual page and completion of ${program}"
+    DEPENDS ${program} ${WZX_PACKAGING}/man/${program}.1.in ${WZX_PACKAGING}/man/en/${program}.1.in
+            ${WZX_PACKAGING}/completion.bash.in ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+    COMMENT "Writing the manual pages and completion of ${program}"
     VERBATIM)
-  list(APPEND WZX_MAN_OUTPUTS ${WZX_GENERATED}/${program}.1.gz ${WZX_GENERATED}/${program}.bash)
+  list(APPEND WZX_MAN_OUTPUTS ${outputs})
+  # German pages where man finds them for a German locale; the short English page for all others.
+  install(FILES ${WZX_GENERATED}/de/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
   install(FILES ${WZX_GENERATED}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${WZX_GENERATED}/${program}.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
           RENAME ${program})
@@ -59,6 +70,11 @@ add_custom_command(
   VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS ${WZX_GENERATED}/changelog.gz)
 install(FILES ${WZX_PACKAGING}/copyright ${WZX_GENERATED}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wzx-revizi)
+# Pictures of the program: AppStream takes screenshots only as web addresses, and the project has no
+# web site, so they come with the documentation.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/screenshots/main-window.png ${CMAKE_SOURCE_DIR}/docs/screenshots/check-view.png
+              ${CMAKE_SOURCE_DIR}/docs/screenshots/evaluation-charts.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wzx-revizi/screenshots)
 
 # CPack: the .deb, dependencies found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
@@ -82,7 +98,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugins, and fonts for the printouts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, libqt6svg6, fonts-liberation | fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://wzx-revizi.example/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -42,7 +42,7 @@ private slots:
         const qlonglong file = addFileRow(db, run);
         // The file row carries a name of its own that must not be listed.
         execOrThrow(db, QStringLiteral("update WZXFILE set FF_SAEGEWERK='Dateizeile' where FF_ID=:F"), {{"F", file}});
-        for (const QString &customer : {"Sägewerk Zeller", "Holz AG", "Sägewerk Zeller", "holz ag"})
+        for (const QString &customer : QStringList{"Sägewerk Zeller", "Holz AG", "Sägewerk Zeller", "holz ag"})
             addTruckloadRow(db, run, file, customer);
         addTruckloadRow(db, run, file);   // no customer: an empty item
         // Names compare without regard to case, as the filters do.

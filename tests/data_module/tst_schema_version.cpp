@@ -2,6 +2,7 @@
 // The schema version of the database: the delivered one carries it, an older one is upgraded step by
 // step after a backup (and stays as it was when a step fails), a newer one opens only for reading.
 #include "data/ClassViews.h"
+#include "data/DatabaseAccess.h"
 #include "data/MainDataModule.h"
 #include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
@@ -131,8 +132,11 @@ private slots:
         QCOMPARE(schemaVersionOf(dm->database()), kSchemaVersion);
         QCOMPARE(userRows(dm->database()), before);
         QVERIFY(answers.errors.isEmpty());
-        QVERIFY(answers.informations.isEmpty());
         const QString backup = schemaBackupPath(folder.databasePath(), 0);
+        // The user is told that the file was upgraded and where its earlier state lies.
+        QCOMPARE(answers.informations.size(), 1);
+        QVERIFY2(answers.informations.first().contains(backup), qPrintable(answers.informations.first()));
+        QVERIFY(!isReadOnly(*dm));
         QCOMPARE(fileVersion(backup), 0);
         QCOMPARE(fileRows(backup), before);
         // Writing still works after the upgrade.
@@ -278,6 +282,8 @@ private slots:
         QVERIFY(dm);
         QCOMPARE(answers.informations.size(), 1);
         QVERIFY(answers.informations.first().contains(QStringLiteral("nur zum Lesen")));
+        QVERIFY(isReadOnly(*dm));
+        QVERIFY(DatabaseReadOnly());
         QVERIFY(!dm->CountryCodeList.isEmpty());
         QVERIFY_THROWS_EXCEPTION(SqlError, execOrThrow(dm->database(), QStringLiteral(
                                                 "insert into WZXFILE (FF_FILENAME, FF_TYP) values ('x', 0)")));

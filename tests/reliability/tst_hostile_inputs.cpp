@@ -145,6 +145,8 @@ private slots:
         QVERIFY2(imported.err.contains(message), qPrintable(imported.err));
         QCOMPARE(sqlValue(folder.path(), "select count(1) from WZXFILE where FF_ID=FF_FF_ID").toInt(), fileRows);
         QCOMPARE(sqlValue(folder.path(), "select count(1) from WZXFILE where FF_ID<>FF_FF_ID").toInt(), truckloads);
+        // A run of refused inputs only is not recorded: no empty run in the check view.
+        QCOMPARE(sqlValue(folder.path(), "select count(1) from WZXCHECK").toInt(), fileRows > 0 ? 1 : 0);
         // A refused or failed extraction leaves nothing in Temp/ (a successful one stays, also without XML).
         if (kind.contains("zip") || kind == "fifo archive")
             QCOMPARE(QDir(folder.path() + "Temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());

@@ -37,21 +37,28 @@ struct DialogAnswer
     QStringList buttons;
 };
 
-void answerNextDialog(const std::function<void(QMessageBox *)> &act, DialogAnswer *seen)
+// Polls for the dialog; each timer holds its own copy, so nothing refers to itself and nothing leaks.
+struct DialogPoll
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, seen, poll] {
+    std::function<void(QMessageBox *)> act;
+    DialogAnswer *seen;
+    void operator()() const
+    {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) {
-            QTimer::singleShot(5, *poll);
+            QTimer::singleShot(5, *this);
             return;
         }
         seen->title = box->windowTitle();
         for (QAbstractButton *b : box->buttons())
             seen->buttons << b->text();
         act(box);
-    };
-    QTimer::singleShot(0, *poll);
+    }
+};
+
+void answerNextDialog(const std::function<void(QMessageBox *)> &act, DialogAnswer *seen)
+{
+    QTimer::singleShot(0, DialogPoll{act, seen});
 }
 
 QAbstractButton *buttonWithText(QMessageBox *box, const QString &text)

@@ -4,10 +4,16 @@
 #include "ui/widgets/DockedView.h"
 #include "shell/widgets/MainForm.h"
 #include "support/ScriptedInteraction.h"
+#include "support/TestProgramFolder.h"
+#include "data/DatabaseAccess.h"
+#include "data/MainDataModule.h"
+#include "data/SchemaVersion.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QtTest>
@@ -384,6 +390,39 @@ private slots:
         action(form, "Import_Action")->trigger();
         QVERIFY(g_calls.isEmpty());
         QCOMPARE(currentPath(form), kSaege);
+    }
+
+    // A database made by a newer version is open only for reading: nothing that writes is offered, the
+    // disabled commands say why, and a command that comes anyway (a drop, a key) is refused with it.
+    void readOnlyDatabaseOffersNoWriting()
+    {
+        test::ScriptedInteraction answers;
+        test::TestProgramFolder folder;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(folder.databasePath());
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion + 1));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm && isReadOnly(*dm));
+        answers.informations.clear();
+        TMain_Form form;
+        select(form, kKlassen);
+        for (const char *name : {"Neu_Action", "Del_Action", "Import_Action", "Datenbankentleeren1"}) {
+            QAction *writing = action(form, name);
+            QVERIFY2(!writing->isEnabled(), name);
+            QCOMPARE(writing->toolTip(), readOnlyDatabaseText());
+        }
+        g_calls.clear();
+        form.Neu();
+        form.Loeschen();
+        form.Import();
+        form.ImportDropped({QStringLiteral("/tmp/Lieferung.zip")});
+        QVERIFY2(g_calls.isEmpty(), qPrintable(g_calls.join(QLatin1Char(','))));
+        QCOMPARE(answers.informations, QStringList(4, readOnlyDatabaseText()));
+        folder.closeDataModule();
     }
 
     void viewsCloseBeforeTheyAreFreed()

@@ -2,10 +2,13 @@
 // Where the program finds its files: a writable program folder holds everything; the installed one
 // (read-only, <prefix>/share/wzx-revizi) keeps each user's database, settings and Temp/ in the user's
 // data folder, copies the delivered database there on the first start and never replaces it later.
+#include "common/HomeFolder.h"
 #include "common/ProgramPaths.h"
+#include "grid/GridLayoutStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -138,6 +141,27 @@ private slots:
         QVERIFY(ProgramPaths::provideUserDatabase());
         QVERIFY(!QFile::exists(home + QStringLiteral("Database/WZXReader.mdb")));
         QVERIFY(!QFile::exists(m_userData + QStringLiteral("wzx-revizi")));
+    }
+
+    // With --home the grid layouts stay in that folder; otherwise (and in tests) they go to the user's
+    // settings store.
+    void gridLayoutsFollowTheHomeOption()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath(QStringLiteral("config")));
+        const QString home = m_dir->filePath(QStringLiteral("stick")) + QLatin1Char('/');
+        QDir().mkpath(home);
+        const QList<TColumn> columns{TColumn::make(QStringLiteral("FF_ID"), QString(), 40)};
+        setHomeFolder(home);
+        QCOMPARE(layoutStoreFile(), home + QStringLiteral("Rasterlayouts.ini"));
+        GridLayoutStore(QStringLiteral("Form"), QStringLiteral("Grid")).save(columns);
+        QVERIFY(QSettings(home + QStringLiteral("Rasterlayouts.ini"), QSettings::IniFormat)
+                    .contains(QStringLiteral("Form/Grid/FF_ID/Width/Width")));
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("config/Veltra"))));
+        ProgramPaths::setProgramFolder(m_dir->filePath(QStringLiteral("other")));
+        QVERIFY(layoutStoreFile().isEmpty());
+        GridLayoutStore(QStringLiteral("Form"), QStringLiteral("Grid")).save(columns);
+        QVERIFY(QSettings(QString::fromLatin1(GridLayoutStore::organisation()), QString::fromLatin1(GridLayoutStore::application()))
+                    .contains(QStringLiteral("Form/Grid/FF_ID/Width/Width")));
     }
 };
 

@@ -5,11 +5,16 @@
 
 namespace wzx::test {
 
-CliResult runCli(const QString &home, const QStringList &arguments)
+CliResult runProgram(const QString &program, const QStringList &arguments)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));   // the command line chooses offscreen itself where it paints
+    process.setProcessEnvironment(env);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(qEnvironmentVariable("WZX_CLI"), QStringList{QStringLiteral("--home"), home} + arguments);
+    process.start(program, arguments);
     CliResult result;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -20,6 +25,11 @@ CliResult runCli(const QString &home, const QStringList &arguments)
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+CliResult runCli(const QString &home, const QStringList &arguments)
+{
+    return runProgram(qEnvironmentVariable("WZX_CLI"), QStringList{QStringLiteral("--home"), home} + arguments);
 }
 
 } // namespace wzx::test

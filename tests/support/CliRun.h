@@ -13,7 +13,11 @@ struct CliResult
     QString err;
 };
 
-// Runs the built command-line program (path in $WZX_CLI) as "--home HOME ARGS...", with no input.
+// Runs a built program with no input and no display (neither program may need one for what the tests
+// ask of them: help texts, wrong calls, the command line's commands).
+CliResult runProgram(const QString &program, const QStringList &arguments);
+
+// Runs the built command-line program (path in $WZX_CLI) as "--home HOME ARGS...".
 CliResult runCli(const QString &home, const QStringList &arguments);
 
 } // namespace wzx::test

@@ -2,6 +2,7 @@
 // The check view over a database filled by the real import: filters and colours, the search, the
 // lists keeping each other in step, imports through the window (duplicate answers, "Abbrechen"), and
 // files dropped onto the main window.
+#include "data/DatabaseAccess.h"
 #include "data/MainDataModule.h"
 #include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
@@ -30,6 +31,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -795,6 +798,36 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 3);
         QVERIFY(m_dialogs->questions.isEmpty());   // a dropped archive is no choice of a folder
         unregisterAllViews();
+    }
+    // A database made by a newer version is open only for reading: "Öffnen" and "Plausibilität prüfen"
+    // are not offered and say why; called anyway (a drop, a key), both are refused with the reason.
+    void readOnlyDatabaseOffersNoImportOrAudit()
+    {
+        const QString doc = writeDocument(QStringLiteral("three.xml"), threeTruckloads());
+        QVERIFY(importDirect(doc));
+        m_folder->closeDataModule();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(m_folder->databasePath());
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion + 1));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        m_dm = m_folder->openDataModule();
+        QVERIFY(m_dm && isReadOnly(*m_dm));
+        const qlonglong runs = count(QStringLiteral("select count(1) from WZXCHECK"));
+        m_dialogs->informations.clear();
+        TCheck_Form form;
+        for (const char *name : {"ffnen1", "Plausibilitaet1"}) {
+            auto *writing = form.findChild<QAction *>(QLatin1String(name));
+            QVERIFY2(writing && !writing->isEnabled(), name);
+            QCOMPARE(writing->toolTip(), readOnlyDatabaseText());
+        }
+        TCheck_Form::setFileChooser([&doc](QWidget *) { return doc; });
+        form.StartImport();
+        form.AuditStoredTruckloads();
+        QCOMPARE(m_dialogs->informations, QStringList(2, readOnlyDatabaseText()));
+        QCOMPARE(count(QStringLiteral("select count(1) from WZXCHECK")), runs);
     }
 };
 

@@ -32,9 +32,7 @@ TWerkslangeBearb_Form::TWerkslangeBearb_Form(QWidget *parent)
                         OtherClose::RefusedWhileEditing, parent)
 {
     TDBEdit *name = addEdit(QStringLiteral("Werkslänge"), QStringLiteral("WL_NAME"));
-    name;
     TDBEdit *species = addEdit(QStringLiteral("Holzart"), QStringLiteral("WL_HOLZART"));
-    species;
     TDBEdit *from = addEdit(QStringLiteral("Von"), QStringLiteral("WL_VON"));
     TDBEdit *to = addEdit(QStringLiteral("Bis"), QStringLiteral("WL_BIS"));
     // The range right after the name; the species last.

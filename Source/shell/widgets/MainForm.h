@@ -66,6 +66,8 @@ public:
     void ShowAbout();
     void OpenUserManual();
     void EmptyDatabase();
+    // While the database is open only for reading: says so and returns true (the command does nothing).
+    bool refusedWhileReadOnly();
 
     // ViewHost
     void viewCommandsChanged() override { UpdateActions(); }

@@ -72,7 +72,7 @@ void TMain_Form::OpenUserManual()
 void TMain_Form::EmptyDatabase()
 {
     TMainDataModule *dm = MainDataModule();
-    if (!dm)
+    if (!dm || refusedWhileReadOnly())
         return;
     // The data module ends every open read before the file is replaced.
     dm->EmptyDatabase([this] { CloseDockedView(); }, [this] { NavigateTo(NodePath(m_tree->currentItem()), -1); });

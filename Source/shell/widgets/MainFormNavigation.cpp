@@ -3,6 +3,7 @@
 #include "shell/widgets/MainForm.h"
 
 #include "common/UserInteraction.h"
+#include "data/DatabaseAccess.h"
 #include "reports/data/Printouts.h"
 #include "ui/widgets/FormKeys.h"
 
@@ -179,14 +180,24 @@ void TMain_Form::UpdateActions()
 {
     const ViewCommands commands = dockedView() ? dockedView()->commands() : ViewCommands{};
     QMenu *printMenu = m_printPopups.value(commands.printMenu);
-    m_neu->setEnabled(commands.newRecord);
-    m_del->setEnabled(commands.deleteRecord);
+    // A database made by a newer version is open only for reading: nothing that writes is offered,
+    // and the disabled commands say why.
+    const bool readOnly = DatabaseReadOnly();
+    const QString why = readOnly ? readOnlyDatabaseText() : QString();
+    for (QAction *writing : {m_neu, m_del, m_import})
+        writing->setToolTip(why);   // empty: the default, the action's text
+    if (QAction *empty = findChild<QAction *>(QStringLiteral("Datenbankentleeren1"))) {
+        empty->setEnabled(!readOnly);
+        empty->setToolTip(why);
+    }
+    m_neu->setEnabled(!readOnly && commands.newRecord);
+    m_del->setEnabled(!readOnly && commands.deleteRecord);
     m_check->setEnabled(commands.checkMode);
     m_drucken->setEnabled(printMenu != nullptr);
     if (printMenu)
         m_printButton->setMenu(printMenu);
     // Without a view to import into the button is not offered as if it worked.
-    m_import->setEnabled(importTargetView() != nullptr);
+    m_import->setEnabled(!readOnly && importTargetView() != nullptr);
 }
 
 void TMain_Form::addToHistory(const QString &path)
@@ -264,15 +275,25 @@ DockedView *TMain_Form::dockImportTarget()
     return m_dockedName == targetName ? dockedView() : nullptr;
 }
 
+bool TMain_Form::refusedWhileReadOnly()
+{
+    if (!DatabaseReadOnly())
+        return false;
+    ShowInformation(readOnlyDatabaseText());
+    return true;
+}
+
 void TMain_Form::Import()
 {
+    if (refusedWhileReadOnly())
+        return;
     if (DockedView *view = dockImportTarget())
         view->StartImport();
 }
 
 void TMain_Form::ImportDropped(const QStringList &paths)
 {
-    if (paths.isEmpty())
+    if (paths.isEmpty() || refusedWhileReadOnly())
         return;
     if (DockedView *view = dockImportTarget())
         view->importPaths(paths);
@@ -280,12 +301,16 @@ void TMain_Form::ImportDropped(const QStringList &paths)
 
 void TMain_Form::Neu()
 {
+    if (refusedWhileReadOnly())
+        return;
     if (DockedView *view = dockedView(); view && view->commands().newRecord)
         view->newRecord();
 }
 
 void TMain_Form::Loeschen()
 {
+    if (refusedWhileReadOnly())
+        return;
     if (DockedView *view = dockedView(); view && view->commands().deleteRecord)
         view->deleteRecord();
 }

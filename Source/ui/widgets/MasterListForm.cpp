@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widgets/MasterListForm.h"
 
+#include "data/DatabaseAccess.h"
 #include "data/dataset/TDataSource.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/RecordEditDialog.h"
@@ -51,6 +52,13 @@ TMasterListForm::TMasterListForm(const QString &name, const QString &caption, TQ
         };
         add("Ins", QStringLiteral("Neu - F4"), &TMasterListForm::NewRecord);
         add("Del", QStringLiteral("Löschen - F8"), &TMasterListForm::DeleteRecord);
+        // A database open only for reading offers no changes, and says why.
+        if (DatabaseReadOnly()) {
+            for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+                button->setEnabled(false);
+                button->setToolTip(readOnlyDatabaseText());
+            }
+        }
         buttons->addStretch(1);
         m_layout->addWidget(panel);
         m_grid->view()->viewport()->installEventFilter(this);
@@ -59,9 +67,18 @@ TMasterListForm::TMasterListForm(const QString &name, const QString &caption, TQ
     PrepareForm(this);
 }
 
+// While the database is open only for reading, a change is refused with the reason.
+static bool refusedWhileReadOnly()
+{
+    if (!DatabaseReadOnly())
+        return false;
+    ShowInformation(readOnlyDatabaseText());
+    return true;
+}
+
 void TMasterListForm::NewRecord()
 {
-    if (m_newRow == NewRow::None || !m_query->isActive())
+    if (m_newRow == NewRow::None || !m_query->isActive() || refusedWhileReadOnly())
         return;
     const bool started = RunShowingErrors([this] {
         if (m_newRow == NewRow::AppendAtEnd)
@@ -75,7 +92,7 @@ void TMasterListForm::NewRecord()
 
 void TMasterListForm::DeleteRecord()
 {
-    if (m_newRow == NewRow::None || !m_query->isActive() || m_query->isEmpty())
+    if (m_newRow == NewRow::None || !m_query->isActive() || m_query->isEmpty() || refusedWhileReadOnly())
         return;
     if (AskQuestion(QStringLiteral("Sind Sie sicher?")))
         RunShowingErrors([this] { m_query->deleteCurrent(); });
@@ -83,7 +100,7 @@ void TMasterListForm::DeleteRecord()
 
 void TMasterListForm::EditRecord()
 {
-    if (!m_query->isActive() || (m_query->isEmpty() && !m_query->isEditing()))
+    if (!m_query->isActive() || (m_query->isEmpty() && !m_query->isEditing()) || refusedWhileReadOnly())
         return;
     std::unique_ptr<TRecordEditDialog> dialog(createEditDialog());
     dialog->EditRecord(m_query);

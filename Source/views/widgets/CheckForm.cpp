@@ -3,6 +3,7 @@
 #include "views/widgets/CheckForm.h"
 
 #include "audit/StoredAudit.h"
+#include "data/DatabaseAccess.h"
 #include "ui/widgets/PlausibilityList.h"
 #include "ui/widgets/WindowCatalog.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -184,12 +185,18 @@ void TCheck_Form::buildMenu()
     m_menu->setObjectName(QStringLiteral("MainMenu1"));
     m_menu->setNativeMenuBar(false);
     QMenu *datei = m_menu->addMenu(QStringLiteral("Datei"));
+    // Both write to the database: a database open only for reading offers neither, and says why.
+    const bool readOnly = DatabaseReadOnly();
     m_oeffnen = datei->addAction(QStringLiteral("Öffnen"), this, ShowingErrors([this] { StartImport(); }));
+    m_oeffnen->setEnabled(!readOnly);
+    m_oeffnen->setToolTip(readOnly ? readOnlyDatabaseText() : QString());
     m_oeffnen->setObjectName(QStringLiteral("ffnen1"));
     m_durchsuchen = datei->addAction(QStringLiteral("Durchsuchen"), this, ShowingErrors([this] { ShowImportRuns(); }));
     m_durchsuchen->setObjectName(QStringLiteral("Durchsuchen1"));
     m_plausibilityAction = datei->addAction(QStringLiteral("Plausibilität prüfen"), this, ShowingErrors([this] { AuditStoredTruckloads(); }));
     m_plausibilityAction->setObjectName(QStringLiteral("Plausibilitaet1"));
+    m_plausibilityAction->setEnabled(!readOnly);
+    m_plausibilityAction->setToolTip(readOnly ? readOnlyDatabaseText() : QString());
     m_schliessenSeparator = datei->addSeparator();
     m_schliessen = datei->addAction(QStringLiteral("Schliessen"), this, [this] { close(); });
     m_schliessen->setObjectName(QStringLiteral("Schliessen1"));

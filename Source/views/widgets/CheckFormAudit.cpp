@@ -5,6 +5,7 @@
 
 #include "audit/StoredAudit.h"
 #include "common/UserInteraction.h"
+#include "data/DatabaseAccess.h"
 #include "data/MainDataModule.h"
 
 #include <QAction>
@@ -24,6 +25,10 @@ void TCheck_Form::AuditStoredTruckloads()
     TMainDataModule *dm = MainDataModule();
     if (!dm || !dm->isOpen() || auditRunning() || m_importing)
         return;
+    if (isReadOnly(*dm)) {   // the audit stores its results
+        ShowInformation(readOnlyDatabaseText());
+        return;
+    }
     const QSqlDatabase db = dm->database();
     std::vector<qint64> ids;
     try {

@@ -6,6 +6,7 @@
 
 #include "common/SettingsFile.h"
 #include "common/UserInteraction.h"
+#include "data/DatabaseAccess.h"
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "import/ImportThread.h"
@@ -97,6 +98,12 @@ bool TCheck_Form::runImport(const ImportRequest &request)
     TMainDataModule *dm = MainDataModule();
     if (!dm || m_importing)
         return false;
+    if (DatabaseReadOnly()) {
+        // A database of a newer version is open only for reading: nothing is imported, and the user
+        // learns why (dropped files and "Öffnen" come here as well as the main window's "Import").
+        ShowInformation(readOnlyDatabaseText());
+        return false;
+    }
     const bool listsWereOpen = m_runQuery->isActive();
     const bool panelWasVisible = m_pMain->isVisible();
     ImportOutcome outcome;

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <QString>
+
+namespace wzx {
+
+// --home DIR of both programs: DIR becomes the program folder that holds everything
+// (ProgramPaths::setProgramFolder), and the window's grid layouts are kept there too.
+void setHomeFolder(const QString &folder);
+
+// The file of the grid layouts while the program folder is the one --home gave
+// (DIR + "Rasterlayouts.ini"); empty otherwise: the user's settings store (GridLayoutStore).
+QString layoutStoreFile();
+
+} // namespace wzx

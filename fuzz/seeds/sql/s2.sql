@@ -1,0 +1,2 @@
+select a -- :NOTE
+/* :B */ from T;  -- end
