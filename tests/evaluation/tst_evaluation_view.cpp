@@ -92,7 +92,7 @@ QAction *menuEntry(TAnalyse_Form &view, const char *name) { return view.MainMenu
 
 void showTab(TAnalyse_Form &view, const char *sheet) { view.PC()->setCurrentWidget(view.page(QLatin1String(sheet))); }
 
-QString german2(double value) { return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString germanVolume(double value) { return QString::number(value, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 // Every value of one column of a print's dataset, in its row order.
 QVariantList column(const PrintJob &job, const QString &dataset, const QString &field)
@@ -283,7 +283,7 @@ private slots:
 
     // Without marks every selection-based action takes the current truckload, with marks exactly the
     // marked ones; "Importierte Fuhren " takes the whole list in its sorted order. "Fuhrauswertung"
-    // and the filter read the list anew without marks. Each print is prepared by the report engine.
+    // reads the list anew keeping marks and current row; the filter reads it anew without marks. Each print is prepared by the report engine.
     void selectionActions_data()
     {
         QTest::addColumn<QStringList>("marked");
@@ -380,9 +380,12 @@ private slots:
         QCOMPARE(fmKinds, (QList<std::optional<QVariant>>{QVariant(QStringLiteral("Einzelstamm")),
                                                           QVariant(QStringLiteral("Sortiment"))}));
 
-        // After "Fuhrauswertung" the list was read anew: no marks, the selection is the current row.
-        QVERIFY(view.WZXFILE_Grid()->markedRows().isEmpty());
-        QCOMPARE(view.CollectSelection().size(), 1);
+        // After "Fuhrauswertung" the list was read anew keeping its marks and current row: the second
+        // "Einzelstamm" prints the same truckloads as the first.
+        QCOMPARE(view.CollectSelection(), ids);
+        menuEntry(view, "Einzelstamm1")->trigger();
+        QCOMPARE(jobs.size(), 5);
+        QCOMPARE(rows[4], rows[0]);
         mark(view, {"4711"});
         view.filterBar()->filterButton()->click();
         QVERIFY(view.WZXFILE_Grid()->markedRows().isEmpty());
@@ -503,10 +506,10 @@ private slots:
             }
         }
         QVERIFY(count > 0);
-        QCOMPARE(tab->sumLabelValue(QStringLiteral("Summe_fm")), german2(total));
+        QCOMPARE(tab->sumLabelValue(QStringLiteral("Summe_fm")), germanVolume(total));
         QCOMPARE(tab->sumLabelValue(QStringLiteral("Summe_Stk")), QString::number(count));
         for (const auto &[name, from, to] : classes) {
-            QCOMPARE(tab->sumLabelValue(QStringLiteral("fm_") + name), perClass.contains(name) ? german2(perClass[name].first) : QString());
+            QCOMPARE(tab->sumLabelValue(QStringLiteral("fm_") + name), perClass.contains(name) ? germanVolume(perClass[name].first) : QString());
             QCOMPARE(tab->sumLabelValue(QStringLiteral("Stk_") + name), QString::number(perClass.value(name).second));
         }
         QCOMPARE(tab->SumProt_GB()->title(), QStringLiteral(" 3 Fuhren, Holzart %1 ").arg(species));

@@ -10,6 +10,8 @@
 #include "import/RecordingFeedback.h"
 #include "import/SampleDocument.h"
 #include "import/ZipWriter.h"
+#include "reports/data/ErrorReport.h"
+#include "reports/data/ReportQuery.h"
 #include "common/ProgramPaths.h"
 #include "shell/widgets/MainForm.h"
 #include "reports/widgets/ReportPreviewForm.h"
@@ -242,6 +244,38 @@ private slots:
             QCOMPARE(columnValues(form->nodeQuery(), QStringLiteral("N_NAME")),
                      (QStringList{QStringLiteral("KA"), QStringLiteral("KFR")}));
         }
+    }
+
+    // The error report lists as markers exactly what the check view colours as markers: "nv" is a
+    // faulty value (kind 1) and never a marker row, "NV" and "KA" are marker rows only.
+    void errorReportFollowsTheMarkerRule()
+    {
+        QVERIFY(importDirect(writeDocument(QStringLiteral("SAEGE_COMPLETE.xml"), markerDocument())));
+        auto form = formWithAllRuns();
+        form->alleDatensaetze()->click();
+        QVERIFY(form->truckloadQuery()->setCurrentRow(0));
+        const QStringList texts = columnValues(form->valueQuery(), QStringLiteral("ND_VALUE"));
+        const QStringList classes = columnValues(form->valueQuery(), QStringLiteral("FEHLER"));
+        const QStringList names = columnValues(form->valueQuery(), QStringLiteral("ND_NAME"));
+        QSet<QString> coloured[4];
+        for (int i = 0; i < texts.size(); ++i)
+            coloured[classes.at(i).toInt()] << names.at(i) + QLatin1Char('=') + texts.at(i);
+
+        auto report = makeFehlerReportQuery(PrintFamily::Sawmill, m_dm->database());
+        report->setParam(QStringLiteral("FF_ID"), form->truckloadQuery()->value(QStringLiteral("FF_ID")));
+        report->open();
+        QSet<QString> listed[4];
+        for (int r = 0; r < report->rowCount(); ++r)
+            listed[report->value(r, QStringLiteral("TYP")).toInt()]
+                << report->value(r, QStringLiteral("ND_NAME")).toString() + QLatin1Char('=')
+                       + report->value(r, QStringLiteral("ND_VALUE")).toString();
+        QVERIFY(listed[1].contains(QStringLiteral("Q_FAKT_ID=nv")));
+        QCOMPARE(listed[1], coloured[1]);
+        QCOMPARE(listed[2] + listed[3], coloured[2] + coloured[3]);
+        for (const QString &row : listed[2])
+            QVERIFY2(row.endsWith(QLatin1String("=NV")), qPrintable(row));
+        for (const QString &row : listed[3])
+            QVERIFY2(row.endsWith(QLatin1String("=KA")), qPrintable(row));
     }
 
     // A database from before the marker index (schema version 1) gets it when it is opened, and the

@@ -60,6 +60,11 @@ class TStaerkaklassenBearb_Form : public TRecordEditDialog
     Q_OBJECT
 public:
     explicit TStaerkaklassenBearb_Form(QWidget *parent = nullptr);
+
+protected:
+    // Refuses a class whose "Von" lies above its "Bis" or that overlaps another class; warns of a
+    // gap to a neighbouring class.
+    bool rowAcceptable() override;
 };
 
 } // namespace wzx

@@ -73,7 +73,7 @@ void TRecordEditDialog::stateChanged() { m_save->setEnabled(m_saveAlwaysEnabled 
 void TRecordEditDialog::Speichern()
 {
     // A refused row keeps the dialog open in editing state with the user's input.
-    if (editing() && !RunShowingErrors([this] { m_ds->dataSet()->post(); }))
+    if (editing() && !postAcceptedRow())
         return;
     m_closingByButton = true;
     accept();
@@ -95,10 +95,21 @@ void TRecordEditDialog::reject()
     if (!m_closingByButton && editing()) {
         if (m_otherClose == OtherClose::RefusedWhileEditing)
             return;
-        if (!RunShowingErrors([this] { m_ds->dataSet()->post(); }))
+        if (!postAcceptedRow())
             return;
     }
     QDialog::reject();
+}
+
+bool TRecordEditDialog::postAcceptedRow()
+{
+    bool accepted = false;
+    return RunShowingErrors([this, &accepted] {
+               accepted = rowAcceptable();
+               if (accepted)
+                   m_ds->dataSet()->post();
+           })
+        && accepted;
 }
 
 TDBEdit *TRecordEditDialog::addEdit(const QString &label, const QString &fieldName)
