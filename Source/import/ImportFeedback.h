@@ -9,6 +9,9 @@
 
 namespace wzx {
 
+// The answers to the duplicate question: for this truckload, or for it and every later one of the run.
+enum class DuplicateAnswer { Replace, Keep, ReplaceAll, KeepAll };
+
 class ImportFeedback
 {
 public:
@@ -18,6 +21,12 @@ public:
     virtual bool askImportFolder(const QString &question);
     // "Fuhr Nummer ... übernommen.\nSollen die alte Daten gelöscht werden?"; true for "Ja" (replace).
     virtual bool askReplaceDuplicate(const QString &question);
+    // The same question with "Ja, alle" and "Nein, alle" besides; an answer for all holds for the rest
+    // of the run. By default askReplaceDuplicate's "Ja" or "Nein" for this truckload alone.
+    virtual DuplicateAnswer askDuplicate(const QString &question)
+    {
+        return askReplaceDuplicate(question) ? DuplicateAnswer::Replace : DuplicateAnswer::Keep;
+    }
     // "Unzip fehlt...", a document that cannot be loaded, a failed run.
     virtual void showError(const QString &text);
     // A path or archive that is not imported at all and leaves no file row (not a regular file, too

@@ -48,6 +48,7 @@ bool ImportRun::run(const std::function<void()> &body)
         return false;
     }
     m_summary.clear();
+    m_notImported.clear();
     m_runId = 0;
     m_extractedFolders.clear();
     if (m_lists.errorTexts.size() < kErrorCount) {
@@ -255,13 +256,22 @@ QString ImportRun::buildSummary()
         return QString();
     QString text = QStringLiteral("Information:\n");
     int total = 0;
+    int imported = 0;
     for (const SummaryFile &file : files) {
+        // A document that could not be read is named as such, not as one of no truckloads.
+        const auto failed = m_notImported.constFind(file.fileRowId);
+        if (failed != m_notImported.cend()) {
+            text += QStringLiteral("\nDatei [") + file.fileName + QStringLiteral("] wurde nicht importiert: ") + *failed
+                    + (failed->endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+            continue;
+        }
         text += QStringLiteral("\nDatei [") + file.fileName + QStringLiteral("] wurde mit ")
                 + QString::number(file.truckloads) + QStringLiteral("-Fuhr(en) importiert.");
         total += file.truckloads;
+        ++imported;
     }
     if (files.size() > 1)
-        text += QStringLiteral("\n\nInsgesamt ") + QString::number(files.size()) + QStringLiteral("-Dateien mit ")
+        text += QStringLiteral("\n\nInsgesamt ") + QString::number(imported) + QStringLiteral("-Dateien mit ")
                 + QString::number(total) + QStringLiteral("-Fuhr(en) importiert.");
     return text;
 }

@@ -15,10 +15,12 @@
 #include "import/MeasurementRow.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace wzx {
@@ -132,7 +134,9 @@ private:
     int m_progressPosition = 0;
     int m_progressMaximum = 100;
     QString m_summary;
+    QHash<qint64, QString> m_notImported;   // file rows of documents that could not be read, with why
     bool m_duplicateCheck = true;
+    std::optional<bool> m_replaceEveryDuplicate;   // set by "Ja, alle" (true) or "Nein, alle" (false)
     bool m_auditEnabled = true;
     ImportLimits m_limits;
 };

@@ -53,6 +53,10 @@ public:
     {
         return ask([&] { return m_thread.m_answers.askReplaceDuplicate(question); });
     }
+    DuplicateAnswer askDuplicate(const QString &question) override
+    {
+        return ask([&] { return m_thread.m_answers.askDuplicate(question); });
+    }
     void showError(const QString &text) override { tell([&] { m_thread.m_answers.showError(text); }); }
     void reportSkipped(const QString &text) override { tell([&] { m_thread.m_answers.reportSkipped(text); }); }
     void showSummary(const QString &text) override { tell([&] { m_thread.m_answers.showSummary(text); }); }
@@ -126,9 +130,9 @@ private:
             std::rethrow_exception(failure);
     }
     template <typename Question>
-    bool ask(Question question)
+    auto ask(Question question)
     {
-        bool answer = false;
+        decltype(question()) answer{};
         onOwnerThread([&] { answer = question(); });
         return answer;
     }

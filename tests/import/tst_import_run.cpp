@@ -89,6 +89,69 @@ private slots:
         QTest::newRow("no answer declines")
             << QStringList{"B"} << QStringList{"B", "E"} << QList<bool>{} << 1 << QStringList{"B", "E"} << 1;
     }
+    // "Ja, alle" and "Nein, alle" answer the question for the rest of the run: a document of 30
+    // truckloads that are all stored already is answered once. The question names the stored
+    // truckload's file and customer.
+    void duplicatesAnsweredForAll_data()
+    {
+        QTest::addColumn<QList<int>>("answers");   // DuplicateAnswer
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("imported");
+        const auto answers = [](std::initializer_list<DuplicateAnswer> list) {
+            QList<int> values;
+            for (DuplicateAnswer a : list)
+                values << int(a);
+            return values;
+        };
+        QTest::newRow("Ja, alle") << answers({DuplicateAnswer::ReplaceAll}) << 1 << 30;
+        QTest::newRow("Nein, alle") << answers({DuplicateAnswer::KeepAll}) << 1 << 0;
+        QTest::newRow("Ja, then Nein, alle") << answers({DuplicateAnswer::Replace, DuplicateAnswer::KeepAll}) << 2 << 1;
+        QTest::newRow("Nein, then Ja, alle") << answers({DuplicateAnswer::Keep, DuplicateAnswer::ReplaceAll}) << 2 << 29;
+    }
+    void duplicatesAnsweredForAll()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, questions);
+        QFETCH(int, imported);
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        installTestTexts(*dm);
+        QTemporaryDir docs;
+        QStringList numbers;
+        for (int i = 1; i <= 30; ++i)
+            numbers << QStringLiteral("N-%1").arg(i);
+        QString first = writeDocument(docs.path(), QStringLiteral("first.xml"), numbers);
+        {
+            QFile doc(first);
+            QVERIFY(doc.open(QIODevice::ReadWrite));
+            QByteArray xml = doc.readAll().replace("</KA>", "</KA><KKU><KU_NAME>Sägewerk Huber</KU_NAME></KKU>");
+            doc.resize(0);
+            doc.write(xml);
+        }
+        {
+            RecordingFeedback feedback;
+            ImportRun earlier(*dm, feedback);
+            earlier.setClock([this] { return fixedTime(); });
+            QVERIFY(earlier.run([&] { earlier.ImportFile(first); }));
+        }
+        RecordingFeedback feedback;
+        for (int a : answers)
+            feedback.duplicateChoices.enqueue(DuplicateAnswer(a));
+        ImportRun run(*dm, feedback);
+        run.setClock([this] { return fixedTime(); });
+        QVERIFY(run.run([&] { run.ImportFile(writeDocument(docs.path(), QStringLiteral("second.xml"), numbers)); }));
+        QCOMPARE(feedback.questions.size(), questions);
+        QCOMPARE(feedback.questions.first(),
+                 QStringLiteral("Fuhr Nummer N-1 wurde am 05.03.2024 13:45 übernommen.\n"
+                                "Gespeichert mit der Datei [first.xml], Kunde: Sägewerk Huber\n"
+                                "Sollen die alte Daten gelöscht werden?"));
+        QCOMPARE(feedback.summaries.size(), 1);
+        QCOMPARE(feedback.summaries.first(),
+                 QStringLiteral("Information:\n\nDatei [second.xml] wurde mit %1-Fuhr(en) importiert.").arg(imported));
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
+    }
+
     void duplicates()
     {
         QFETCH(QStringList, first);
@@ -117,8 +180,9 @@ private slots:
         QCOMPARE(feedback.questions.size(), 1 + questions);   // the folder question comes first
         if (questions > 0)
             QCOMPARE(feedback.questions.at(1),
-                     QStringLiteral("Fuhr Nummer %1 wurde am 05.03.2024 13:45 übernommen.\nSollen die alte Daten gelöscht werden?")
-                         .arg(second.first().trimmed()));
+                     QStringLiteral("Fuhr Nummer %1 wurde am 05.03.2024 13:45 übernommen.\nGespeichert mit der Datei [%2]\n"
+                                    "Sollen die alte Daten gelöscht werden?")
+                         .arg(second.first().trimmed(), first.isEmpty() ? QStringLiteral("second.xml") : QStringLiteral("first.xml")));
         QCOMPARE(truckloadNumbers(dm->database()), stored);
         QCOMPARE(feedback.summaries.size(), 1);
         QCOMPARE(feedback.summaries.first(),

@@ -18,9 +18,11 @@
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
 #include "ui/widgets/DockedView.h"
+#include "ui/widgets/MessageDialogs.h"
 #include "views/widgets/CheckForm.h"
 #include "views/widgets/WindowImportFeedback.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -441,6 +444,51 @@ private slots:
         QCOMPARE(m_dialogs->busyDepth, 0);
     }
 
+    // A document of 30 truckloads that are all stored already: the real question dialog names the
+    // stored file, offers "Ja, alle" beside "Ja" and "Nein" with "Nein" as its default, and one click
+    // on "Ja, alle" answers all 30.
+    void thirtyDuplicatesAnsweredWithOneClick()
+    {
+        const QString path = writeDocument(QStringLiteral("thirty.xml"), threeTruckloads(QStringLiteral("T"), 30, 1));
+        QVERIFY(importDirect(path));
+        DialogInteraction dialogs;
+        ScopedUserInteraction real(&dialogs);
+        TCheck_Form::setFileChooser([&path](QWidget *) { return path; });
+        TCheck_Form form;
+        form.show();
+        QStringList asked;
+        QString defaultAnswer;
+        QStringList captions;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked << box->text();
+            const bool duplicate = box->text().startsWith(QStringLiteral("Fuhr Nummer"));
+            if (duplicate) {
+                for (QAbstractButton *b : box->buttons())
+                    captions << b->text();
+                defaultAnswer = box->defaultButton() ? box->defaultButton()->text() : QString();
+            }
+            const QString wanted = duplicate ? QStringLiteral("Ja, alle") : QStringLiteral("Nein");
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == wanted)
+                    b->click();
+        });
+        poll.start();
+        form.StartImport();
+        poll.stop();
+        QCOMPARE(asked.size(), 2);   // the folder question, then one duplicate question
+        QVERIFY2(asked.at(1).startsWith(QStringLiteral("Fuhr Nummer T1 wurde am ")), qPrintable(asked.at(1)));
+        QVERIFY2(asked.at(1).contains(QStringLiteral("Gespeichert mit der Datei [thirty.xml]")), qPrintable(asked.at(1)));
+        QCOMPARE(captions, (QStringList{"Ja", "Nein", "Ja, alle", "Nein, alle"}));
+        QCOMPARE(defaultAnswer, QStringLiteral("Nein"));
+        QCOMPARE(m_summaries, QStringList{QStringLiteral("Information:\n\nDatei [thirty.xml] wurde mit 30-Fuhr(en) importiert.")});
+        QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
+    }
+
     // "Abbrechen" during a run leaves the database file as it was, byte for byte.
     void cancelledRunLeavesDatabaseUnchanged()
     {
@@ -728,11 +776,16 @@ private slots:
         }
         QCOMPARE(m_dialogs->questions.size(), dropped ? 0 : 1);
         QCOMPARE(m_dialogs->errors.size(), 1);
-        QVERIFY(m_dialogs->errors.constFirst().contains(QStringLiteral("b_broken.xml")) || m_dialogs->errors.constFirst().contains(QStringLiteral("Zeile")));
+        // The broken document: not imported, with the reason in German alone (no parser detail).
+        QCOMPARE(m_dialogs->errors.constFirst(),
+                 QStringLiteral("Die Datei %1 wurde nicht importiert: Zeile 1, Spalte 10: Start- und End-Tag passen nicht zusammen")
+                     .arg(broken));
         QCOMPARE(m_summaries.size(), 1);
-        QVERIFY2(m_summaries.constFirst().endsWith(QStringLiteral("Insgesamt 3-Dateien mit 6-Fuhr(en) importiert.")),
+        QVERIFY2(m_summaries.constFirst().endsWith(QStringLiteral("Insgesamt 2-Dateien mit 6-Fuhr(en) importiert.")),
                  qPrintable(m_summaries.constFirst()));
-        QVERIFY(m_summaries.constFirst().contains(QStringLiteral("Datei [b_broken.xml] wurde mit 0-Fuhr(en) importiert.")));
+        QVERIFY2(m_summaries.constFirst().contains(QStringLiteral(
+                     "Datei [b_broken.xml] wurde nicht importiert: Zeile 1, Spalte 10: Start- und End-Tag passen nicht zusammen.")),
+                 qPrintable(m_summaries.constFirst()));
         // The file list of the new run names the broken document with its error.
         QCOMPARE(form.fileQuery()->recordCount(), 3);
         QVERIFY(form.fileQuery()->locate(QStringLiteral("FF_FILENAME"), QStringLiteral("b_broken.xml")));

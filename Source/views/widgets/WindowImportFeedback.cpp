@@ -43,6 +43,16 @@ bool WindowImportFeedback::askImportFolder(const QString &question) { return Ask
 
 bool WindowImportFeedback::askReplaceDuplicate(const QString &question) { return AskQuestion(question); }
 
+DuplicateAnswer WindowImportFeedback::askDuplicate(const QString &question)
+{
+    static const DuplicateAnswer byIndex[] = {DuplicateAnswer::Replace, DuplicateAnswer::Keep,
+                                              DuplicateAnswer::ReplaceAll, DuplicateAnswer::KeepAll};
+    const int chosen = AskChoice(question, {QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("Ja, alle"),
+                                            QStringLiteral("Nein, alle")},
+                                 1);
+    return chosen >= 0 && chosen < 4 ? byIndex[chosen] : DuplicateAnswer::Keep;
+}
+
 void WindowImportFeedback::showError(const QString &text) { ShowErrorMessage(text); }
 
 void WindowImportFeedback::reportSkipped(const QString &text) { showError(text); }

@@ -28,6 +28,8 @@ public:
 
     bool askImportFolder(const QString &question) override;
     bool askReplaceDuplicate(const QString &question) override;
+    // "Ja", "Nein", "Ja, alle", "Nein, alle"; "Nein" is the default button.
+    DuplicateAnswer askDuplicate(const QString &question) override;
     void showError(const QString &text) override;
     void reportSkipped(const QString &text) override;
     void showSummary(const QString &text) override;
