@@ -9,6 +9,7 @@
 #include "import/XmlLoad.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace wzx {
@@ -49,6 +50,10 @@ void ImportRun::ImportFile(const QString &path)
     m_validation->startDocument();
     m_fileName = readableFileName(QFileInfo(path).fileName());
     m_family = FormatFamily::Undecided;
+    ++m_run.document;
+    m_run.documents = std::max(m_run.documents, m_run.document);
+    m_run.truckload = m_run.truckloads = 0;
+    m_feedback.setRunProgress(m_run);
     m_store->savepoint();
     LoadedDocument loaded;
     try {
@@ -107,12 +112,18 @@ void ImportRun::readDocument(const QString &fileName, LoadedDocument &loaded)
     m_validation->CheckFileName(fromUtf8(m_dateinameResult), fileName, m_node->values.back(), m_node->dataError);
     ReadNode(dn, DocumentTailTable(), false);
 
+    m_run.truckloads = 0;
+    for (pugi::xml_node child = dn.child("DS"); child; child = child.next_sibling("DS"))
+        ++m_run.truckloads;
     int index = 0;
     for (pugi::xml_node child = dn.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        if (std::strcmp(child.name(), "DS") == 0)
+        if (std::strcmp(child.name(), "DS") == 0) {
+            ++m_run.truckload;
+            m_feedback.setRunProgress(m_run);
             readTruckload(dn, child, index);
+        }
         ++index;
     }
 }

@@ -49,6 +49,7 @@ bool ImportRun::run(const std::function<void()> &body)
     }
     m_summary.clear();
     m_notImported.clear();
+    m_run = {};
     m_runId = 0;
     m_extractedFolders.clear();
     if (m_lists.errorTexts.size() < kErrorCount) {
@@ -107,11 +108,13 @@ void ImportRun::ImportChoice(const QString &chosenPath)
     setProgress(0, m_progressMaximum);
     if (m_feedback.askImportFolder(QStringLiteral("Wollen Sie alle XML- und ZIP-Dateien in diesem Verzeichnis importieren?"))) {
         const QString folder = QFileInfo(chosenPath).absolutePath();
+        m_run.documents += plannedDocuments(folder, true);
         ImportFolderArchives(folder);
         ImportFolderXml(folder);
         return;
     }
     const QString extension = QStringLiteral(".") + QFileInfo(chosenPath).suffix().toLower();
+    m_run.documents += 1;
     if (extension == QLatin1String(".xml"))
         ImportFile(chosenPath);
     else if (extension == QLatin1String(".zip"))
@@ -120,6 +123,8 @@ void ImportRun::ImportChoice(const QString &chosenPath)
 
 void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
 {
+    for (const QString &path : paths)
+        m_run.documents += plannedDocuments(path, folderOfFiles);
     for (const QString &path : paths) {
         const QFileInfo info(path);
         const QString extension = info.suffix().toLower();
@@ -147,6 +152,17 @@ QStringList folderEntries(const QString &folder, const QString &extension)
     return localFolderEntries(folder, extension);
 }
 } // namespace
+
+int ImportRun::plannedDocuments(const QString &path, bool folderOfFiles)
+{
+    const QFileInfo info(path);
+    if (isLocalFolder(path) || folderOfFiles) {
+        const QString folder = isLocalFolder(path) ? info.absoluteFilePath() : info.absolutePath();
+        return int(folderEntries(folder, QStringLiteral(".xml")).size() + folderEntries(folder, QStringLiteral(".zip")).size());
+    }
+    const QString extension = info.suffix().toLower();
+    return extension == QLatin1String("xml") || extension == QLatin1String("zip") ? 1 : 0;
+}
 
 bool ImportRun::refuseUnreadable(const QString &path)
 {
@@ -187,6 +203,8 @@ void ImportRun::ImportArchive(const QString &zipPath)
     m_extractedFolders << folder;
     const bool extracted = ExtractArchive(zipPath, folder);
     setProgress(0, 100);
+    // The archive counted as one document until its documents were known.
+    m_run.documents += (extracted ? int(m_extractedXml.size()) : 0) - 1;
     if (!extracted) {
         // What a refused or failed extraction wrote is removed; a successful one stays in Temp/.
         QDir(folder).removeRecursively();

@@ -131,6 +131,9 @@ private:
     std::string m_dateinameResult;     // DATEINAME as compared with the file name
     QStringList m_extractedXml;        // documents of the archive extracted last
     QStringList m_extractedFolders;    // Temp folders of this run's archives, removed when it rolls back
+    RunProgress m_run;                 // documents and truckloads of the run, for the caller
+    // Counts the documents a path will bring (a folder's documents and archives, an archive as one).
+    static int plannedDocuments(const QString &path, bool folderOfFiles);
     int m_progressPosition = 0;
     int m_progressMaximum = 100;
     QString m_summary;

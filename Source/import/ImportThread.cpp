@@ -43,6 +43,7 @@ public:
     {
         m_sinceStatus.start();
         m_sinceProgress.start();
+        m_sinceRun.start();
     }
 
     bool askImportFolder(const QString &question) override
@@ -81,12 +82,20 @@ public:
         if (visibilityChanged || m_sinceProgress.elapsed() >= kIntervalMs)
             flushProgress();
     }
+    void setRunProgress(const RunProgress &progress) override
+    {
+        m_run = progress;
+        m_runPending = true;
+        if (m_sinceRun.elapsed() >= kIntervalMs)
+            flushRun();
+    }
     bool cancelRequested() override { return m_thread.cancelRequested(); }
 
     void flush()
     {
         flushStatus();
         flushProgress();
+        flushRun();
     }
 
 private:
@@ -100,6 +109,13 @@ private:
             m_statusPending[i] = false;
         }
         m_sinceStatus.restart();
+    }
+    void flushRun()
+    {
+        if (m_runPending)
+            emit m_thread.runProgressChanged(m_run.document, m_run.documents, m_run.truckload, m_run.truckloads);
+        m_runPending = false;
+        m_sinceRun.restart();
     }
     void flushProgress()
     {
@@ -151,6 +167,9 @@ private:
     bool m_progressPending = false;
     QElapsedTimer m_sinceStatus;
     QElapsedTimer m_sinceProgress;
+    RunProgress m_run;
+    bool m_runPending = false;
+    QElapsedTimer m_sinceRun;
 };
 
 ImportThread::ImportThread(QString databasePath, ImportLists lists, ImportRequest request, ImportFeedback &answers,

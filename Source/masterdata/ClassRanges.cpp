@@ -20,10 +20,6 @@ QString bound(double value)
     return german.toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString described(const DiameterClass &c)
-{
-    return QStringLiteral("\"%1\" (%2 bis %3)").arg(c.name, bound(c.from), bound(c.to));
-}
 
 // The whole centimetres strictly between a lower class's "Bis" and an upper class's "Von".
 std::optional<std::pair<double, double>> wholeCentimetresBetween(double lowerTo, double upperFrom)
@@ -36,6 +32,11 @@ std::optional<std::pair<double, double>> wholeCentimetresBetween(double lowerTo,
 }
 
 } // namespace
+
+QString describedClass(const DiameterClass &c)
+{
+    return QStringLiteral("\"%1\" (%2 bis %3)").arg(c.name, bound(c.from), bound(c.to));
+}
 
 ClassRangeCheck checkClassRange(const DiameterClass &edited, const QList<DiameterClass> &others)
 {
@@ -53,7 +54,7 @@ ClassRangeCheck checkClassRange(const DiameterClass &edited, const QList<Diamete
             result.refusal = QStringLiteral("Die Stärkeklasse %1 überschneidet sich mit der Stärkeklasse %2: "
                                             "Stämme in beiden Bereichen würden doppelt gezählt. "
                                             "Die Stärkeklasse wird nicht gespeichert.")
-                                 .arg(described(edited), described(other));
+                                 .arg(describedClass(edited), describedClass(other));
             return result;
         }
         if (other.to < edited.from && (!below || other.to > below->to))
@@ -71,7 +72,7 @@ ClassRangeCheck checkClassRange(const DiameterClass &edited, const QList<Diamete
             : QStringLiteral("%1 bis %2 cm").arg(bound(between->first), bound(between->second));
         return QStringLiteral("Zwischen der Stärkeklasse %1 und der Stärkeklasse %2 liegt eine Lücke: "
                               "Stämme mit %3 gehören zu keiner Stärkeklasse.")
-            .arg(described(lower), described(upper), range);
+            .arg(describedClass(lower), describedClass(upper), range);
     };
     if (below)
         gaps << gapText(*below, edited);

@@ -21,6 +21,9 @@ struct ClassRangeCheck
     QString gap;
 };
 
+// A class as the messages name it: "4" (40 bis 49,99).
+QString describedClass(const DiameterClass &c);
+
 ClassRangeCheck checkClassRange(const DiameterClass &edited, const QList<DiameterClass> &others);
 
 // Every stored class but the one with that key (a null key: every class). A missing bound reads 0.

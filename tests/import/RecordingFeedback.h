@@ -37,6 +37,9 @@ public:
             files << text;
     }
 
+    void setRunProgress(const RunProgress &progress) override { runProgress << progress.text(); }
+
+    QStringList runProgress;
     QQueue<bool> folderAnswers;
     QQueue<bool> duplicateAnswers;
     QQueue<DuplicateAnswer> duplicateChoices;

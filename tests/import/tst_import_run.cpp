@@ -152,6 +152,55 @@ private slots:
         QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
     }
 
+    // Where a run stands: document n of the documents known (an archive counts once until opened),
+    // truckload n of the document's; the time still needed once enough of the run is done.
+    void runProgressOverDocumentsAndArchives()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        installTestTexts(*dm);
+        QTemporaryDir docs;
+        QDir().mkpath(docs.filePath(QStringLiteral("in")));
+        writeDocument(docs.filePath(QStringLiteral("in")), QStringLiteral("a.xml"), {"A-1", "A-2", "A-3"});
+        QTemporaryDir zipped;
+        const QString b = writeDocument(zipped.path(), QStringLiteral("b.xml"), {"B-1"});
+        const QString c = writeDocument(zipped.path(), QStringLiteral("c.xml"), {"C-1", "C-2"});
+        QFile bf(b), cf(c);
+        QVERIFY(bf.open(QIODevice::ReadOnly) && cf.open(QIODevice::ReadOnly));
+        QVERIFY(writeZip(docs.filePath(QStringLiteral("in/z.zip")), {{"b.xml", bf.readAll()}, {"c.xml", cf.readAll()}}));
+        RecordingFeedback feedback;
+        ImportRun run(*dm, feedback);
+        QVERIFY(run.run([&] { run.ImportPaths({docs.filePath(QStringLiteral("in"))}, false); }));
+        // Archives first: the archive's two documents take its one place (two planned, three known once
+        // it is open), then the folder's document.
+        QCOMPARE(feedback.runProgress,
+                 QStringList({"Datei 1 von 3", "Datei 1 von 3, Fuhre 1 von 1", "Datei 2 von 3", "Datei 2 von 3, Fuhre 1 von 2",
+                              "Datei 2 von 3, Fuhre 2 von 2", "Datei 3 von 3", "Datei 3 von 3, Fuhre 1 von 3",
+                              "Datei 3 von 3, Fuhre 2 von 3", "Datei 3 von 3, Fuhre 3 von 3"}));
+    }
+    void remainingTime_data()
+    {
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("too early") << qint64(1500) << 0.5 << QString();
+        QTest::newRow("too little done") << qint64(60000) << 0.01 << QString();
+        QTest::newRow("half in ten seconds") << qint64(10000) << 0.5 << "noch etwa 10 Sekunden";
+        QTest::newRow("a quarter in a minute") << qint64(60000) << 0.25 << "noch etwa 3 Minuten";
+        QTest::newRow("almost a minute") << qint64(58000) << 0.5 << "noch etwa 1 Minute";
+        QTest::newRow("done") << qint64(60000) << 1.0 << QString();
+    }
+    void remainingTime()
+    {
+        QFETCH(qint64, elapsedMs);
+        QFETCH(double, fraction);
+        QFETCH(QString, text);
+        QCOMPARE(remainingTimeText(elapsedMs, fraction), text);
+        // Half of the second of four documents is three eighths of the run.
+        QCOMPARE(RunProgress({2, 4, 3, 4}).fraction(), 0.375);
+    }
+
     void duplicates()
     {
         QFETCH(QStringList, first);

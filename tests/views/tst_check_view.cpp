@@ -478,8 +478,24 @@ private slots:
                     b->click();
         });
         poll.start();
+        // The summary comes once the progress and "Abbrechen" are gone; the window on top said where the
+        // run stood.
+        auto *progressWindow = qobject_cast<ImportProgressWindow *>(form.cancelButton()->window());
+        QVERIFY(progressWindow);
+        QStringList shownWithSummary;
+        WindowImportFeedback::setSummaryDisplay([&](QWidget *, const QString &text) {
+            m_summaries << text;
+            if (progressWindow->isVisible())
+                shownWithSummary << QStringLiteral("progress window");
+            if (form.progressBar()->isVisible())
+                shownWithSummary << QStringLiteral("progress bar");
+            if (form.cancelButton()->isVisible())
+                shownWithSummary << QStringLiteral("Abbrechen");
+        });
         form.StartImport();
         poll.stop();
+        QCOMPARE(shownWithSummary, QStringList());
+        QCOMPARE(progressWindow->runProgressText(), QStringLiteral("Datei 1 von 1, Fuhre 30 von 30"));
         QCOMPARE(asked.size(), 2);   // the folder question, then one duplicate question
         QVERIFY2(asked.at(1).startsWith(QStringLiteral("Fuhr Nummer T1 wurde am ")), qPrintable(asked.at(1)));
         QVERIFY2(asked.at(1).contains(QStringLiteral("Gespeichert mit der Datei [thirty.xml]")), qPrintable(asked.at(1)));

@@ -60,6 +60,15 @@ void TStaerkaklassen_Form::done(int result)
 
 TRecordEditDialog *TStaerkaklassen_Form::createEditDialog() { return new TStaerkaklassenBearb_Form(this); }
 
+QString TStaerkaklassen_Form::deleteQuestion() const
+{
+    const DiameterClass current{query()->value(QStringLiteral("STK_NAME")).toString(),
+                                query()->value(QStringLiteral("STK_VON")).toDouble(),
+                                query()->value(QStringLiteral("STK_BIS")).toDouble()};
+    return QStringLiteral("Die Stärkeklasse %1 wird gelöscht.\n").arg(describedClass(current))
+           + QStringLiteral("Sind Sie sicher?");
+}
+
 QValidator::State ClassNameValidator::validate(QString &input, int &pos) const
 {
     QString kept;

@@ -66,6 +66,7 @@ public:
     void ShowAbout();
     void OpenUserManual();
     void EmptyDatabase();
+    void RestoreBackup();
 
     // ViewHost
     void viewCommandsChanged() override { UpdateActions(); }
