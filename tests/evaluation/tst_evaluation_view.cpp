@@ -686,13 +686,34 @@ private slots:
         TAnalyse_Form view;
         view.show();
         filterBy(view, QDate(2024, 1, 1), QDate(2026, 3, 31));
-        QString question;
-        whenModalShows<QMessageBox>([&](QMessageBox *box) {
-            question = box->text();
-            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        // The question, then (after "Ja") where the backup copy is.
+        QStringList texts;
+        QString defaultAnswer;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &view, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts << box->text();
+            if (texts.size() == 1)
+                defaultAnswer = box->defaultButton() ? box->defaultButton()->text() : QString();
+            const QString wanted = texts.size() > 1 ? QStringLiteral("OK") : yes ? QStringLiteral("Ja") : QStringLiteral("Nein");
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == wanted)
+                    b->click();
         });
+        poll.start();
         menuEntry(view, "Datenbankentleeren1")->trigger();
-        QCOMPARE(question, QStringLiteral("Sind Sie sicher?"));
+        poll.stop();
+        QCOMPARE(texts.value(0), QStringLiteral("Das Entleeren löscht 9 Fuhren aus 5 Importdateien; Stammdaten, Codelisten "
+                                                "und Einstellungen bleiben. Vorher wird eine Sicherungskopie angelegt.\n"
+                                                "Sind Sie sicher?"));
+        QCOMPARE(defaultAnswer, QStringLiteral("Nein"));
+        QCOMPARE(texts.size(), yes ? 2 : 1);
+        if (yes)
+            QVERIFY2(texts.at(1).contains(m_folder->databasePath() + QLatin1Char('_')) && texts.at(1).contains("Sicherung wiederherstellen"),
+                     qPrintable(texts.at(1)));
         const int truckloads = scalar(db(), "select count(1) from WZXFILE where FF_ID<>FF_FF_ID").toInt();
         QCOMPARE(truckloads, yes ? 0 : 9);
         QCOMPARE(QFile::exists(m_folder->databasePath() + QLatin1Char('_')), yes);

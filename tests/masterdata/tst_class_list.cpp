@@ -304,7 +304,9 @@ private slots:
         QCOMPARE(list->query()->recordCount(), rows + 1);
         answers.answers << false;
         form.findChild<QAction *>(QStringLiteral("Del_Action"))->trigger();
-        QCOMPARE(answers.questions, QStringList{QStringLiteral("Sind Sie sicher?")});
+        // The question names the class that would go.
+        QCOMPARE(answers.questions,
+                 QStringList{QStringLiteral("Die Stärkeklasse \"Neu9\" (1000 bis 1200) wird gelöscht.\nSind Sie sicher?")});
         // Docking another view frees the list, which rebuilds the views first.
         form.NavigateTo(QStringLiteral("Konfiguration.Firmeneinstellungen"), -1);
         QVERIFY(viewColumns(m_dm, QStringLiteral("xFPQUAL")).contains(QStringLiteral("fm_Neu9")));
@@ -319,7 +321,8 @@ private slots:
         QPointer<QWidget> before = form.dockedView()->viewWidget();
         answers.answers << true;
         form.findChild<QAction *>(QStringLiteral("Datenbankentleeren1"))->trigger();
-        QCOMPARE(answers.questions, QStringList{QStringLiteral("Sind Sie sicher?")});
+        QCOMPARE(answers.questions.size(), 1);
+        QVERIFY(answers.questions.first().endsWith(QStringLiteral("\nSind Sie sicher?")));
         QVERIFY(answers.errors.isEmpty());
         QVERIFY(!before);
         QCOMPARE(form.dockedViewName(), QStringLiteral("Stärkeklassen"));

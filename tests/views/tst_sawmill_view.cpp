@@ -453,7 +453,10 @@ private slots:
 
         m_answers->answers << false;
         view.deleteRecord();
-        QCOMPARE(m_answers->questions, QStringList{"Sind Sie sicher?"});
+        // The question names the file, its customers and its truckloads: the row of one customer deletes
+        // the other's too.
+        QCOMPARE(m_answers->questions, QStringList{"Die Datei [saege_a.xml] wird mit allen 3 Fuhren gelöscht "
+                                                   "(Kunden: Holz Maier, Sägewerk Öhler).\nSind Sie sicher?"});
         QCOMPARE(scalar(db(), count, {{"F", file}}).toInt(), 4);
 
         files->setCurrentRow(1);
