@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <exception>
+#include <type_traits>
 
 namespace wzx {
 
@@ -146,9 +147,9 @@ private:
             std::rethrow_exception(failure);
     }
     template <typename Question>
-    auto ask(Question question)
+    std::invoke_result_t<Question> ask(Question question)
     {
-        decltype(question()) answer{};
+        std::invoke_result_t<Question> answer{};
         onOwnerThread([&] { answer = question(); });
         return answer;
     }

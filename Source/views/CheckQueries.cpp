@@ -64,7 +64,7 @@ QStringList nodeList(const Filters &filters)
         lines << QStringLiteral("and (N_DATAERROR=1 or N_ERROR<>'')");
     else if (filters.nurNvKa)
         lines << QStringLiteral("and exists (select 1 from NODEDATA where NODEDATA.ND_N_ID=NODE.N_ID and ")
-                     + anyMarkerCondition() + QLatin1Char(')');
+                     + views::anyMarkerCondition() + QLatin1Char(')');
     lines << QStringLiteral("order by N_ID asc");
     return lines;
 }
@@ -81,7 +81,7 @@ QStringList valueList(const Filters &filters)
     if (filters.nurFehler)
         where = QStringLiteral("where ND_ERROR<>'' and ");
     else if (filters.nurNvKa)
-        where = QStringLiteral("where ") + anyMarkerCondition() + QStringLiteral(" and ");
+        where = QStringLiteral("where ") + views::anyMarkerCondition() + QStringLiteral(" and ");
     if (filters.alle) {
         lines << QStringLiteral("select NODEDATA.* from (NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID)")
               << where + QStringLiteral("N_FF_ID=:XFF_ID")
