@@ -11,6 +11,8 @@
 #include "shell/widgets/WzxApplication.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -73,9 +75,19 @@ int main(int argc, char **argv)
                 // WZX_SCREENSHOT_TAB names a tab of the docked view (caption or page name) to picture.
                 showTabForScreenshot(mainForm, qEnvironmentVariable("WZX_SCREENSHOT_TAB"));
                 QTimer::singleShot(500, &mainForm, [&mainForm, file] {
-                    mainForm.grab().save(file);
+                    // A question or message on top is the picture; Escape then gives its safe answer.
+                    if (QWidget *modal = QApplication::activeModalWidget()) {
+                        modal->grab().save(file);
+                        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QApplication::sendEvent(modal, &escape);
+                    } else {
+                        mainForm.grab().save(file);
+                    }
                     mainForm.close();
                 });
+                // WZX_SCREENSHOT_ACTION names a menu entry to choose first (its question is pictured).
+                if (QAction *action = mainForm.findChild<QAction *>(qEnvironmentVariable("WZX_SCREENSHOT_ACTION")))
+                    action->trigger();
             });
         }
         result = app.exec();
