@@ -50,6 +50,7 @@ bool ImportRun::run(const std::function<void()> &body)
     m_summary.clear();
     m_notImported.clear();
     m_run = {};
+    m_replaceEveryDuplicate.reset();
     m_runId = 0;
     m_extractedFolders.clear();
     if (m_lists.errorTexts.size() < kErrorCount) {
