@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -78,6 +79,11 @@ int main(int argc, char **argv)
                     // A question or message on top is the picture; Escape then gives its safe answer.
                     if (QWidget *modal = QApplication::activeModalWidget()) {
                         modal->grab().save(file);
+                        // A window of its own behind the question (the import's progress) beside it.
+                        QWidget *behind = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+                        if (behind && behind != &mainForm)
+                            behind->grab().save(QFileInfo(file).path() + QLatin1Char('/') + QFileInfo(file).completeBaseName()
+                                                + QStringLiteral("-behind.png"));
                         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                         QApplication::sendEvent(modal, &escape);
                     } else {
