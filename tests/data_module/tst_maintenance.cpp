@@ -167,6 +167,7 @@ private slots:
                 other.setDatabaseName(backup);
                 QVERIFY(other.open());
                 QSqlQuery(other).exec("drop table WZXCHECK");
+                QSqlQuery(other).exec("PRAGMA journal_mode=DELETE");   // a file of its own, as a backup is
                 other.close();
             } else {
                 QFile damaged(backup);
