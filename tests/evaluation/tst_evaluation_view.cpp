@@ -20,6 +20,7 @@
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/Report.h"
 #include "shell/widgets/MainForm.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/ScriptedInteraction.h"
 #include "ui/widgets/MessageDialogs.h"
 #include "views/SawmillTestData.h"
@@ -687,25 +688,14 @@ private slots:
         view.show();
         filterBy(view, QDate(2024, 1, 1), QDate(2026, 3, 31));
         // The question, then (after "Ja") where the backup copy is.
-        QStringList texts;
-        QString defaultAnswer;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, &view, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            texts << box->text();
-            if (texts.size() == 1)
-                defaultAnswer = box->defaultButton() ? box->defaultButton()->text() : QString();
-            const QString wanted = texts.size() > 1 ? QStringLiteral("OK") : yes ? QStringLiteral("Ja") : QStringLiteral("Nein");
-            for (QAbstractButton *b : box->buttons())
-                if (b->text() == wanted)
-                    b->click();
+        std::optional<MessageBoxAnswers> boxes(std::in_place, [yes](const QString &text) {
+            return text.endsWith(QStringLiteral("Sind Sie sicher?")) ? (yes ? QStringLiteral("Ja") : QStringLiteral("Nein"))
+                                                                    : QStringLiteral("OK");
         });
-        poll.start();
         menuEntry(view, "Datenbankentleeren1")->trigger();
-        poll.stop();
+        const QStringList texts = boxes->texts();
+        const QString defaultAnswer = boxes->seen.value(0).defaultButton;
+        boxes.reset();
         QCOMPARE(texts.value(0), QStringLiteral("Das Entleeren löscht 9 Fuhren aus 5 Importdateien; Stammdaten, Codelisten "
                                                 "und Einstellungen bleiben. Vorher wird eine Sicherungskopie angelegt.\n"
                                                 "Sind Sie sicher?"));

@@ -15,6 +15,7 @@
 #include "common/ProgramPaths.h"
 #include "shell/widgets/MainForm.h"
 #include "reports/widgets/ReportPreviewForm.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
 #include "ui/widgets/DockedView.h"
@@ -456,28 +457,9 @@ private slots:
         TCheck_Form::setFileChooser([&path](QWidget *) { return path; });
         TCheck_Form form;
         form.show();
-        QStringList asked;
-        QString defaultAnswer;
-        QStringList captions;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            asked << box->text();
-            const bool duplicate = box->text().startsWith(QStringLiteral("Fuhr Nummer"));
-            if (duplicate) {
-                for (QAbstractButton *b : box->buttons())
-                    captions << b->text();
-                defaultAnswer = box->defaultButton() ? box->defaultButton()->text() : QString();
-            }
-            const QString wanted = duplicate ? QStringLiteral("Ja, alle") : QStringLiteral("Nein");
-            for (QAbstractButton *b : box->buttons())
-                if (b->text() == wanted)
-                    b->click();
+        std::optional<MessageBoxAnswers> boxes(std::in_place, [](const QString &text) {
+            return text.startsWith(QStringLiteral("Fuhr Nummer")) ? QStringLiteral("Ja, alle") : QStringLiteral("Nein");
         });
-        poll.start();
         // The summary comes once the progress and "Abbrechen" are gone; the window on top said where the
         // run stood.
         auto *progressWindow = qobject_cast<ImportProgressWindow *>(form.cancelButton()->window());
@@ -493,14 +475,15 @@ private slots:
                 shownWithSummary << QStringLiteral("Abbrechen");
         });
         form.StartImport();
-        poll.stop();
+        const QList<MessageBoxAnswers::Seen> seen = boxes->seen;
+        boxes.reset();
         QCOMPARE(shownWithSummary, QStringList());
         QCOMPARE(progressWindow->runProgressText(), QStringLiteral("Datei 1 von 1, Fuhre 30 von 30"));
-        QCOMPARE(asked.size(), 2);   // the folder question, then one duplicate question
-        QVERIFY2(asked.at(1).startsWith(QStringLiteral("Fuhr Nummer T1 wurde am ")), qPrintable(asked.at(1)));
-        QVERIFY2(asked.at(1).contains(QStringLiteral("Gespeichert mit der Datei [thirty.xml]")), qPrintable(asked.at(1)));
-        QCOMPARE(captions, (QStringList{"Ja", "Nein", "Ja, alle", "Nein, alle"}));
-        QCOMPARE(defaultAnswer, QStringLiteral("Nein"));
+        QCOMPARE(seen.size(), 2);   // the folder question, then one duplicate question
+        QVERIFY2(seen.at(1).text.startsWith(QStringLiteral("Fuhr Nummer T1 wurde am ")), qPrintable(seen.at(1).text));
+        QVERIFY2(seen.at(1).text.contains(QStringLiteral("Gespeichert mit der Datei [thirty.xml]")), qPrintable(seen.at(1).text));
+        QCOMPARE(seen.at(1).buttons, (QStringList{"Ja", "Nein", "Ja, alle", "Nein, alle"}));
+        QCOMPARE(seen.at(1).defaultButton, QStringLiteral("Nein"));
         QCOMPARE(m_summaries, QStringList{QStringLiteral("Information:\n\nDatei [thirty.xml] wurde mit 30-Fuhr(en) importiert.")});
         QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
     }
