@@ -25,7 +25,8 @@ void TCCDBGrid::createHint()
     m_hint->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid gray; }"));
     m_hint->installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
-        if (hintVisible() && focus != window()->windowHandle())
+        // The hint itself never takes the focus; should a window system hand it over, it stays.
+        if (hintVisible() && focus != window()->windowHandle() && focus != m_hint->windowHandle())
             closeHint();
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
