@@ -66,7 +66,7 @@ void ImportRun::ImportFile(const QString &path)
             m_store->setFileError(m_fileRowId, parse ? m_validation->errorText(ErrNotXml, {loaded.message})
                                                      : m_validation->errorText(ErrLoadFailed));
             m_notImported.insert(m_fileRowId, parse ? loaded.reason : loaded.message);
-            m_feedback.showError(parse ? QStringLiteral("Die Datei %1 wurde nicht importiert: %2").arg(path, loaded.reason)
+            m_feedback.showError(parse ? QStringLiteral("Die Datei %1 wurde nicht importiert: %2.").arg(path, loaded.reason)
                                        : loaded.message);
         } else {
             readDocument(m_fileName, loaded);

@@ -616,7 +616,7 @@ private slots:
             if (w->isVisible() && w->windowType() == Qt::ToolTip && w->parentWidget() == grid)
                 hint = w;
         QVERIFY(hint);
-        QCOMPARE(hint->geometry().topLeft(),
+        QCOMPARE(hint->pos(),
                  grid->view()->viewport()->mapToGlobal(grid->view()->visualRect(grid->model()->index(3, 1)).topLeft()));
         std::unique_ptr<QWidget> another;
         if (gesture == "click hint") {
