@@ -146,8 +146,7 @@ private slots:
                  QStringLiteral("Fuhr Nummer N-1 wurde am 05.03.2024 13:45 übernommen.\n"
                                 "Gespeichert mit der Datei [first.xml], Kunde: Sägewerk Huber\n"
                                 "Sollen die alte Daten gelöscht werden?"));
-        QCOMPARE(feedback.summaries.size(), 1);
-        QCOMPARE(feedback.summaries.first(),
+        QCOMPARE(run.summaryText(),
                  QStringLiteral("Information:\n\nDatei [second.xml] wurde mit %1-Fuhr(en) importiert.").arg(imported));
         QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
     }

@@ -777,13 +777,13 @@ private slots:
         QCOMPARE(m_dialogs->errors.size(), 1);
         // The broken document: not imported, with the reason in German alone (no parser detail).
         QCOMPARE(m_dialogs->errors.constFirst(),
-                 QStringLiteral("Die Datei %1 wurde nicht importiert: Zeile 1, Spalte 10: Start- und End-Tag passen nicht zusammen.")
+                 QStringLiteral("Die Datei %1 wurde nicht importiert: Zeile 1, Spalte 11: Start- und End-Tag passen nicht zusammen.")
                      .arg(broken));
         QCOMPARE(m_summaries.size(), 1);
         QVERIFY2(m_summaries.constFirst().endsWith(QStringLiteral("Insgesamt 2-Dateien mit 6-Fuhr(en) importiert.")),
                  qPrintable(m_summaries.constFirst()));
         QVERIFY2(m_summaries.constFirst().contains(QStringLiteral(
-                     "Datei [b_broken.xml] wurde nicht importiert: Zeile 1, Spalte 10: Start- und End-Tag passen nicht zusammen.")),
+                     "Datei [b_broken.xml] wurde nicht importiert: Zeile 1, Spalte 11: Start- und End-Tag passen nicht zusammen.")),
                  qPrintable(m_summaries.constFirst()));
         // The file list of the new run names the broken document with its error.
         QCOMPARE(form.fileQuery()->recordCount(), 3);

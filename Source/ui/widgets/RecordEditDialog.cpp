@@ -4,6 +4,7 @@
 #include "ui/widgets/SaveCancelBar.h"
 
 #include "data/dataset/TDataSource.h"
+#include "data/dataset/TFieldLink.h"
 #include "data/dataset/TQuery.h"
 #include "ui/widgets/DBControls.h"
 #include "ui/widgets/ErrorDisplay.h"
@@ -105,6 +106,12 @@ bool TRecordEditDialog::postAcceptedRow()
 {
     bool accepted = false;
     return RunShowingErrors([this, &accepted] {
+               // The controls hand their texts to the row first, so that the check sees what was typed
+               // (a text that does not fit its field stops here, as it would stop the post).
+               for (TDBEdit *edit : findChildren<TDBEdit *>())
+                   emit edit->link()->needCommit();
+               for (TDBMemo *memo : findChildren<TDBMemo *>())
+                   emit memo->link()->needCommit();
                accepted = rowAcceptable();
                if (accepted)
                    m_ds->dataSet()->post();
