@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace wzx {
 
@@ -15,6 +16,15 @@ public:
     // true for "Ja", false for "Nein"
     virtual bool askQuestion(const QString &text) = 0;
     virtual void showInformation(const QString &text) = 0;
+    // A question with answers of its own (button captions, in order): the index of the answer chosen.
+    // `safe` is the answer of the default button and of Escape. Without a dialog of its own, the
+    // question is asked as a yes/no question between the first two answers.
+    virtual int askChoice(const QString &text, const QStringList &answers, int safe)
+    {
+        (void)answers;
+        (void)safe;
+        return askQuestion(text) ? 0 : 1;
+    }
     // Long steps show the hourglass; calls nest.
     virtual void beginBusy() {}
     virtual void endBusy() {}
@@ -59,6 +69,15 @@ private:
 inline void ShowErrorMessage(const QString &text) { userInteraction().showErrorMessage(text); }
 inline bool AskQuestion(const QString &text) { return userInteraction().askQuestion(text); }
 inline void ShowInformation(const QString &text) { userInteraction().showInformation(text); }
+inline int AskChoice(const QString &text, const QStringList &answers, int safe)
+{
+    return userInteraction().askChoice(text, answers, safe);
+}
+// A question before something is destroyed: "Ja" or "Nein", with "Nein" the default button.
+inline bool AskBeforeDestroying(const QString &text)
+{
+    return AskChoice(text, {QStringLiteral("Ja"), QStringLiteral("Nein")}, 1) == 0;
+}
 
 // Shows the hourglass for the lifetime of the object.
 class BusyScope

@@ -15,6 +15,7 @@ struct DataChange
         ImportCommitted,    // an import run committed its files and truckloads (id: the run, FC_ID)
         ImportFileDeleted,  // an import file went with its truckloads (id: the file row, FF_ID)
         DatabaseEmptied,    // every import run went (id: 0)
+        DatabaseRestored,   // the backup copy took the database's place: anything may differ (id: 0)
     };
     Kind kind = Kind::ImportCommitted;
     qint64 id = 0;   // 0 when not known

@@ -12,6 +12,7 @@
 #include "data/dataset/TQuery.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +27,12 @@ namespace {
 // The import tables, children first: deleted in this order nothing ever points at a deleted row.
 const char *const kImportTablesChildrenFirst[] = {"PRUEFBEFUND", "PRUEFFUHRE", "XMLVERMESSIND", "XMLVERMESSSAGE",
                                                   "NODEDATA", "NODE", "WZXFILE", "WZXCHECK"};
+
+// "1 Fuhre", "3 Fuhren".
+QString countedText(qint64 n, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(QLocale(QLocale::German).toString(n), n == 1 ? one : many);
+}
 
 // Flushes a written file to the disk before it takes its place.
 bool syncFile(const QString &path)
@@ -134,11 +141,23 @@ void deleteImportData(const QSqlDatabase &db)
 
 void TMainDataModule::EmptyDatabase(const std::function<void()> &beforeClose, const std::function<void()> &afterReopen)
 {
-    if (!AskQuestion(QStringLiteral("Sind Sie sicher?")))
+    const qint64 truckloads = scalar(database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")).toLongLong();
+    const qint64 files = scalar(database(), QStringLiteral("select count(1) from WZXFILE where FF_ID=FF_FF_ID")).toLongLong();
+    const QString question = QStringLiteral("Das Entleeren löscht %1 aus %2; Stammdaten, Codelisten und Einstellungen bleiben. "
+                                            "Vorher wird eine Sicherungskopie angelegt.\n")
+                                 .arg(countedText(truckloads, QStringLiteral("Fuhre"), QStringLiteral("Fuhren")),
+                                      countedText(files, QStringLiteral("Importdatei"), QStringLiteral("Importdateien")))
+                             + QStringLiteral("Sind Sie sicher?");
+    if (!AskBeforeDestroying(question))
         return;
     const MaintenanceResult result = EmptyDatabaseWithoutQuestion(beforeClose, afterReopen);
-    if (!result.ok)
+    if (!result.ok) {
         ShowErrorMessage(result.message);
+        return;
+    }
+    ShowInformation(QStringLiteral("Die Datenbank wurde entleert. Die Sicherungskopie des vorigen Stands liegt unter\n\n[")
+                    + BackupPath()
+                    + QStringLiteral("]\n\n\"Datei, Sicherung wiederherstellen\" holt diesen Stand zurück."));
 }
 
 MaintenanceResult TMainDataModule::EmptyDatabaseWithoutQuestion(const std::function<void()> &beforeClose,

@@ -4,6 +4,8 @@
 #include "data/SqlRun.h"
 #include "data/Transaction.h"
 
+#include <QLocale>
+#include <QStringList>
 #include <QVariant>
 
 namespace wzx {
@@ -21,6 +23,35 @@ const char *const kChildrenFirst[] = {
     "delete from WZXFILE where FF_FF_ID=:F",
 };
 } // namespace
+
+QString deleteImportFileQuestion(const QSqlDatabase &db, qint64 fileId)
+{
+    const QVariantMap file{{QStringLiteral("F"), fileId}};
+    const QString name = scalar(db, QStringLiteral("select FF_FILENAME from WZXFILE where FF_ID=:F"), file).toString();
+    const qint64 truckloads
+        = scalar(db, QStringLiteral("select count(1) from WZXFILE where FF_FF_ID=:F and FF_ID<>FF_FF_ID"), file).toLongLong();
+    QStringList customers;
+    SqlRows rows = execOrThrow(db,
+                               QStringLiteral("select distinct FF_SAEGEWERK from WZXFILE where FF_FF_ID=:F and FF_ID<>FF_FF_ID "
+                                              "and FF_SAEGEWERK is not null and FF_SAEGEWERK<>'???' order by 1"),
+                               file);
+    while (rows.next())
+        customers << rows.value(0).toString();
+    QString what;
+    if (truckloads == 0) {
+        what = QStringLiteral("Die Datei [%1] wird gelöscht; sie enthält keine Fuhre.").arg(name);
+    } else {
+        const QString count = truckloads == 1 ? QStringLiteral("ihrer einen Fuhre")
+                                              : QStringLiteral("allen %1 Fuhren").arg(QLocale(QLocale::German).toString(truckloads));
+        what = QStringLiteral("Die Datei [%1] wird mit %2 gelöscht").arg(name, count);
+        if (customers.size() == 1)
+            what += QStringLiteral(" (Kunde: %1)").arg(customers.first());
+        else if (customers.size() > 1)
+            what += QStringLiteral(" (Kunden: %1)").arg(customers.join(QStringLiteral(", ")));
+        what += QLatin1Char('.');
+    }
+    return what + QLatin1Char('\n') + QStringLiteral("Sind Sie sicher?");
+}
 
 void deleteImportFile(const QSqlDatabase &db, qint64 fileId)
 {

@@ -12,4 +12,9 @@ namespace wzx {
 // transaction of its own (not inside another one); a failure rolls everything back and throws SqlError.
 void deleteImportFile(const QSqlDatabase &db, qint64 fileId);
 
+// The question before an import file is deleted: it names the file, the customers of its truckloads
+// and their number, since one row of the import list deletes the whole file with every customer's
+// truckloads. Ends with "Sind Sie sicher?".
+QString deleteImportFileQuestion(const QSqlDatabase &db, qint64 fileId);
+
 } // namespace wzx

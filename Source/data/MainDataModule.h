@@ -73,8 +73,9 @@ public:
     QString ExplanationText(const QString &name);
     int explanationQueryCount() const { return m_explanationQueries; }
 
-    // "Sind Sie sicher?", then delete every import run, back up the file to WZXReader.mdb_, compact,
-    // reopen with the connect step. beforeClose releases what holds open queries; afterReopen shows
+    // Asks, naming the truckloads and files that go ("Sind Sie sicher?", "Nein" the default), then
+    // deletes every import run, backs up the file to WZXReader.mdb_, compacts, reopens with the connect
+    // step and says where the backup is. beforeClose releases what holds open queries; afterReopen shows
     // the data again. A failed statement or reopening throws SqlError (the remaining steps do not run);
     // a failed backup or compaction is shown.
     void EmptyDatabase(const std::function<void()> &beforeClose, const std::function<void()> &afterReopen);
@@ -86,6 +87,19 @@ public:
     // leaves the file as it was and comes back in the result; nothing is shown. An open connection is
     // closed for it and opened again afterwards.
     MaintenanceResult CompactDatabaseFile();
+
+    // The backup copy that emptying writes beside the database file (DatabasePath() + "_").
+    static QString BackupPath();
+    // "Sicherung wiederherstellen": asks, naming the copy's date and truckloads ("Nein" the default),
+    // then RestoreBackupWithoutQuestion, and says how it went.
+    void RestoreBackup(const std::function<void()> &beforeClose, const std::function<void()> &afterReopen);
+    // Puts the backup copy in the database's place: the copy is checked first (a database of this
+    // program, whole, not newer than this program), then the connection closes and the engine copies the
+    // backup's pages into the database in one transaction (another program with the file open sees the
+    // change like any other; a failure leaves the database as it was), and the connection opens again
+    // with the connect step (an older copy is brought up to date). The copy stays where it is.
+    MaintenanceResult RestoreBackupWithoutQuestion(const std::function<void()> &beforeClose,
+                                                   const std::function<void()> &afterReopen);
 
     // Drops and builds the class views (xFP_HA_Q, xFPQUAL) anew from the diameter classes. First
     // classViewsAboutToChange (every view closes what reads them), then every open read of the

@@ -9,6 +9,7 @@
 #include "import/XmlLoad.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace wzx {
@@ -48,6 +49,11 @@ void ImportRun::ImportFile(const QString &path)
     yieldToCaller();
     m_validation->startDocument();
     m_fileName = readableFileName(QFileInfo(path).fileName());
+    m_family = FormatFamily::Undecided;
+    ++m_run.document;
+    m_run.documents = std::max(m_run.documents, m_run.document);
+    m_run.truckload = m_run.truckloads = 0;
+    m_feedback.setRunProgress(m_run);
     m_store->savepoint();
     LoadedDocument loaded;
     try {
@@ -56,9 +62,12 @@ void ImportRun::ImportFile(const QString &path)
         loadDocument(path, loaded, m_limits.maxDocumentBytes);
         if (loaded.failure != LoadedDocument::Failure::None) {
             const bool parse = loaded.failure == LoadedDocument::Failure::Parse;
+            // The file row keeps the parser's detail; the user is told in German why nothing was taken.
             m_store->setFileError(m_fileRowId, parse ? m_validation->errorText(ErrNotXml, {loaded.message})
                                                      : m_validation->errorText(ErrLoadFailed));
-            m_feedback.showError(parse ? path + QStringLiteral(":\n") + loaded.message : loaded.message);
+            m_notImported.insert(m_fileRowId, parse ? loaded.reason : loaded.message);
+            m_feedback.showError(parse ? QStringLiteral("Die Datei %1 wurde nicht importiert: %2.").arg(path, loaded.reason)
+                                       : loaded.message);
         } else {
             readDocument(m_fileName, loaded);
             flushNode();
@@ -73,9 +82,13 @@ void ImportRun::ImportFile(const QString &path)
         m_fileRowId = m_store->insertFileRow(m_runId, m_fileName);
         m_currentRowId = m_fileRowId;
         m_store->setFileError(m_fileRowId, m_validation->errorText(ErrLoadFailed));
+        // The family the document declared keeps it in its own list.
+        if (m_family != FormatFamily::Undecided)
+            m_store->setFamily(m_fileRowId, static_cast<int>(m_family));
         m_store->releaseSavepoint();
-        m_feedback.showError(QStringLiteral("Die Datei %1 wurde nicht importiert: das Feld %2 enthält Elemente statt eines Wertes.")
-                                 .arg(path, e.fieldName));
+        const QString reason = QStringLiteral("das Feld %1 enthält Elemente statt eines Wertes").arg(e.fieldName);
+        m_notImported.insert(m_fileRowId, reason);
+        m_feedback.showError(QStringLiteral("Die Datei %1 wurde nicht importiert: %2.").arg(path, reason));
     }
     m_texts.clear();
 }
@@ -99,12 +112,18 @@ void ImportRun::readDocument(const QString &fileName, LoadedDocument &loaded)
     m_validation->CheckFileName(fromUtf8(m_dateinameResult), fileName, m_node->values.back(), m_node->dataError);
     ReadNode(dn, DocumentTailTable(), false);
 
+    m_run.truckloads = 0;
+    for (pugi::xml_node child = dn.child("DS"); child; child = child.next_sibling("DS"))
+        ++m_run.truckloads;
     int index = 0;
     for (pugi::xml_node child = dn.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        if (std::strcmp(child.name(), "DS") == 0)
+        if (std::strcmp(child.name(), "DS") == 0) {
+            ++m_run.truckload;
+            m_feedback.setRunProgress(m_run);
             readTruckload(dn, child, index);
+        }
         ++index;
     }
 }
@@ -287,10 +306,24 @@ bool ImportRun::CheckDuplicate(const pugi::xml_node &ds)
     const std::optional<DuplicateRow> earlier = m_store->findDuplicate(number, asRead);
     if (!earlier)
         return true;
-    const QString question = QStringLiteral("Fuhr Nummer ") + fromUtf8(number) + QStringLiteral(" wurde am ")
-                             + duplicateDate(earlier->fcDatum) + QStringLiteral(" übernommen.")
-                             + QLatin1Char('\n') + QStringLiteral("Sollen die alte Daten gelöscht werden?");
-    if (!m_feedback.askReplaceDuplicate(question))
+    if (!m_replaceEveryDuplicate) {
+        // Where the stored truckload came from, so that the user can tell a resent document from
+        // another customer's truckload of the same number.
+        QString origin = QStringLiteral("Gespeichert mit der Datei [") + earlier->fileName + QLatin1Char(']');
+        // "???" is what a row holds until its customer is read: no customer to name.
+        if (!earlier->customer.isEmpty() && earlier->customer != QLatin1String("???"))
+            origin += QStringLiteral(", Kunde: ") + earlier->customer;
+        const QString question = QStringLiteral("Fuhr Nummer ") + fromUtf8(number) + QStringLiteral(" wurde am ")
+                                 + duplicateDate(earlier->fcDatum) + QStringLiteral(" übernommen.") + QLatin1Char('\n')
+                                 + origin + QLatin1Char('\n') + QStringLiteral("Sollen die alte Daten gelöscht werden?");
+        switch (m_feedback.askDuplicate(question)) {
+        case DuplicateAnswer::Replace: break;
+        case DuplicateAnswer::Keep: return false;
+        case DuplicateAnswer::ReplaceAll: m_replaceEveryDuplicate = true; break;
+        case DuplicateAnswer::KeepAll: m_replaceEveryDuplicate = false; break;
+        }
+    }
+    if (m_replaceEveryDuplicate == false)
         return false;
     m_store->deleteWzxfile(earlier->ffId);
     return true;

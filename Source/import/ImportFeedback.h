@@ -9,6 +9,27 @@
 
 namespace wzx {
 
+// Where a run stands: document n of the documents known so far (an archive counts as one until it is
+// opened), truckload n of the document's truckloads (0 of 0 before its first).
+struct RunProgress
+{
+    int document = 0;
+    int documents = 0;
+    int truckload = 0;
+    int truckloads = 0;
+    // The share of the run done, 0 to 1: whole documents, and the truckloads of the current one.
+    double fraction() const;
+    // "Datei 2 von 5, Fuhre 17 von 30" (without the truckloads before the document's first).
+    QString text() const;
+};
+
+// "noch etwa 2 Minuten" from the time a run has taken for its share done; empty while the share or the
+// time is too small to say (under 2 % or under 2 seconds).
+QString remainingTimeText(qint64 elapsedMs, double fractionDone);
+
+// The answers to the duplicate question: for this truckload, or for it and every later one of the run.
+enum class DuplicateAnswer { Replace, Keep, ReplaceAll, KeepAll };
+
 class ImportFeedback
 {
 public:
@@ -18,6 +39,12 @@ public:
     virtual bool askImportFolder(const QString &question);
     // "Fuhr Nummer ... übernommen.\nSollen die alte Daten gelöscht werden?"; true for "Ja" (replace).
     virtual bool askReplaceDuplicate(const QString &question);
+    // The same question with "Ja, alle" and "Nein, alle" besides; an answer for all holds for the rest
+    // of the run. By default askReplaceDuplicate's "Ja" or "Nein" for this truckload alone.
+    virtual DuplicateAnswer askDuplicate(const QString &question)
+    {
+        return askReplaceDuplicate(question) ? DuplicateAnswer::Replace : DuplicateAnswer::Keep;
+    }
     // "Unzip fehlt...", a document that cannot be loaded, a failed run.
     virtual void showError(const QString &text);
     // A path or archive that is not imported at all and leaves no file row (not a regular file, too
@@ -32,6 +59,8 @@ public:
     virtual void setStatus(const QString &text, int panel) {}
     // Progress bar; hidden when visible is false.
     virtual void setProgress(int position, int maximum, bool visible) {}
+    // The run as a whole: at the start of every document and of every truckload, on the run's thread.
+    virtual void setRunProgress(const RunProgress &progress) { (void)progress; }
     // The user asked to stop the run (a window's "Abbrechen", a signal); asked between every two
     // elements, values and truckloads, on the run's thread. The run then stops and is rolled back whole.
     virtual bool cancelRequested() { return false; }

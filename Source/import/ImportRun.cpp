@@ -48,6 +48,9 @@ bool ImportRun::run(const std::function<void()> &body)
         return false;
     }
     m_summary.clear();
+    m_notImported.clear();
+    m_run = {};
+    m_replaceEveryDuplicate.reset();
     m_runId = 0;
     m_refused = 0;
     m_extractedFolders.clear();
@@ -126,11 +129,13 @@ void ImportRun::ImportChoice(const QString &chosenPath)
     setProgress(0, m_progressMaximum);
     if (m_feedback.askImportFolder(QStringLiteral("Wollen Sie alle XML- und ZIP-Dateien in diesem Verzeichnis importieren?"))) {
         const QString folder = QFileInfo(chosenPath).absolutePath();
+        m_run.documents += plannedDocuments(folder, true);
         ImportFolderArchives(folder);
         ImportFolderXml(folder);
         return;
     }
     const QString extension = QStringLiteral(".") + QFileInfo(chosenPath).suffix().toLower();
+    m_run.documents += 1;
     if (extension == QLatin1String(".xml"))
         ImportFile(chosenPath);
     else if (extension == QLatin1String(".zip"))
@@ -139,6 +144,8 @@ void ImportRun::ImportChoice(const QString &chosenPath)
 
 void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
 {
+    for (const QString &path : paths)
+        m_run.documents += plannedDocuments(path, folderOfFiles);
     for (const QString &path : paths) {
         const QFileInfo info(path);
         const QString extension = info.suffix().toLower();
@@ -166,6 +173,17 @@ QStringList folderEntries(const QString &folder, const QString &extension)
     return localFolderEntries(folder, extension);
 }
 } // namespace
+
+int ImportRun::plannedDocuments(const QString &path, bool folderOfFiles)
+{
+    const QFileInfo info(path);
+    if (isLocalFolder(path) || folderOfFiles) {
+        const QString folder = isLocalFolder(path) ? info.absoluteFilePath() : info.absolutePath();
+        return int(folderEntries(folder, QStringLiteral(".xml")).size() + folderEntries(folder, QStringLiteral(".zip")).size());
+    }
+    const QString extension = info.suffix().toLower();
+    return extension == QLatin1String("xml") || extension == QLatin1String("zip") ? 1 : 0;
+}
 
 bool ImportRun::refuseUnreadable(const QString &path)
 {
@@ -206,6 +224,8 @@ void ImportRun::ImportArchive(const QString &zipPath)
     m_extractedFolders << folder;
     const bool extracted = ExtractArchive(zipPath, folder);
     setProgress(0, 100);
+    // The archive counted as one document until its documents were known.
+    m_run.documents += (extracted ? int(m_extractedXml.size()) : 0) - 1;
     if (!extracted) {
         // What a refused or failed extraction wrote is removed; a successful one stays in Temp/.
         QDir(folder).removeRecursively();
@@ -275,13 +295,22 @@ QString ImportRun::buildSummary()
         return QString();
     QString text = QStringLiteral("Information:\n");
     int total = 0;
+    int imported = 0;
     for (const SummaryFile &file : files) {
+        // A document that could not be read is named as such, not as one of no truckloads.
+        const auto failed = m_notImported.constFind(file.fileRowId);
+        if (failed != m_notImported.cend()) {
+            text += QStringLiteral("\nDatei [") + file.fileName + QStringLiteral("] wurde nicht importiert: ") + *failed
+                    + (failed->endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+            continue;
+        }
         text += QStringLiteral("\nDatei [") + file.fileName + QStringLiteral("] wurde mit ")
                 + QString::number(file.truckloads) + QStringLiteral("-Fuhr(en) importiert.");
         total += file.truckloads;
+        ++imported;
     }
     if (files.size() > 1)
-        text += QStringLiteral("\n\nInsgesamt ") + QString::number(files.size()) + QStringLiteral("-Dateien mit ")
+        text += QStringLiteral("\n\nInsgesamt ") + QString::number(imported) + QStringLiteral("-Dateien mit ")
                 + QString::number(total) + QStringLiteral("-Fuhr(en) importiert.");
     return text;
 }

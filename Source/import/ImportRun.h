@@ -15,10 +15,12 @@
 #include "import/MeasurementRow.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace wzx {
@@ -136,10 +138,15 @@ private:
     std::string m_dateinameResult;     // DATEINAME as compared with the file name
     QStringList m_extractedXml;        // documents of the archive extracted last
     QStringList m_extractedFolders;    // Temp folders of this run's archives, removed when it rolls back
+    RunProgress m_run;                 // documents and truckloads of the run, for the caller
+    // Counts the documents a path will bring (a folder's documents and archives, an archive as one).
+    static int plannedDocuments(const QString &path, bool folderOfFiles);
     int m_progressPosition = 0;
     int m_progressMaximum = 100;
     QString m_summary;
+    QHash<qint64, QString> m_notImported;   // file rows of documents that could not be read, with why
     bool m_duplicateCheck = true;
+    std::optional<bool> m_replaceEveryDuplicate;   // set by "Ja, alle" (true) or "Nein, alle" (false)
     bool m_auditEnabled = true;
     ImportLimits m_limits;
 };

@@ -41,7 +41,7 @@ constexpr const char *kInsertValue =
 // Stored values are kept as read: besides the trimmed number the text as read is looked up, so a
 // number written with blanks around it is found again when the same document comes once more.
 constexpr const char *kDuplicate =
-    "select FF_ID, FC_DATUM from ((NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID) "
+    "select FF_ID, FC_DATUM, FF_FILENAME, FF_SAEGEWERK from ((NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID) "
     "inner join WZXFILE on WZXFILE.FF_ID=NODE.N_FF_ID) "
     "inner join WZXCHECK on WZXCHECK.FC_ID=WZXFILE.FF_FC_ID "
     "where ND_NAME='FUHR_ID' and ND_VALUE in (:VAL, :RAW) order by NODEDATA.ND_ID limit 1";
@@ -354,6 +354,8 @@ std::optional<DuplicateRow> ImportStore::findDuplicate(std::string_view truckloa
         DuplicateRow row;
         row.ffId = sqlite3_column_int64(s, 0);
         row.fcDatum = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
+        row.fileName = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)));
+        row.customer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 3)));
         found = row;
     }
     sqlite3_reset(s);
@@ -387,7 +389,7 @@ std::vector<SummaryFile> ImportStore::summary(qint64 runId)
         if (sqlite3_step(m_summaryCount) == SQLITE_ROW)
             count = sqlite3_column_int(m_summaryCount, 0);
         sqlite3_reset(m_summaryCount);
-        result.push_back({name, count});
+        result.push_back({id, name, count});
     }
     return result;
 }

@@ -34,10 +34,13 @@ struct DuplicateRow
 {
     qint64 ffId = 0;
     QString fcDatum;   // 'yyyy-MM-dd hh:mm:ss'
+    QString fileName;  // the stored document it came with
+    QString customer;  // FF_SAEGEWERK
 };
 
 struct SummaryFile
 {
+    qint64 fileRowId = 0;
     QString fileName;
     int truckloads = 0;
 };

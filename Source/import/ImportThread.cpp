@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <exception>
+#include <type_traits>
 
 namespace wzx {
 
@@ -43,6 +44,7 @@ public:
     {
         m_sinceStatus.start();
         m_sinceProgress.start();
+        m_sinceRun.start();
     }
 
     bool askImportFolder(const QString &question) override
@@ -52,6 +54,10 @@ public:
     bool askReplaceDuplicate(const QString &question) override
     {
         return ask([&] { return m_thread.m_answers.askReplaceDuplicate(question); });
+    }
+    DuplicateAnswer askDuplicate(const QString &question) override
+    {
+        return ask([&] { return m_thread.m_answers.askDuplicate(question); });
     }
     void showError(const QString &text) override { tell([&] { m_thread.m_answers.showError(text); }); }
     void reportSkipped(const QString &text) override { tell([&] { m_thread.m_answers.reportSkipped(text); }); }
@@ -77,12 +83,20 @@ public:
         if (visibilityChanged || m_sinceProgress.elapsed() >= kIntervalMs)
             flushProgress();
     }
+    void setRunProgress(const RunProgress &progress) override
+    {
+        m_run = progress;
+        m_runPending = true;
+        if (m_sinceRun.elapsed() >= kIntervalMs)
+            flushRun();
+    }
     bool cancelRequested() override { return m_thread.cancelRequested(); }
 
     void flush()
     {
         flushStatus();
         flushProgress();
+        flushRun();
     }
 
 private:
@@ -96,6 +110,13 @@ private:
             m_statusPending[i] = false;
         }
         m_sinceStatus.restart();
+    }
+    void flushRun()
+    {
+        if (m_runPending)
+            emit m_thread.runProgressChanged(m_run.document, m_run.documents, m_run.truckload, m_run.truckloads);
+        m_runPending = false;
+        m_sinceRun.restart();
     }
     void flushProgress()
     {
@@ -126,9 +147,9 @@ private:
             std::rethrow_exception(failure);
     }
     template <typename Question>
-    bool ask(Question question)
+    std::invoke_result_t<Question> ask(Question question)
     {
-        bool answer = false;
+        std::invoke_result_t<Question> answer{};
         onOwnerThread([&] { answer = question(); });
         return answer;
     }
@@ -147,6 +168,9 @@ private:
     bool m_progressPending = false;
     QElapsedTimer m_sinceStatus;
     QElapsedTimer m_sinceProgress;
+    RunProgress m_run;
+    bool m_runPending = false;
+    QElapsedTimer m_sinceRun;
 };
 
 ImportThread::ImportThread(QString databasePath, ImportLists lists, ImportRequest request, ImportFeedback &answers,

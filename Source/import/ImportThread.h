@@ -70,6 +70,8 @@ signals:
     // The run's status panels and progress, at most every few hundredths of a second.
     void statusChanged(const QString &text, int panel);
     void progressChanged(int position, int maximum, bool visible);
+    // The run as a whole (RunProgress), at the same pace.
+    void runProgressChanged(int document, int documents, int truckload, int truckloads);
 
 protected:
     void run() override;

@@ -45,16 +45,19 @@ QString germanParseError(pugi::xml_parse_status status)
 
 } // namespace
 
-QString parseErrorText(const QByteArray &buffer, const pugi::xml_parse_result &parsed)
+QString parseErrorReason(const QByteArray &buffer, const pugi::xml_parse_result &parsed)
 {
     const qsizetype offset = qBound<qsizetype>(0, qsizetype(parsed.offset), buffer.size());
     const QByteArray before = buffer.left(offset);
     const qsizetype line = before.count('\n') + 1;
     const qsizetype column = offset - (before.lastIndexOf('\n') + 1) + 1;
-    return QStringLiteral("Zeile %1, Spalte %2: %3 (%4, Position %5)")
-        .arg(line)
-        .arg(column)
-        .arg(germanParseError(parsed.status), QString::fromUtf8(parsed.description()))
+    return QStringLiteral("Zeile %1, Spalte %2: %3").arg(line).arg(column).arg(germanParseError(parsed.status));
+}
+
+QString parseErrorText(const QByteArray &buffer, const pugi::xml_parse_result &parsed)
+{
+    return QStringLiteral("%1 (%2, Position %3)")
+        .arg(parseErrorReason(buffer, parsed), QString::fromUtf8(parsed.description()))
         .arg(static_cast<qlonglong>(parsed.offset));
 }
 
@@ -62,6 +65,7 @@ void loadDocument(const QString &path, LoadedDocument &result, qint64 maxBytes)
 {
     result.failure = LoadedDocument::Failure::None;
     result.message.clear();
+    result.reason.clear();
     result.document.reset();
     // Only a regular file of a bounded size is read; the size is known before the first byte.
     const InputFile input = openInputFile(path, maxBytes);
@@ -96,6 +100,7 @@ void loadDocument(const QString &path, LoadedDocument &result, qint64 maxBytes)
     if (!encoding.ok) {
         result.failure = LoadedDocument::Failure::Parse;
         result.message = encoding.message;
+        result.reason = encoding.message;
         result.buffer.clear();
         return;
     }
@@ -116,6 +121,7 @@ void loadDocument(const QString &path, LoadedDocument &result, qint64 maxBytes)
     default:
         result.failure = LoadedDocument::Failure::Parse;
         result.message = parseErrorText(result.buffer, parsed);
+        result.reason = parseErrorReason(result.buffer, parsed);
         break;
     }
     result.document.reset();

@@ -13,6 +13,7 @@ struct LoadedDocument
     enum class Failure { None, Parse, Other };
     Failure failure = Failure::None;
     QString message;           // the parser's message, or why the file could not be read
+    QString reason;            // the same for the user, in German alone (no parser detail)
     QByteArray buffer;         // the text the document points into (parsed in place)
     pugi::xml_document document;
 };
@@ -23,5 +24,7 @@ void loadDocument(const QString &path, LoadedDocument &result, qint64 maxBytes =
 
 // A parse error in German with line and column, the parser's own text and the byte position as detail.
 QString parseErrorText(const QByteArray &buffer, const pugi::xml_parse_result &parsed);
+// Line, column and the German complaint alone: what the user is told.
+QString parseErrorReason(const QByteArray &buffer, const pugi::xml_parse_result &parsed);
 
 } // namespace wzx

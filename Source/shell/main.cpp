@@ -15,8 +15,10 @@
 #include "shell/widgets/WzxApplication.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTimer>
@@ -137,9 +139,24 @@ int main(int argc, char **argv)
                 // WZX_SCREENSHOT_TAB names a tab of the docked view (caption or page name) to picture.
                 showTabForScreenshot(mainForm, qEnvironmentVariable("WZX_SCREENSHOT_TAB"));
                 QTimer::singleShot(500, &mainForm, [&mainForm, &screenshotProblem, file] {
-                    screenshotProblem = saveScreenshot(mainForm.grab(), file);
+                    // A question or message on top is the picture; Escape then gives its safe answer.
+                    if (QWidget *modal = QApplication::activeModalWidget()) {
+                        screenshotProblem = saveScreenshot(modal->grab(), file);
+                        // A window of its own behind the question (the import's progress) beside it.
+                        QWidget *behind = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+                        if (behind && behind != &mainForm && screenshotProblem.isEmpty())
+                            screenshotProblem = saveScreenshot(behind->grab(), QFileInfo(file).path() + QLatin1Char('/')
+                                                               + QFileInfo(file).completeBaseName() + QStringLiteral("-behind.png"));
+                        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QApplication::sendEvent(modal, &escape);
+                    } else {
+                        screenshotProblem = saveScreenshot(mainForm.grab(), file);
+                    }
                     mainForm.close();
                 });
+                // WZX_SCREENSHOT_ACTION names a menu entry to choose first (its question is pictured).
+                if (QAction *action = mainForm.findChild<QAction *>(qEnvironmentVariable("WZX_SCREENSHOT_ACTION")))
+                    action->trigger();
             });
         }
         result = app.exec();

@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/CheckQueries.h"
 
-namespace wzx::CheckQueries {
+#include "views/ProtocolRules.h"
 
-namespace {
-// The markers as the import counts them: exactly "NV" or "KA", with case. ND_VALUE compares without
-// case by its column; the binary collation here is also the condition of the partial index
-// NODEDATA_MARKER (Database/015_indexes.sql), which the planner uses only for this very term.
-const QString kMarkerCondition =
-    QStringLiteral("(ND_VALUE='NV' COLLATE BINARY or ND_VALUE='KA' COLLATE BINARY)");
-} // namespace
+namespace wzx::CheckQueries {
 
 QStringList runList(RunRestriction restriction)
 {
@@ -70,7 +64,7 @@ QStringList nodeList(const Filters &filters)
         lines << QStringLiteral("and (N_DATAERROR=1 or N_ERROR<>'')");
     else if (filters.nurNvKa)
         lines << QStringLiteral("and exists (select 1 from NODEDATA where NODEDATA.ND_N_ID=NODE.N_ID and ")
-                     + kMarkerCondition + QLatin1Char(')');
+                     + views::anyMarkerCondition() + QLatin1Char(')');
     lines << QStringLiteral("order by N_ID asc");
     return lines;
 }
@@ -87,7 +81,7 @@ QStringList valueList(const Filters &filters)
     if (filters.nurFehler)
         where = QStringLiteral("where ND_ERROR<>'' and ");
     else if (filters.nurNvKa)
-        where = QStringLiteral("where ") + kMarkerCondition + QStringLiteral(" and ");
+        where = QStringLiteral("where ") + views::anyMarkerCondition() + QStringLiteral(" and ");
     if (filters.alle) {
         lines << QStringLiteral("select NODEDATA.* from (NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID)")
               << where + QStringLiteral("N_FF_ID=:XFF_ID")

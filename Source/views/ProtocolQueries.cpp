@@ -97,8 +97,9 @@ QStringList formatQuery(const ProtocolFamily &family)
 }
 
 // F is the file row, FF its truckload rows (none for a file whose truckloads were all refused). The
-// family is the truckloads' one, or the file row's when it has none. FF_FILENAME is named as a result
-// column, so that a grid's ORDER BY FF_FILENAME is not ambiguous between the two rows.
+// family is the truckloads' one, or the file row's when it has none; a document that declared no
+// family (it could not be read) is listed by both families. FF_FILENAME is named as a result column,
+// so that a grid's ORDER BY FF_FILENAME is not ambiguous between the two rows.
 QStringList importDateiQuery(const ProtocolFamily &family)
 {
     return {QStringLiteral("SELECT F.FF_ID as FF_FF_ID, WZXCHECK.FC_DATUM, F.FF_FILENAME as FF_FILENAME, count(FF.FF_ID) as COLINDEXFUHRENANZAHL,"),
@@ -108,7 +109,7 @@ QStringList importDateiQuery(const ProtocolFamily &family)
             QStringLiteral("FROM (WZXCHECK INNER JOIN WZXFILE as F ON WZXCHECK.FC_ID = F.FF_FC_ID)"),
             QStringLiteral("LEFT JOIN WZXFILE as FF ON FF.FF_FF_ID = F.FF_ID and FF.FF_ID<>FF.FF_FF_ID"),
             QStringLiteral("where F.FF_ID=F.FF_FF_ID"),
-            QStringLiteral("and coalesce(FF.FF_TYP, F.FF_TYP, 0)=%1").arg(family.ffTyp),
+            QStringLiteral("and coalesce(FF.FF_TYP, F.FF_TYP, %1)=%1").arg(family.ffTyp),
             QStringLiteral("ORDER BY FC_DATUM DESC")};
 }
 

@@ -3,12 +3,23 @@
 
 namespace wzx::views {
 
+bool isMarkerValue(const QString &value) { return value == QLatin1String("NV") || value == QLatin1String("KA"); }
+
+QString markerValueCondition(const char *marker)
+{
+    return QStringLiteral("ND_VALUE='%1' COLLATE BINARY").arg(QLatin1String(marker));
+}
+
+QString anyMarkerCondition()
+{
+    return QLatin1Char('(') + markerValueCondition("NV") + QStringLiteral(" or ") + markerValueCondition("KA") + QLatin1Char(')');
+}
+
 int CalcFehler(const QVariant &ndError, const QVariant &ndValue, const QVariant &ndPflicht)
 {
     if (!ndError.isNull())
         return 1;
-    const QString value = ndValue.toString();
-    if (value == QLatin1String("NV") || value == QLatin1String("KA"))
+    if (isMarkerValue(ndValue.toString()))
         return ndPflicht.toInt() != 0 ? 2 : 3;
     return 0;
 }

@@ -75,7 +75,8 @@ private slots:
         ui.answers << false;
         bool stepsRun = false;
         dm->EmptyDatabase([&] { stepsRun = true; }, [&] { stepsRun = true; });
-        QCOMPARE(ui.questions, QStringList{"Sind Sie sicher?"});
+        QCOMPARE(ui.questions, QStringList{"Das Entleeren löscht 6 Fuhren aus 2 Importdateien; Stammdaten, Codelisten und "
+                                           "Einstellungen bleiben. Vorher wird eine Sicherungskopie angelegt.\nSind Sie sicher?"});
         QVERIFY(!stepsRun);
         QCOMPARE(counts(dm->database(), kImportTables), before);
         QVERIFY(!QFile::exists(folder.databasePath() + "_"));
@@ -101,6 +102,10 @@ private slots:
         dm->EmptyDatabase([&] { steps << "before"; QVERIFY(dm->isOpen()); }, [&] { steps << "after"; QVERIFY(dm->isOpen()); });
         QCOMPARE(steps, QStringList({"before", "after"}));
         QVERIFY(ui.errors.isEmpty());
+        // Where the backup is, and how to go back to it.
+        QCOMPARE(ui.informations.size(), 1);
+        QVERIFY(ui.informations.first().contains("[" + folder.databasePath() + "_]"));
+        QVERIFY(ui.informations.first().contains("\"Datei, Sicherung wiederherstellen\""));
         QCOMPARE(ui.busyDepth, 0);
         QVERIFY(ui.busyCount > 0);
 
@@ -127,6 +132,75 @@ private slots:
         // Views and planner statistics survive the compaction.
         execOrThrow(dm->database(), QStringLiteral("select * from xFPQUAL"));
         QVERIFY(rowCount(dm->database(), "sqlite_stat1") > 0);
+    }
+
+    // "Sicherung wiederherstellen" after emptying brings the state before it back, through a fresh
+    // connection, and the copy stays; refused without a copy, with a damaged one, or when not asked.
+    void restoringTheBackup_data()
+    {
+        QTest::addColumn<QString>("copy");      // "emptied", "none", "damaged", "foreign"
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("error");     // part of the message; empty when restored
+        QTest::newRow("after emptying, Ja") << "emptied" << true << QString();
+        QTest::newRow("after emptying, Nein") << "emptied" << false << QString();
+        QTest::newRow("no copy") << "none" << true << "Es gibt keine Sicherungskopie.";
+        QTest::newRow("damaged copy") << "damaged" << true << "ist beschädigt";
+        QTest::newRow("not a copy of this program") << "foreign" << true << "keine Sicherungskopie dieses Programms";
+    }
+    void restoringTheBackup()
+    {
+        QFETCH(QString, copy);
+        QFETCH(bool, answer);
+        QFETCH(QString, error);
+        TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        fillImportData(dm->database());
+        const auto filled = counts(dm->database(), kImportTables);
+        const QString backup = folder.databasePath() + "_";
+        if (copy == "emptied") {
+            QVERIFY(dm->EmptyDatabaseWithoutQuestion({}, {}).ok);
+        } else if (copy == "damaged" || copy == "foreign") {
+            QFile::copy(folder.databasePath(), backup);
+            if (copy == "foreign") {
+                QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+                other.setDatabaseName(backup);
+                QVERIFY(other.open());
+                QSqlQuery(other).exec("drop table WZXCHECK");
+                QSqlQuery(other).exec("PRAGMA journal_mode=DELETE");   // a file of its own, as a backup is
+                other.close();
+            } else {
+                QFile damaged(backup);
+                QVERIFY(damaged.open(QIODevice::ReadWrite));
+                damaged.seek(4096);
+                damaged.write(QByteArray(8192, '\xff'));
+            }
+        }
+        QSqlDatabase::removeDatabase("foreign");
+        const auto before = counts(dm->database(), kImportTables);
+        ScriptedInteraction ui;
+        ui.answers << answer;
+        QStringList steps;
+        dm->RestoreBackup([&] { steps << "before"; }, [&] { steps << "after"; });
+        QVERIFY(dm->isOpen());
+        if (!error.isEmpty()) {
+            QCOMPARE(ui.errors.size(), 1);
+            QVERIFY2(ui.errors.first().contains(error), qPrintable(ui.errors.first()));
+            QVERIFY(ui.questions.isEmpty());
+            QCOMPARE(counts(dm->database(), kImportTables), before);
+            return;
+        }
+        QCOMPARE(ui.questions.size(), 1);
+        QVERIFY2(ui.questions.first().contains("(6 Fuhren)") && ui.questions.first().endsWith("\nSind Sie sicher?"),
+                 qPrintable(ui.questions.first()));
+        QCOMPARE(counts(dm->database(), kImportTables), answer ? filled : before);
+        QCOMPARE(steps, answer ? QStringList({"before", "after"}) : QStringList());
+        QCOMPARE(ui.informations, answer ? QStringList{"Die Sicherungskopie wurde wiederhergestellt."} : QStringList());
+        QVERIFY(ui.errors.isEmpty());
+        QVERIFY(QFile::exists(backup));
+        // The restored database works as before: class views and the code lists.
+        execOrThrow(dm->database(), QStringLiteral("select * from xFPQUAL"));
+        QVERIFY(!dm->CountryCodeList.isEmpty());
     }
 
     void failedCompactionKeepsTheDatabase_data()

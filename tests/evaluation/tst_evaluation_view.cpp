@@ -20,6 +20,7 @@
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/Report.h"
 #include "shell/widgets/MainForm.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/ScriptedInteraction.h"
 #include "ui/widgets/MessageDialogs.h"
 #include "views/SawmillTestData.h"
@@ -92,7 +93,7 @@ QAction *menuEntry(TAnalyse_Form &view, const char *name) { return view.MainMenu
 
 void showTab(TAnalyse_Form &view, const char *sheet) { view.PC()->setCurrentWidget(view.page(QLatin1String(sheet))); }
 
-QString german2(double value) { return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString germanVolume(double value) { return QString::number(value, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 // Every value of one column of a print's dataset, in its row order.
 QVariantList column(const PrintJob &job, const QString &dataset, const QString &field)
@@ -283,7 +284,7 @@ private slots:
 
     // Without marks every selection-based action takes the current truckload, with marks exactly the
     // marked ones; "Importierte Fuhren " takes the whole list in its sorted order. "Fuhrauswertung"
-    // and the filter read the list anew without marks. Each print is prepared by the report engine.
+    // reads the list anew keeping marks and current row; the filter reads it anew without marks. Each print is prepared by the report engine.
     void selectionActions_data()
     {
         QTest::addColumn<QStringList>("marked");
@@ -380,9 +381,12 @@ private slots:
         QCOMPARE(fmKinds, (QList<std::optional<QVariant>>{QVariant(QStringLiteral("Einzelstamm")),
                                                           QVariant(QStringLiteral("Sortiment"))}));
 
-        // After "Fuhrauswertung" the list was read anew: no marks, the selection is the current row.
-        QVERIFY(view.WZXFILE_Grid()->markedRows().isEmpty());
-        QCOMPARE(view.CollectSelection().size(), 1);
+        // After "Fuhrauswertung" the list was read anew keeping its marks and current row: the second
+        // "Einzelstamm" prints the same truckloads as the first.
+        QCOMPARE(view.CollectSelection(), ids);
+        menuEntry(view, "Einzelstamm1")->trigger();
+        QCOMPARE(jobs.size(), 5);
+        QCOMPARE(rows[4], rows[0]);
         mark(view, {"4711"});
         view.filterBar()->filterButton()->click();
         QVERIFY(view.WZXFILE_Grid()->markedRows().isEmpty());
@@ -503,10 +507,10 @@ private slots:
             }
         }
         QVERIFY(count > 0);
-        QCOMPARE(tab->sumLabelValue(QStringLiteral("Summe_fm")), german2(total));
+        QCOMPARE(tab->sumLabelValue(QStringLiteral("Summe_fm")), germanVolume(total));
         QCOMPARE(tab->sumLabelValue(QStringLiteral("Summe_Stk")), QString::number(count));
         for (const auto &[name, from, to] : classes) {
-            QCOMPARE(tab->sumLabelValue(QStringLiteral("fm_") + name), perClass.contains(name) ? german2(perClass[name].first) : QString());
+            QCOMPARE(tab->sumLabelValue(QStringLiteral("fm_") + name), perClass.contains(name) ? germanVolume(perClass[name].first) : QString());
             QCOMPARE(tab->sumLabelValue(QStringLiteral("Stk_") + name), QString::number(perClass.value(name).second));
         }
         QCOMPARE(tab->SumProt_GB()->title(), QStringLiteral(" 3 Fuhren, Holzart %1 ").arg(species));
@@ -683,13 +687,23 @@ private slots:
         TAnalyse_Form view;
         view.show();
         filterBy(view, QDate(2024, 1, 1), QDate(2026, 3, 31));
-        QString question;
-        whenModalShows<QMessageBox>([&](QMessageBox *box) {
-            question = box->text();
-            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        // The question, then (after "Ja") where the backup copy is.
+        std::optional<MessageBoxAnswers> boxes(std::in_place, [yes](const QString &text) {
+            return text.endsWith(QStringLiteral("Sind Sie sicher?")) ? (yes ? QStringLiteral("Ja") : QStringLiteral("Nein"))
+                                                                    : QStringLiteral("OK");
         });
         menuEntry(view, "Datenbankentleeren1")->trigger();
-        QCOMPARE(question, QStringLiteral("Sind Sie sicher?"));
+        const QStringList texts = boxes->texts();
+        const QString defaultAnswer = boxes->seen.value(0).defaultButton;
+        boxes.reset();
+        QCOMPARE(texts.value(0), QStringLiteral("Das Entleeren löscht 9 Fuhren aus 5 Importdateien; Stammdaten, Codelisten "
+                                                "und Einstellungen bleiben. Vorher wird eine Sicherungskopie angelegt.\n"
+                                                "Sind Sie sicher?"));
+        QCOMPARE(defaultAnswer, QStringLiteral("Nein"));
+        QCOMPARE(texts.size(), yes ? 2 : 1);
+        if (yes)
+            QVERIFY2(texts.at(1).contains(m_folder->databasePath() + QLatin1Char('_')) && texts.at(1).contains("Sicherung wiederherstellen"),
+                     qPrintable(texts.at(1)));
         const int truckloads = scalar(db(), "select count(1) from WZXFILE where FF_ID<>FF_FF_ID").toInt();
         QCOMPARE(truckloads, yes ? 0 : 9);
         QCOMPARE(QFile::exists(m_folder->databasePath() + QLatin1Char('_')), yes);

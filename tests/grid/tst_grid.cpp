@@ -13,7 +13,9 @@
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTableView>
@@ -581,6 +583,73 @@ private slots:
         QCOMPARE(m_query->currentRow(), 0);   // the query did not move
         QTest::keyClick(grid->view(), Qt::Key_Down);
         QVERIFY(!grid->hintVisible());
+    }
+
+    // An open hint never stands in the way: a click on it reaches the cell beneath (its row becomes
+    // current), and every other gesture of the user closes it. No hint opens over a modal dialog.
+    void hintsGiveWay_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("currentAfter");
+        QTest::newRow("click on the hint") << "click hint" << 3;
+        QTest::newRow("key in another field") << "key elsewhere" << 0;
+        QTest::newRow("click in another field") << "click elsewhere" << 0;
+        QTest::newRow("mouse leaves the grid") << "leave" << 0;
+        QTest::newRow("another window takes the focus") << "focus" << 0;
+        QTest::newRow("the list is read anew") << "reread" << 0;
+    }
+    void hintsGiveWay()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, currentAfter);
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        auto *other = new QLineEdit(m_window.get());
+        other->setGeometry(0, 280, 100, 20);
+        grid->setGeometry(0, 0, 600, 270);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_query->open();
+        grid->view()->horizontalHeader()->resizeSection(1, 12);
+        QVERIFY(grid->showHintForCell(3, 1));
+        QWidget *hint = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowType() == Qt::ToolTip && w->parentWidget() == grid)
+                hint = w;
+        QVERIFY(hint);
+        QCOMPARE(hint->pos(),
+                 grid->view()->viewport()->mapToGlobal(grid->view()->visualRect(grid->model()->index(3, 1)).topLeft()));
+        std::unique_ptr<QWidget> another;
+        if (gesture == "click hint") {
+            QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        } else if (gesture == "key elsewhere") {
+            QTest::keyClick(other, Qt::Key_A);
+        } else if (gesture == "click elsewhere") {
+            QTest::mouseClick(other, Qt::LeftButton);
+        } else if (gesture == "leave") {
+            QCursor::setPos(m_window->mapToGlobal(QPoint(700, 700)));
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(grid->view(), &leave);
+        } else if (gesture == "focus") {
+            another = std::make_unique<QWidget>();
+            another->show();
+            another->activateWindow();
+            QTRY_VERIFY(QGuiApplication::focusWindow() == another->windowHandle());
+        } else if (gesture == "reread") {
+            grid->reread();
+        }
+        QVERIFY(!grid->hintVisible());
+        QVERIFY(!hint->isVisible());
+        QCOMPARE(m_query->currentRow(), currentAfter);
+        another.reset();
+
+        // No hint over a modal dialog; once it is gone, hints come back.
+        QDialog dialog(m_window.get());
+        dialog.setModal(true);
+        dialog.show();
+        QVERIFY(!grid->showHintForCell(5, 1));
+        dialog.hide();
+        QVERIFY(grid->showHintForCell(5, 1));
+        QCOMPARE(grid->hintText(), QStringLiteral("n006"));
     }
 
     void layoutIsStoredRestoredAndDiscardedByVersion()

@@ -21,6 +21,14 @@ public:
         questions << question;
         return duplicateAnswers.isEmpty() ? false : duplicateAnswers.dequeue();
     }
+    // From duplicateChoices while it holds any, else "Ja"/"Nein" from duplicateAnswers.
+    DuplicateAnswer askDuplicate(const QString &question) override
+    {
+        if (duplicateChoices.isEmpty())
+            return ImportFeedback::askDuplicate(question);
+        questions << question;
+        return duplicateChoices.dequeue();
+    }
     void showError(const QString &text) override { errors << text; }
     void showSummary(const QString &text) override { summaries << text; }
     void setStatus(const QString &text, int panel) override
@@ -29,8 +37,12 @@ public:
             files << text;
     }
 
+    void setRunProgress(const RunProgress &progress) override { runProgress << progress.text(); }
+
+    QStringList runProgress;
     QQueue<bool> folderAnswers;
     QQueue<bool> duplicateAnswers;
+    QQueue<DuplicateAnswer> duplicateChoices;
     QStringList questions;
     QStringList errors;
     QStringList summaries;

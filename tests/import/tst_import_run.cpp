@@ -89,6 +89,117 @@ private slots:
         QTest::newRow("no answer declines")
             << QStringList{"B"} << QStringList{"B", "E"} << QList<bool>{} << 1 << QStringList{"B", "E"} << 1;
     }
+    // "Ja, alle" and "Nein, alle" answer the question for the rest of the run: a document of 30
+    // truckloads that are all stored already is answered once. The question names the stored
+    // truckload's file and customer.
+    void duplicatesAnsweredForAll_data()
+    {
+        QTest::addColumn<QList<int>>("answers");   // DuplicateAnswer
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("imported");
+        const auto answers = [](std::initializer_list<DuplicateAnswer> list) {
+            QList<int> values;
+            for (DuplicateAnswer a : list)
+                values << int(a);
+            return values;
+        };
+        QTest::newRow("Ja, alle") << answers({DuplicateAnswer::ReplaceAll}) << 1 << 30;
+        QTest::newRow("Nein, alle") << answers({DuplicateAnswer::KeepAll}) << 1 << 0;
+        QTest::newRow("Ja, then Nein, alle") << answers({DuplicateAnswer::Replace, DuplicateAnswer::KeepAll}) << 2 << 1;
+        QTest::newRow("Nein, then Ja, alle") << answers({DuplicateAnswer::Keep, DuplicateAnswer::ReplaceAll}) << 2 << 29;
+    }
+    void duplicatesAnsweredForAll()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, questions);
+        QFETCH(int, imported);
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        installTestTexts(*dm);
+        QTemporaryDir docs;
+        QStringList numbers;
+        for (int i = 1; i <= 30; ++i)
+            numbers << QStringLiteral("N-%1").arg(i);
+        QString first = writeDocument(docs.path(), QStringLiteral("first.xml"), numbers);
+        {
+            QFile doc(first);
+            QVERIFY(doc.open(QIODevice::ReadWrite));
+            QByteArray xml = doc.readAll().replace("</KA>", "</KA><KKU><KU_NAME>Sägewerk Huber</KU_NAME></KKU>");
+            doc.resize(0);
+            doc.write(xml);
+        }
+        {
+            RecordingFeedback feedback;
+            ImportRun earlier(*dm, feedback);
+            earlier.setClock([this] { return fixedTime(); });
+            QVERIFY(earlier.run([&] { earlier.ImportFile(first); }));
+        }
+        RecordingFeedback feedback;
+        for (int a : answers)
+            feedback.duplicateChoices.enqueue(DuplicateAnswer(a));
+        ImportRun run(*dm, feedback);
+        run.setClock([this] { return fixedTime(); });
+        QVERIFY(run.run([&] { run.ImportFile(writeDocument(docs.path(), QStringLiteral("second.xml"), numbers)); }));
+        QCOMPARE(feedback.questions.size(), questions);
+        QCOMPARE(feedback.questions.first(),
+                 QStringLiteral("Fuhr Nummer N-1 wurde am 05.03.2024 13:45 übernommen.\n"
+                                "Gespeichert mit der Datei [first.xml], Kunde: Sägewerk Huber\n"
+                                "Sollen die alte Daten gelöscht werden?"));
+        QCOMPARE(run.summaryText(),
+                 QStringLiteral("Information:\n\nDatei [second.xml] wurde mit %1-Fuhr(en) importiert.").arg(imported));
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
+    }
+
+    // Where a run stands: document n of the documents known (an archive counts once until opened),
+    // truckload n of the document's; the time still needed once enough of the run is done.
+    void runProgressOverDocumentsAndArchives()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        installTestTexts(*dm);
+        QTemporaryDir docs;
+        QDir().mkpath(docs.filePath(QStringLiteral("in")));
+        writeDocument(docs.filePath(QStringLiteral("in")), QStringLiteral("a.xml"), {"A-1", "A-2", "A-3"});
+        QTemporaryDir zipped;
+        const QString b = writeDocument(zipped.path(), QStringLiteral("b.xml"), {"B-1"});
+        const QString c = writeDocument(zipped.path(), QStringLiteral("c.xml"), {"C-1", "C-2"});
+        QFile bf(b), cf(c);
+        QVERIFY(bf.open(QIODevice::ReadOnly) && cf.open(QIODevice::ReadOnly));
+        QVERIFY(writeZip(docs.filePath(QStringLiteral("in/z.zip")), {{"b.xml", bf.readAll()}, {"c.xml", cf.readAll()}}));
+        RecordingFeedback feedback;
+        ImportRun run(*dm, feedback);
+        QVERIFY(run.run([&] { run.ImportPaths({docs.filePath(QStringLiteral("in"))}, false); }));
+        // Archives first: the archive's two documents take its one place (two planned, three known once
+        // it is open), then the folder's document.
+        QCOMPARE(feedback.runProgress,
+                 QStringList({"Datei 1 von 3", "Datei 1 von 3, Fuhre 1 von 1", "Datei 2 von 3", "Datei 2 von 3, Fuhre 1 von 2",
+                              "Datei 2 von 3, Fuhre 2 von 2", "Datei 3 von 3", "Datei 3 von 3, Fuhre 1 von 3",
+                              "Datei 3 von 3, Fuhre 2 von 3", "Datei 3 von 3, Fuhre 3 von 3"}));
+    }
+    void remainingTime_data()
+    {
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("too early") << qint64(1500) << 0.5 << QString();
+        QTest::newRow("too little done") << qint64(60000) << 0.01 << QString();
+        QTest::newRow("half in ten seconds") << qint64(10000) << 0.5 << "noch etwa 10 Sekunden";
+        QTest::newRow("a quarter in a minute") << qint64(60000) << 0.25 << "noch etwa 3 Minuten";
+        QTest::newRow("almost a minute") << qint64(58000) << 0.5 << "noch etwa 1 Minute";
+        QTest::newRow("done") << qint64(60000) << 1.0 << QString();
+    }
+    void remainingTime()
+    {
+        QFETCH(qint64, elapsedMs);
+        QFETCH(double, fraction);
+        QFETCH(QString, text);
+        QCOMPARE(remainingTimeText(elapsedMs, fraction), text);
+        // Half of the second of four documents is three eighths of the run.
+        QCOMPARE(RunProgress({2, 4, 3, 4}).fraction(), 0.375);
+    }
+
     void duplicates()
     {
         QFETCH(QStringList, first);
@@ -117,8 +228,9 @@ private slots:
         QCOMPARE(feedback.questions.size(), 1 + questions);   // the folder question comes first
         if (questions > 0)
             QCOMPARE(feedback.questions.at(1),
-                     QStringLiteral("Fuhr Nummer %1 wurde am 05.03.2024 13:45 übernommen.\nSollen die alte Daten gelöscht werden?")
-                         .arg(second.first().trimmed()));
+                     QStringLiteral("Fuhr Nummer %1 wurde am 05.03.2024 13:45 übernommen.\nGespeichert mit der Datei [%2]\n"
+                                    "Sollen die alte Daten gelöscht werden?")
+                         .arg(second.first().trimmed(), first.isEmpty() ? QStringLiteral("second.xml") : QStringLiteral("first.xml")));
         QCOMPARE(truckloadNumbers(dm->database()), stored);
         QCOMPARE(feedback.summaries.size(), 1);
         QCOMPARE(feedback.summaries.first(),

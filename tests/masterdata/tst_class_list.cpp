@@ -54,6 +54,12 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
+int scalarCount(TMainDataModule *dm, const QString &sql)
+{
+    QSqlQuery q(dm->database());
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
 // Selects the class row with that name.
 void selectClass(TStaerkaklassen_Form &list, const QString &name)
 {
@@ -180,6 +186,80 @@ private slots:
         QVERIFY(!list.ClassesChanged());
     }
 
+    // A class is checked against the others before it is saved (the delivered classes run from 0 to
+    // 999 without gaps: "4" 40 to 49,99, "5" 50 to 59,99, "6" 60 to 999). A refused class keeps the
+    // dialog open with the input; a gap is saved with a warning naming the neighbour.
+    void rangesAreChecked_data()
+    {
+        QTest::addColumn<QString>("edit");          // empty: a new class
+        QTest::addColumn<QStringList>("typed");     // name, Von, Bis
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QStringList>("errorParts");
+        QTest::addColumn<QStringList>("warningParts");
+        QTest::newRow("overlapping new class")
+            << QString() << QStringList({"7", "45", "55"}) << false
+            << QStringList({"\"7\" (45 bis 55)", "\"4\" (40 bis 49,99)", "doppelt gezählt", "nicht gespeichert"})
+            << QStringList();
+        QTest::newRow("shares only a bound")
+            << QString() << QStringList({"7", "999", "1200"}) << false << QStringList({"\"6\" (60 bis 999)"})
+            << QStringList();
+        QTest::newRow("Von above Bis")
+            << QString() << QStringList({"7", "1200", "1100"}) << false
+            << QStringList({"\"7\"", "\"Von\" (1200) über \"Bis\" (1100)"}) << QStringList();
+        QTest::newRow("widened into its neighbour")
+            << QStringLiteral("5") << QStringList({"5", "50", "60"}) << false << QStringList({"\"6\" (60 bis 999)"})
+            << QStringList();
+        QTest::newRow("narrowed: gaps to both neighbours")
+            << QStringLiteral("5") << QStringList({"5", "52", "57"}) << true << QStringList()
+            << QStringList({"\"4\" (40 bis 49,99) und der Stärkeklasse \"5\" (52 bis 57)", "50 bis 51 cm",
+                            "\"5\" (52 bis 57) und der Stärkeklasse \"6\" (60 bis 999)", "58 bis 59 cm"});
+        QTest::newRow("adjoining new class") << QString() << QStringList({"7", "1000", "1200"}) << true << QStringList()
+                                             << QStringList();
+    }
+    void rangesAreChecked()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, saved);
+        QFETCH(QStringList, errorParts);
+        QFETCH(QStringList, warningParts);
+        ScriptedInteraction answers;
+        TStaerkaklassen_Form list;
+        const int rows = list.query()->recordCount();
+        bool openAfterSave = false;
+        whenModalShows<TRecordEditDialog>([&](TRecordEditDialog *d) {
+            for (int i = 0; i < 3; ++i) {
+                auto *field = d->findChild<TDBEdit *>(QStringLiteral("DBEdit%1").arg(i + 1));
+                field->selectAll();
+                QTest::keyClicks(field, typed[i]);
+            }
+            d->saveButton()->click();
+            openAfterSave = d->isVisible();
+            if (openAfterSave) {
+                QCOMPARE(d->findChild<TDBEdit *>(QStringLiteral("DBEdit2"))->text(), typed[1]);
+                d->cancelButton()->click();
+            }
+        });
+        if (edit.isEmpty()) {
+            list.NewKlasse();
+        } else {
+            selectClass(list, edit);
+            list.EditKlasse();
+        }
+        QCOMPARE(openAfterSave, !saved);
+        QCOMPARE(list.ClassesChanged(), saved);
+        QCOMPARE(list.query()->recordCount(), rows + (saved && edit.isEmpty() ? 1 : 0));
+        QCOMPARE(answers.errors.size(), errorParts.isEmpty() ? 0 : 1);
+        for (const QString &part : errorParts)
+            QVERIFY2(answers.errors.first().contains(part), qPrintable(answers.errors.first()));
+        QCOMPARE(answers.informations.size(), warningParts.isEmpty() ? 0 : 1);
+        for (const QString &part : warningParts)
+            QVERIFY2(answers.informations.first().contains(part), qPrintable(answers.informations.first()));
+        const int stored = scalarCount(m_dm, QStringLiteral("select count(1) from STAERKEKLASSE where STK_NAME='7'"));
+        QCOMPARE(stored, saved && edit.isEmpty() ? 1 : 0);
+        list.reject();
+    }
+
     void nameTakesAsciiLettersAndDigitsOnly()
     {
         TStaerkaklassen_Form list;
@@ -216,15 +296,17 @@ private slots:
         const int rows = list->query()->recordCount();
         whenModalShows<TRecordEditDialog>([](TRecordEditDialog *d) {
             QTest::keyClicks(d->findChild<TDBEdit *>(QStringLiteral("DBEdit1")), QStringLiteral("Neu9"));
-            QTest::keyClicks(d->findChild<TDBEdit *>(QStringLiteral("DBEdit2")), QStringLiteral("100"));
-            QTest::keyClicks(d->findChild<TDBEdit *>(QStringLiteral("DBEdit3")), QStringLiteral("120"));
+            QTest::keyClicks(d->findChild<TDBEdit *>(QStringLiteral("DBEdit2")), QStringLiteral("1000"));
+            QTest::keyClicks(d->findChild<TDBEdit *>(QStringLiteral("DBEdit3")), QStringLiteral("1200"));
             d->saveButton()->click();
         });
         form.findChild<QAction *>(QStringLiteral("Neu_Action"))->trigger();
         QCOMPARE(list->query()->recordCount(), rows + 1);
         answers.answers << false;
         form.findChild<QAction *>(QStringLiteral("Del_Action"))->trigger();
-        QCOMPARE(answers.questions, QStringList{QStringLiteral("Sind Sie sicher?")});
+        // The question names the class that would go.
+        QCOMPARE(answers.questions,
+                 QStringList{QStringLiteral("Die Stärkeklasse \"Neu9\" (1000 bis 1200) wird gelöscht.\nSind Sie sicher?")});
         // Docking another view frees the list, which rebuilds the views first.
         form.NavigateTo(QStringLiteral("Konfiguration.Firmeneinstellungen"), -1);
         QVERIFY(viewColumns(m_dm, QStringLiteral("xFPQUAL")).contains(QStringLiteral("fm_Neu9")));
@@ -239,7 +321,8 @@ private slots:
         QPointer<QWidget> before = form.dockedView()->viewWidget();
         answers.answers << true;
         form.findChild<QAction *>(QStringLiteral("Datenbankentleeren1"))->trigger();
-        QCOMPARE(answers.questions, QStringList{QStringLiteral("Sind Sie sicher?")});
+        QCOMPARE(answers.questions.size(), 1);
+        QVERIFY(answers.questions.first().endsWith(QStringLiteral("\nSind Sie sicher?")));
         QVERIFY(answers.errors.isEmpty());
         QVERIFY(!before);
         QCOMPARE(form.dockedViewName(), QStringLiteral("Stärkeklassen"));

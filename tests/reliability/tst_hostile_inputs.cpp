@@ -123,7 +123,7 @@ private slots:
                                                   << 0 << 0;
         QTest::newRow("archive without XML") << "archive without xml" << 1 << 2 << "enthält keine XML-Datei." << 0 << 0;
         QTest::newRow("not well-formed XML") << "broken xml" << 1 << 1
-                                             << "Zeile 3, Spalte 9: Start- und End-Tag passen nicht zusammen (Start-end tags mismatch"
+                                             << "wurde nicht importiert: Zeile 3, Spalte 9: Start- und End-Tag passen nicht zusammen.\n"
                                              << 1 << 0;
     }
     void importAndCheck()

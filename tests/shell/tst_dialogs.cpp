@@ -220,6 +220,41 @@ private slots:
         QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
     }
 
+    // A question with answers of its own keeps them in order; Enter (the default button), Escape and
+    // the close box give the safe answer.
+    void choiceAnswers_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Ja, alle") << 0 << 2;
+        QTest::newRow("Enter") << 1 << 1;
+        QTest::newRow("Escape") << 2 << 1;
+        QTest::newRow("close box") << 3 << 1;
+    }
+    void choiceAnswers()
+    {
+        QFETCH(int, way);
+        QFETCH(int, expected);
+        DialogAnswer seen;
+        answerNextDialog(
+            [way](QMessageBox *box) {
+                switch (way) {
+                case 0: buttonWithText(box, QStringLiteral("Ja, alle"))->click(); break;
+                case 1: QTest::keyClick(box, Qt::Key_Return); break;
+                case 2: QTest::keyClick(box, Qt::Key_Escape); break;
+                default: box->close(); break;
+                }
+            },
+            &seen);
+        DialogInteraction dialogs;
+        QCOMPARE(dialogs.askChoice(QStringLiteral("Fuhr Nummer 1 wurde am 01.01.2024 10:00 übernommen."),
+                                   {QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("Ja, alle"), QStringLiteral("Nein, alle")}, 1),
+                 expected);
+        QCOMPARE(seen.title, QStringLiteral("Frage"));
+        QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("Ja, alle"),
+                                            QStringLiteral("Nein, alle")}));
+    }
+
     void messageTitlesAndButtons_data()
     {
         QTest::addColumn<bool>("error");

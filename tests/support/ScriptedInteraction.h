@@ -21,11 +21,20 @@ public:
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();
     }
+    // Answered from `choices` (by index) while it holds any; else as a yes/no question.
+    int askChoice(const QString &text, const QStringList &answers, int safe) override
+    {
+        if (choices.isEmpty())
+            return UserInteraction::askChoice(text, answers, safe);
+        questions << text;
+        return choices.dequeue();
+    }
     void showInformation(const QString &text) override { informations << text; }
     void beginBusy() override { ++busyDepth; ++busyCount; }
     void endBusy() override { --busyDepth; }
 
     QQueue<bool> answers;
+    QQueue<int> choices;
     QStringList errors;
     QStringList questions;
     QStringList informations;

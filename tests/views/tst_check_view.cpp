@@ -11,15 +11,20 @@
 #include "import/RecordingFeedback.h"
 #include "import/SampleDocument.h"
 #include "import/ZipWriter.h"
+#include "reports/data/ErrorReport.h"
+#include "reports/data/ReportQuery.h"
 #include "common/ProgramPaths.h"
 #include "shell/widgets/MainForm.h"
 #include "reports/widgets/ReportPreviewForm.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
 #include "ui/widgets/DockedView.h"
+#include "ui/widgets/MessageDialogs.h"
 #include "views/widgets/CheckForm.h"
 #include "views/widgets/WindowImportFeedback.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -28,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -247,6 +253,38 @@ private slots:
         }
     }
 
+    // The error report lists as markers exactly what the check view colours as markers: "nv" is a
+    // faulty value (kind 1) and never a marker row, "NV" and "KA" are marker rows only.
+    void errorReportFollowsTheMarkerRule()
+    {
+        QVERIFY(importDirect(writeDocument(QStringLiteral("SAEGE_COMPLETE.xml"), markerDocument())));
+        auto form = formWithAllRuns();
+        form->alleDatensaetze()->click();
+        QVERIFY(form->truckloadQuery()->setCurrentRow(0));
+        const QStringList texts = columnValues(form->valueQuery(), QStringLiteral("ND_VALUE"));
+        const QStringList classes = columnValues(form->valueQuery(), QStringLiteral("FEHLER"));
+        const QStringList names = columnValues(form->valueQuery(), QStringLiteral("ND_NAME"));
+        QSet<QString> coloured[4];
+        for (int i = 0; i < texts.size(); ++i)
+            coloured[classes.at(i).toInt()] << names.at(i) + QLatin1Char('=') + texts.at(i);
+
+        auto report = makeFehlerReportQuery(PrintFamily::Sawmill, m_dm->database());
+        report->setParam(QStringLiteral("FF_ID"), form->truckloadQuery()->value(QStringLiteral("FF_ID")));
+        report->open();
+        QSet<QString> listed[4];
+        for (int r = 0; r < report->rowCount(); ++r)
+            listed[report->value(r, QStringLiteral("TYP")).toInt()]
+                << report->value(r, QStringLiteral("ND_NAME")).toString() + QLatin1Char('=')
+                       + report->value(r, QStringLiteral("ND_VALUE")).toString();
+        QVERIFY(listed[1].contains(QStringLiteral("Q_FAKT_ID=nv")));
+        QCOMPARE(listed[1], coloured[1]);
+        QCOMPARE(listed[2] + listed[3], coloured[2] + coloured[3]);
+        for (const QString &row : listed[2])
+            QVERIFY2(row.endsWith(QLatin1String("=NV")), qPrintable(row));
+        for (const QString &row : listed[3])
+            QVERIFY2(row.endsWith(QLatin1String("=KA")), qPrintable(row));
+    }
+
     // A database from before the marker index (schema version 1) gets it when it is opened, and the
     // node list with "Nur NV, KA" finds its nodes through it.
     void olderDatabaseGetsTheMarkerIndex()
@@ -408,6 +446,49 @@ private slots:
         QVERIFY(!form.cancelButton()->isVisible());
         QVERIFY(!form.importRunning());
         QCOMPARE(m_dialogs->busyDepth, 0);
+    }
+
+    // A document of 30 truckloads that are all stored already: the real question dialog names the
+    // stored file, offers "Ja, alle" beside "Ja" and "Nein" with "Nein" as its default, and one click
+    // on "Ja, alle" answers all 30.
+    void thirtyDuplicatesAnsweredWithOneClick()
+    {
+        const QString path = writeDocument(QStringLiteral("thirty.xml"), threeTruckloads(QStringLiteral("T"), 30, 1));
+        QVERIFY(importDirect(path));
+        DialogInteraction dialogs;
+        ScopedUserInteraction real(&dialogs);
+        TCheck_Form::setFileChooser([&path](QWidget *) { return path; });
+        TCheck_Form form;
+        form.show();
+        std::optional<MessageBoxAnswers> boxes(std::in_place, [](const QString &text) {
+            return text.startsWith(QStringLiteral("Fuhr Nummer")) ? QStringLiteral("Ja, alle") : QStringLiteral("Nein");
+        });
+        // The summary comes once the progress and "Abbrechen" are gone; the window on top said where the
+        // run stood.
+        auto *progressWindow = qobject_cast<ImportProgressWindow *>(form.cancelButton()->window());
+        QVERIFY(progressWindow);
+        QStringList shownWithSummary;
+        WindowImportFeedback::setSummaryDisplay([&](QWidget *, const QString &text) {
+            m_summaries << text;
+            if (progressWindow->isVisible())
+                shownWithSummary << QStringLiteral("progress window");
+            if (form.progressBar()->isVisible())
+                shownWithSummary << QStringLiteral("progress bar");
+            if (form.cancelButton()->isVisible())
+                shownWithSummary << QStringLiteral("Abbrechen");
+        });
+        form.StartImport();
+        const QList<MessageBoxAnswers::Seen> seen = boxes->seen;
+        boxes.reset();
+        QCOMPARE(shownWithSummary, QStringList());
+        QCOMPARE(progressWindow->runProgressText(), QStringLiteral("Datei 1 von 1, Fuhre 30 von 30"));
+        QCOMPARE(seen.size(), 2);   // the folder question, then one duplicate question
+        QVERIFY2(seen.at(1).text.startsWith(QStringLiteral("Fuhr Nummer T1 wurde am ")), qPrintable(seen.at(1).text));
+        QVERIFY2(seen.at(1).text.contains(QStringLiteral("Gespeichert mit der Datei [thirty.xml]")), qPrintable(seen.at(1).text));
+        QCOMPARE(seen.at(1).buttons, (QStringList{"Ja", "Nein", "Ja, alle", "Nein, alle"}));
+        QCOMPARE(seen.at(1).defaultButton, QStringLiteral("Nein"));
+        QCOMPARE(m_summaries, QStringList{QStringLiteral("Information:\n\nDatei [thirty.xml] wurde mit 30-Fuhr(en) importiert.")});
+        QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 30);
     }
 
     // "Abbrechen" during a run leaves the database file as it was, byte for byte.
@@ -697,11 +778,16 @@ private slots:
         }
         QCOMPARE(m_dialogs->questions.size(), dropped ? 0 : 1);
         QCOMPARE(m_dialogs->errors.size(), 1);
-        QVERIFY(m_dialogs->errors.constFirst().contains(QStringLiteral("b_broken.xml")) || m_dialogs->errors.constFirst().contains(QStringLiteral("Zeile")));
+        // The broken document: not imported, with the reason in German alone (no parser detail).
+        QCOMPARE(m_dialogs->errors.constFirst(),
+                 QStringLiteral("Die Datei %1 wurde nicht importiert: Zeile 1, Spalte 11: Start- und End-Tag passen nicht zusammen.")
+                     .arg(broken));
         QCOMPARE(m_summaries.size(), 1);
-        QVERIFY2(m_summaries.constFirst().endsWith(QStringLiteral("Insgesamt 3-Dateien mit 6-Fuhr(en) importiert.")),
+        QVERIFY2(m_summaries.constFirst().endsWith(QStringLiteral("Insgesamt 2-Dateien mit 6-Fuhr(en) importiert.")),
                  qPrintable(m_summaries.constFirst()));
-        QVERIFY(m_summaries.constFirst().contains(QStringLiteral("Datei [b_broken.xml] wurde mit 0-Fuhr(en) importiert.")));
+        QVERIFY2(m_summaries.constFirst().contains(QStringLiteral(
+                     "Datei [b_broken.xml] wurde nicht importiert: Zeile 1, Spalte 11: Start- und End-Tag passen nicht zusammen.")),
+                 qPrintable(m_summaries.constFirst()));
         // The file list of the new run names the broken document with its error.
         QCOMPARE(form.fileQuery()->recordCount(), 3);
         QVERIFY(form.fileQuery()->locate(QStringLiteral("FF_FILENAME"), QStringLiteral("b_broken.xml")));

@@ -250,6 +250,44 @@ private slots:
         QVERIFY(runList(m_db, sawmill::importDateiQuery(), sawmill::importFilter({today, today.addDays(-1), {}, {}, {}})).isEmpty());
     }
 
+    // A document that could not be read is listed by the family it declared, or by both families
+    // when it declared none; its file row holds no truckload.
+    void failedDocumentsListedByTheirFamily()
+    {
+        TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        QTemporaryDir docs;
+        const QString broken = docs.filePath(QStringLiteral("kaputt.xml"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<DN><DS></DN>");
+        file.close();
+        const QString industrial = writeSawmillDocument(
+            docs.path(), {"ind_nested.xml", "N", {"Industrie Holz"}, {"20240110"}, {}, 2, FormatFamily::IndustrialWood}, 1);
+        QFile ind(industrial);
+        QVERIFY(ind.open(QIODevice::ReadWrite));
+        QByteArray xml = ind.readAll();
+        QVERIFY(xml.contains("<KU_NAME>Industrie Holz</KU_NAME>"));
+        xml.replace("<KU_NAME>Industrie Holz</KU_NAME>", "<KU_NAME><X>Industrie Holz</X></KU_NAME>");
+        ind.resize(0);
+        ind.write(xml);
+        ind.close();
+        QStringList errors;
+        QVERIFY(!importDocuments(*dm, {broken, industrial}, &errors));
+        QCOMPARE(errors.size(), 2);
+        const QDate today = QDate::currentDate();
+        const auto listed = [&](const views::ProtocolFamily &family) {
+            QStringList names = column(runList(dm->database(), views::importDateiQuery(family),
+                                               views::importFilter({kDefaultFrom, today, {}, {}, {}})),
+                                       2);
+            names.sort();
+            return names;
+        };
+        QCOMPARE(listed(views::sawmillFamily()), QStringList({"kaputt.xml"}));
+        QCOMPARE(listed(views::industrialFamily()), QStringList({"ind_nested.xml", "kaputt.xml"}));
+    }
+
     // "Allgemein": the file's DN values and the truckload's KA values, in the order the file holds them.
     void dataTabInReadingOrder()
     {

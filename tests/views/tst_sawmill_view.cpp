@@ -65,7 +65,7 @@ void chooseTruckload(TWZXDATSAEGE_Form &view, const QString &number)
     QVERIFY(view.activeTruckloadList()->locate(QStringLiteral("FF_FUHRNUMMER"), number));
 }
 
-QString german2(double value) { return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString germanVolume(double value) { return QString::number(value, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 } // namespace
 
@@ -376,10 +376,10 @@ private slots:
                     }
                 }
             }
-            QCOMPARE(tab->sumLabelValue(QStringLiteral("Summe_fm")), german2(total));
+            QCOMPARE(tab->sumLabelValue(QStringLiteral("Summe_fm")), germanVolume(total));
             QCOMPARE(tab->sumLabelValue(QStringLiteral("Summe_Stk")), QString::number(count));
             for (const auto &[name, from, to] : classes) {
-                const QString volume = perClass.contains(name) ? german2(perClass[name].first) : QString();
+                const QString volume = perClass.contains(name) ? germanVolume(perClass[name].first) : QString();
                 QCOMPARE(tab->sumLabelValue(QStringLiteral("fm_") + name), volume);
                 QCOMPARE(tab->sumLabelValue(QStringLiteral("Stk_") + name), QString::number(perClass.value(name).second));
             }
@@ -453,7 +453,10 @@ private slots:
 
         m_answers->answers << false;
         view.deleteRecord();
-        QCOMPARE(m_answers->questions, QStringList{"Sind Sie sicher?"});
+        // The question names the file, its customers and its truckloads: the row of one customer deletes
+        // the other's too.
+        QCOMPARE(m_answers->questions, QStringList{"Die Datei [saege_a.xml] wird mit allen 3 Fuhren gelöscht "
+                                                   "(Kunden: Holz Maier, Sägewerk Öhler).\nSind Sie sicher?"});
         QCOMPARE(scalar(db(), count, {{"F", file}}).toInt(), 4);
 
         files->setCurrentRow(1);

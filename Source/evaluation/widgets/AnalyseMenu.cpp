@@ -112,16 +112,16 @@ void TAnalyse_Form::printFromCatalog(Printout printout, const ShowReport &show)
     }
 }
 
-// The chosen truckloads; once printed, the list is read anew (its marks go) and the visible tab follows.
+// The chosen truckloads; once printed, the list is read anew and the visible tab follows. The grid's
+// re-read keeps the marks and the current row by the list's key, so that the next print takes the
+// same truckloads.
 void TAnalyse_Form::PrintTruckloadEvaluation()
 {
     bool printed = false;
     auto reread = qScopeGuard([&] {
         if (!printed)
             return;
-        m_wzxFile->close();
-        m_wzxFileGrid->clearMarks();
-        m_wzxFile->open();
+        m_wzxFileGrid->reread();
         OpenPage();
     });
     printFromCatalog(Printout::Fuhrauswertung, [&](const PrintJob &job) {

@@ -3,6 +3,7 @@
 // palette so a quality keeps its colour in both class charts.
 #include "evaluation/widgets/EvaluationChartBuilders.h"
 
+#include "views/ProtocolRules.h"
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -184,7 +185,7 @@ QChart *createClassChart(const EvaluationChartData &data, ClassMeasure measure)
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
     fitValueAxis(axisY, largest, !volume);
-    showBarTips(series, data.classes, volume ? QStringLiteral("fm") : QStringLiteral("Stk"), volume ? 3 : 0);
+    showBarTips(series, data.classes, volume ? QStringLiteral("fm") : QStringLiteral("Stk"), volume ? views::kVolumeDecimals : 0);
     chart->legend()->setFont(axisFont(8));
     return chart;
 }
@@ -202,7 +203,7 @@ QChart *createSpeciesChart(const EvaluationChartData &data)
     for (qsizetype i = data.species.size() - 1; i >= 0; --i) {
         const SpeciesVolume &s = data.species[i];
         set->append(s.volume);
-        categories << QStringLiteral("%1  %2 fm").arg(s.species, chartNumber(s.volume, 2));
+        categories << QStringLiteral("%1  %2 fm").arg(s.species, chartNumber(s.volume, views::kVolumeDecimals));
         largest = std::max(largest, s.volume);
     }
     series->append(set);
@@ -220,7 +221,7 @@ QChart *createSpeciesChart(const EvaluationChartData &data)
     series->attachAxis(axisX);
     fitValueAxis(axisX, largest, false);
     chart->legend()->hide();
-    showBarTips(series, categories, QStringLiteral("fm"), 3);
+    showBarTips(series, categories, QStringLiteral("fm"), views::kVolumeDecimals);
     return chart;
 }
 
@@ -267,7 +268,7 @@ QChart *createPeriodChart(const EvaluationChartData &data)
     series->attachAxis(axisY);
     fitValueAxis(axisY, largest, false);
     chart->legend()->hide();
-    showBarTips(series, labels, QStringLiteral("fm"), 3);
+    showBarTips(series, labels, QStringLiteral("fm"), views::kVolumeDecimals);
     return chart;
 }
 
@@ -292,7 +293,7 @@ QChart *createDeviationChart(const QString &title, const QString &axisTitle,
         under->append(percent < 0 ? percent : 0);
         const QString name = f.name.isEmpty() ? QStringLiteral("ohne Angabe") : f.name;
         categories << QStringLiteral("%1  %2 %  (%3 fm)")
-                          .arg(name, chartNumber(percent, 2), chartNumber(f.deviation, 3));
+                          .arg(name, chartNumber(percent, 2), chartNumber(f.deviation, views::kVolumeDecimals));
         low = std::min(low, percent);
         high = std::max(high, percent);
     }

@@ -7,6 +7,7 @@
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "evaluation/widgets/EvaluationChartBuilders.h"
+#include "views/ProtocolRules.h"
 
 #include <QAction>
 #include <QChart>
@@ -197,7 +198,7 @@ QString EvaluationChartsTab::headline() const
                                                      : QStringLiteral("%1 Fuhren").arg(m_truckloadCount);
     const QString species = isEverySpecies(m_species) ? QStringLiteral("Alle") : m_species;
     return QStringLiteral("%1, Holzart: %2 – %3 Stämme, %4 fm")
-        .arg(truckloads, species, chartNumber(double(m_data.totalCount), 0), chartNumber(m_data.totalVolume, 3));
+        .arg(truckloads, species, chartNumber(double(m_data.totalCount), 0), chartNumber(m_data.totalVolume, views::kVolumeDecimals));
 }
 
 QString EvaluationChartsTab::emptyText() const

@@ -8,6 +8,7 @@
 #include "data/dataset/TQuery.h"
 #include "evaluation/EvaluationQueries.h"
 #include "ui/widgets/SumLabelPanel.h"
+#include "views/ProtocolRules.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,13 +25,13 @@ namespace {
 
 const QString kAlle = QStringLiteral("Alle");
 
-// The number display rule of the class sums: volumes with two decimals, counts ("Stk") whole.
+// The number display rule of the class sums: volumes with their three decimals, counts ("Stk") whole.
 QString sumText(const TField &field, const QVariant &value)
 {
     if (value.isNull())
         return QString();
     if (!field.fieldName().contains(QLatin1String("Stk")))
-        return TField::formatNumber(value.toDouble(), QStringLiteral("0.00"));
+        return TField::formatNumber(value.toDouble(), views::volumePattern());
     return QString::number(value.toLongLong());
 }
 

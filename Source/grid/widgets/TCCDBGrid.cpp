@@ -40,10 +40,7 @@ TCCDBGrid::TCCDBGrid(QWidget *parent)
     layout->addWidget(m_view, 1);
     layout->addWidget(m_statusBar);
 
-    m_hint = new QLabel(this, Qt::ToolTip);
-    m_hint->setWordWrap(true);
-    m_hint->setMargin(2);
-    m_hint->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid gray; }"));
+    createHint();
     m_searchHint = new QLabel(this, Qt::ToolTip);
     m_searchHint->setMargin(2);
     m_searchHint->setStyleSheet(QStringLiteral("QLabel { background: yellow; color: black; border: 1px solid gray; }"));
@@ -130,6 +127,8 @@ void TCCDBGrid::attachQuery()
 
 void TCCDBGrid::onModelReset()
 {
+    // A hint names the row it was opened on: a new read may have removed it.
+    closeHint();
     if (m_autoColumns) {
         QList<TColumn> columns;
         for (const QString &name : m_model->columnFields()) {

@@ -123,7 +123,11 @@ public:
     // query reading the cell's row.
     using BigTextHintHandler = std::function<void(TCCDBGrid *grid, int column, QString &showText, bool &wantThisHint)>;
     void setOnBigTextHint(BigTextHintHandler handler) { m_bigTextHint = std::move(handler); }
-    bool showHintForCell(int row, int column); // what resting the mouse on a cell does
+    // What resting the mouse on a cell does. No hint opens while a modal window other than the
+    // grid's own or a popup menu is open. An open hint closes at any click, key or wheel turn, when
+    // the mouse goes to another cell or leaves the grid, when another window takes the focus, and
+    // when the list is read anew; a click on the hint itself reaches the cell beneath it.
+    bool showHintForCell(int row, int column);
     void closeHint();
     bool hintVisible() const;
     QString hintText() const;
@@ -155,6 +159,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -175,6 +181,11 @@ private:
     bool findFrom(int from, int to, int *found);
     void runSearch(int startRow);
     void viewCurrentChanged(int row);
+    // Cell hints (TCCDBGridHint.cpp)
+    void createHint();
+    bool hintMayShow() const;
+    void watchHint(bool on);
+    bool forwardHintMouse(QEvent *event);
 
     QPointer<TDataSource> m_source;
     QPointer<TQuery> m_query;
@@ -220,6 +231,7 @@ private:
     bool m_searchFailed = false;
     int m_searchCompared = -1;
     BigTextHintHandler m_bigTextHint;
+    bool m_watchingHint = false;
     int m_hintRow = -1;
     int m_hintColumn = -1;
 };

@@ -135,7 +135,7 @@ void TCCDBGrid::runSearch(int startRow)
 bool TCCDBGrid::showHintForCell(int row, int column)
 {
     closeHint();
-    if (!m_query || !m_query->isActive() || row < 0 || row >= m_query->fetchedCount() || column < 0
+    if (!hintMayShow() || !m_query || !m_query->isActive() || row < 0 || row >= m_query->fetchedCount() || column < 0
         || column >= m_columns.size())
         return false;
     QString text;
@@ -158,11 +158,13 @@ bool TCCDBGrid::showHintForCell(int row, int column)
     m_hint->show();
     m_hintRow = row;
     m_hintColumn = column;
+    watchHint(true);
     return true;
 }
 
 void TCCDBGrid::closeHint()
 {
+    watchHint(false);
     if (m_hint)
         m_hint->hide();
     m_hintRow = m_hintColumn = -1;

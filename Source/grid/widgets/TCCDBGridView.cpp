@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -208,6 +210,9 @@ void TCCDBGridView::contextMenuEvent(QContextMenuEvent *event)
 void TCCDBGridView::leaveEvent(QEvent *event)
 {
     m_hintTimer.stop();
+    // The mouse left the grid; a hint under the mouse is no way out of it (its own moves decide).
+    if (!m_grid->m_hint->geometry().contains(QCursor::pos()))
+        m_grid->closeHint();
     QTableView::leaveEvent(event);
 }
 

@@ -15,6 +15,8 @@ class TCCDBGridView : public QTableView
     Q_OBJECT
 public:
     explicit TCCDBGridView(TCCDBGrid *grid);
+    // A hint about to open is forgotten (a key or a click came first).
+    void stopHintTimer() { m_hintTimer.stop(); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -4,6 +4,9 @@
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "common/UserInteraction.h"
+#include "data/dataset/TDataSource.h"
+#include "masterdata/ClassRanges.h"
 #include "masterdata/MasterDataQueries.h"
 #include "masterdata/MasterDataSql.h"
 #include "ui/widgets/DBControls.h"
@@ -57,6 +60,15 @@ void TStaerkaklassen_Form::done(int result)
 
 TRecordEditDialog *TStaerkaklassen_Form::createEditDialog() { return new TStaerkaklassenBearb_Form(this); }
 
+QString TStaerkaklassen_Form::deleteQuestion() const
+{
+    const DiameterClass current{query()->value(QStringLiteral("STK_NAME")).toString(),
+                                query()->value(QStringLiteral("STK_VON")).toDouble(),
+                                query()->value(QStringLiteral("STK_BIS")).toDouble()};
+    return QStringLiteral("Die Stärkeklasse %1 wird gelöscht.\n").arg(describedClass(current))
+           + QStringLiteral("Sind Sie sicher?");
+}
+
 QValidator::State ClassNameValidator::validate(QString &input, int &pos) const
 {
     QString kept;
@@ -84,6 +96,24 @@ TStaerkaklassenBearb_Form::TStaerkaklassenBearb_Form(QWidget *parent)
     addEdit(QStringLiteral("Von"), QStringLiteral("STK_VON"))->setObjectName(QStringLiteral("DBEdit2"));
     addEdit(QStringLiteral("Bis"), QStringLiteral("STK_BIS"))->setObjectName(QStringLiteral("DBEdit3"));
     finishLayout();
+}
+
+bool TStaerkaklassenBearb_Form::rowAcceptable()
+{
+    TQuery *q = DS()->dataSet();
+    if (!q)
+        return true;
+    // An empty bound reads 0, as the class views read it.
+    const DiameterClass edited{q->value(QStringLiteral("STK_NAME")).toString(), q->value(QStringLiteral("STK_VON")).toDouble(),
+                               q->value(QStringLiteral("STK_BIS")).toDouble()};
+    const ClassRangeCheck check = checkClassRange(edited, otherDiameterClasses(q->database(), q->value(QStringLiteral("STK_ID"))));
+    if (!check.refusal.isEmpty()) {
+        ShowErrorMessage(check.refusal);
+        return false;
+    }
+    if (!check.gap.isEmpty())
+        ShowInformation(check.gap);
+    return true;
 }
 
 } // namespace wzx

@@ -37,6 +37,8 @@ public:
 
 protected:
     TRecordEditDialog *createEditDialog() override;
+    // Names the class that goes with its range.
+    QString deleteQuestion() const override;
     // Shown on its own, the window does its closing work when it closes.
     void done(int result) override;
 
@@ -60,6 +62,11 @@ class TStaerkaklassenBearb_Form : public TRecordEditDialog
     Q_OBJECT
 public:
     explicit TStaerkaklassenBearb_Form(QWidget *parent = nullptr);
+
+protected:
+    // Refuses a class whose "Von" lies above its "Bis" or that overlaps another class; warns of a
+    // gap to a neighbouring class.
+    bool rowAcceptable() override;
 };
 
 } // namespace wzx

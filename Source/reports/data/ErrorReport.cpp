@@ -47,7 +47,8 @@ QString errorReportPosition(const QSqlDatabase &db, PrintFamily family, const Er
 
 std::unique_ptr<ReportQuery> makeFehlerReportQuery(PrintFamily family, const QSqlDatabase &db)
 {
-    // ND_VALUE compares without regard to case (column collation), as the original engine did.
+    // ND_VALUE compares without regard to case (column collation), as the original engine did; the
+    // marker kinds follow the views' marker rule, with case.
     auto query = std::make_unique<ReportQuery>(QStringLiteral("FEHLERREPORT_Query"), QStringLiteral("frxFEHLERREPORT"), db, PrintSql::fehlerReport());
     query->setBeforeOpen([](ReportQuery &q) {
         const QVariant ffId = q.param(QStringLiteral("FF_ID")).isNull()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/PrintQueries.h"
 
+#include "views/ProtocolRules.h"
+
 namespace wzx::PrintSql {
 
 namespace {
@@ -177,10 +179,10 @@ QStringList fehlerReport()
         << QStringLiteral("where N_FF_ID=:FF_ID") << QStringLiteral("and ND_ERROR is not null")
         << QStringLiteral("group by ND_NAME, ND_VALUE, N_NAME") << QStringLiteral("union")
         << QStringLiteral("select 2, min(ND_ID) as ID, ND_NAME,") << kindBody
-        << QStringLiteral("where N_FF_ID=:FF_ID2") << QStringLiteral("and ND_VALUE='NV'")
+        << QStringLiteral("where N_FF_ID=:FF_ID2") << QStringLiteral("and ") + views::markerValueCondition("NV")
         << QStringLiteral("group by ND_NAME, ND_VALUE, N_NAME") << QStringLiteral("union")
         << QStringLiteral("select 3, min(ND_ID) as ID, ND_NAME,") << kindBody
-        << QStringLiteral("where N_FF_ID=:FF_ID3") << QStringLiteral("and ND_VALUE='KA'")
+        << QStringLiteral("where N_FF_ID=:FF_ID3") << QStringLiteral("and ") + views::markerValueCondition("KA")
         << QStringLiteral("group by ND_NAME, ND_VALUE, N_NAME") << QString()
         << QStringLiteral("order by 1, ND_NAME, ND_VALUE");
     return sql;

@@ -178,6 +178,10 @@ void TMain_Form::buildMenus()
     QAction *empty = datei->addAction(QStringLiteral("Datenbank entleeren"));
     empty->setObjectName(QStringLiteral("Datenbankentleeren1"));
     connect(empty, &QAction::triggered, this, ShowingErrors([this] { EmptyDatabase(); }));
+    // The state before the last emptying, from the backup copy emptying leaves.
+    QAction *restore = datei->addAction(QStringLiteral("Sicherung wiederherstellen"));
+    restore->setObjectName(QStringLiteral("Sicherungwiederherstellen1"));
+    connect(restore, &QAction::triggered, this, ShowingErrors([this] { RestoreBackup(); }));
     datei->addSeparator();
     datei->addAction(m_schliessen);
 

@@ -68,6 +68,7 @@ public:
     void EmptyDatabase();
     // While the database is open only for reading: says so and returns true (the command does nothing).
     bool refusedWhileReadOnly();
+    void RestoreBackup();
 
     // ViewHost
     void viewCommandsChanged() override { UpdateActions(); }

@@ -78,4 +78,13 @@ void TMain_Form::EmptyDatabase()
     dm->EmptyDatabase([this] { CloseDockedView(); }, [this] { NavigateTo(NodePath(m_tree->currentItem()), -1); });
 }
 
+void TMain_Form::RestoreBackup()
+{
+    TMainDataModule *dm = MainDataModule();
+    if (!dm)
+        return;
+    // As for emptying: the docked view lets go of the database and a fresh one shows the restored data.
+    dm->RestoreBackup([this] { CloseDockedView(); }, [this] { NavigateTo(NodePath(m_tree->currentItem()), -1); });
+}
+
 } // namespace wzx

@@ -94,7 +94,7 @@ void TMasterListForm::DeleteRecord()
 {
     if (m_newRow == NewRow::None || !m_query->isActive() || m_query->isEmpty() || refusedWhileReadOnly())
         return;
-    if (AskQuestion(QStringLiteral("Sind Sie sicher?")))
+    if (AskBeforeDestroying(deleteQuestion()))
         RunShowingErrors([this] { m_query->deleteCurrent(); });
 }
 

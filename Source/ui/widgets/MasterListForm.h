@@ -39,6 +39,9 @@ protected:
     TMasterListForm(const QString &name, const QString &caption, TQuery *query, NewRow newRow, QWidget *parent);
     // The window's edit dialog, created for each edit.
     virtual TRecordEditDialog *createEditDialog() = 0;
+    // The question before the current row is deleted ("Nein" is the default answer). A list whose rows
+    // have a name says which row goes.
+    virtual QString deleteQuestion() const { return QStringLiteral("Sind Sie sicher?"); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     QVBoxLayout *mainLayout() const { return m_layout; }
 

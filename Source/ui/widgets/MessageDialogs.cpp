@@ -60,6 +60,28 @@ bool DialogInteraction::askQuestion(const QString &text)
            == QMessageBox::Yes;
 }
 
+int DialogInteraction::askChoice(const QString &text, const QStringList &answers, int safe)
+{
+    QWidget *parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), text, QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("MessageDialog"));
+    QList<QAbstractButton *> buttons;
+    for (int i = 0; i < answers.size(); ++i) {
+        // One role for all keeps the answers in the order given.
+        QPushButton *button = box.addButton(answers.at(i), QMessageBox::AcceptRole);
+        button->setObjectName(QStringLiteral("Answer%1").arg(i));
+        buttons << button;
+    }
+    if (safe >= 0 && safe < buttons.size()) {
+        box.setDefaultButton(static_cast<QPushButton *>(buttons.at(safe)));
+        box.setEscapeButton(buttons.at(safe));
+    }
+    ArrowWhileOpen arrow;
+    box.exec();
+    const int chosen = int(buttons.indexOf(box.clickedButton()));
+    return chosen >= 0 ? chosen : safe;
+}
+
 void DialogInteraction::showInformation(const QString &text)
 {
     ShowMessageDialog(text, QMessageBox::Information, QMessageBox::Ok, {QStringLiteral("OK")},

@@ -22,6 +22,7 @@ class DialogInteraction : public UserInteraction
 public:
     void showErrorMessage(const QString &text) override;
     bool askQuestion(const QString &text) override;
+    int askChoice(const QString &text, const QStringList &answers, int safe) override;
     void showInformation(const QString &text) override;
     void beginBusy() override;
     void endBusy() override;

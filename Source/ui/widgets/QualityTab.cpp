@@ -7,6 +7,7 @@
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "views/ClassQueries.h"
+#include "views/ProtocolRules.h"
 #include "views/SawmillQueries.h"
 #include "ui/widgets/EmptyListNote.h"
 #include "ui/widgets/SumLabelPanel.h"
@@ -25,13 +26,16 @@ namespace wzx {
 namespace {
 
 // SetFloatFormat: the class view's columns declare no type, so the format follows the value: a
-// volume or share with two decimals, a count (a name with "Stk", or a whole number) as it is.
+// volume with the volumes' three decimals, the share (COLINDEXProzent) with two, a count (a name
+// with "Stk", or a whole number) as it is.
 QString classValueText(const TField &field, const QVariant &value)
 {
     if (value.isNull())
         return QString();
     if (value.typeId() == QMetaType::Double && !field.fieldName().contains(QLatin1String("Stk")))
-        return TField::formatNumber(value.toDouble(), QStringLiteral("0.00"));
+        return TField::formatNumber(value.toDouble(), field.fieldName().contains(QLatin1String("Prozent"))
+                                                          ? QStringLiteral("0.00")
+                                                          : views::volumePattern());
     return TField::defaultText(value, field.kind());
 }
 

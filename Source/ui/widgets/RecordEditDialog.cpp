@@ -4,6 +4,7 @@
 #include "ui/widgets/SaveCancelBar.h"
 
 #include "data/dataset/TDataSource.h"
+#include "data/dataset/TFieldLink.h"
 #include "data/dataset/TQuery.h"
 #include "ui/widgets/DBControls.h"
 #include "ui/widgets/ErrorDisplay.h"
@@ -73,7 +74,7 @@ void TRecordEditDialog::stateChanged() { m_save->setEnabled(m_saveAlwaysEnabled 
 void TRecordEditDialog::Speichern()
 {
     // A refused row keeps the dialog open in editing state with the user's input.
-    if (editing() && !RunShowingErrors([this] { m_ds->dataSet()->post(); }))
+    if (editing() && !postAcceptedRow())
         return;
     m_closingByButton = true;
     accept();
@@ -95,10 +96,27 @@ void TRecordEditDialog::reject()
     if (!m_closingByButton && editing()) {
         if (m_otherClose == OtherClose::RefusedWhileEditing)
             return;
-        if (!RunShowingErrors([this] { m_ds->dataSet()->post(); }))
+        if (!postAcceptedRow())
             return;
     }
     QDialog::reject();
+}
+
+bool TRecordEditDialog::postAcceptedRow()
+{
+    bool accepted = false;
+    return RunShowingErrors([this, &accepted] {
+               // The controls hand their texts to the row first, so that the check sees what was typed
+               // (a text that does not fit its field stops here, as it would stop the post).
+               for (TDBEdit *edit : findChildren<TDBEdit *>())
+                   emit edit->link()->needCommit();
+               for (TDBMemo *memo : findChildren<TDBMemo *>())
+                   emit memo->link()->needCommit();
+               accepted = rowAcceptable();
+               if (accepted)
+                   m_ds->dataSet()->post();
+           })
+        && accepted;
 }
 
 TDBEdit *TRecordEditDialog::addEdit(const QString &label, const QString &fieldName)

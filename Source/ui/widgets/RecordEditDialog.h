@@ -40,6 +40,9 @@ public slots:
     void reject() override;
 
 protected:
+    // Asked before a pending row is posted; a dialog that refuses says why and keeps the row in
+    // editing state. Every row is acceptable unless a dialog knows better.
+    virtual bool rowAcceptable() { return true; }
     TDBEdit *addEdit(const QString &label, const QString &fieldName);
     TDBMemo *addMemo(const QString &label, const QString &fieldName, bool readOnly);
     // Once all fields are added: fixed size, centred on the owner.
@@ -48,6 +51,8 @@ protected:
 private:
     void stateChanged();
     bool editing() const;
+    // rowAcceptable(), then the post; false when either refused (the row stays in editing state).
+    bool postAcceptedRow();
 
     OtherClose m_otherClose;
     TDataSource *m_ds;

@@ -135,6 +135,10 @@ bool TCheck_Form::runImport(const ImportRequest &request)
                 feedback.setProgress(position, maximum, visible);
                 m_progressWindow->setProgress(position, maximum, visible);
             });
+            connect(&thread, &ImportThread::runProgressChanged, this,
+                    [this](int document, int documents, int truckload, int truckloads) {
+                        m_progressWindow->setRunProgress({document, documents, truckload, truckloads});
+                    });
             const QMetaObject::Connection cancel = connect(m_progressWindow.get(), &ImportProgressWindow::cancelRequested, this,
                                                            [this, &thread] {
                                                                m_abbrechen->setEnabled(false);
@@ -148,6 +152,8 @@ bool TCheck_Form::runImport(const ImportRequest &request)
             thread.wait();
             disconnect(cancel);
             m_progressWindow->hide();
+            // The summary comes when the progress and "Abbrechen" are gone.
+            feedback.setProgress(0, 0, false);
             outcome = thread.outcome();
         }
         m_panels[0]->clear();

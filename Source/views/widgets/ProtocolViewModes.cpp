@@ -5,6 +5,7 @@
 
 #include "common/UserInteraction.h"
 #include "data/ContainsMatch.h"
+#include "data/ImportFileDeletion.h"
 #include "data/MainDataModule.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
@@ -201,9 +202,9 @@ void ProtocolViewBase::DeleteImportFile()
 {
     if (!m_importMode || !m_importDatei->isActive() || m_importDatei->isEmpty())
         return;
-    if (!AskQuestion(QStringLiteral("Sind Sie sicher?")))
-        return;
     const qlonglong file = m_importDatei->value(QStringLiteral("FF_FF_ID")).toLongLong();
+    if (!AskBeforeDestroying(deleteImportFileQuestion(m_importDatei->database(), file)))
+        return;
     TMainDataModule *dm = MainDataModule();
     if (!dm)
         return;

@@ -43,6 +43,16 @@ bool WindowImportFeedback::askImportFolder(const QString &question) { return Ask
 
 bool WindowImportFeedback::askReplaceDuplicate(const QString &question) { return AskQuestion(question); }
 
+DuplicateAnswer WindowImportFeedback::askDuplicate(const QString &question)
+{
+    static const DuplicateAnswer byIndex[] = {DuplicateAnswer::Replace, DuplicateAnswer::Keep,
+                                              DuplicateAnswer::ReplaceAll, DuplicateAnswer::KeepAll};
+    const int chosen = AskChoice(question, {QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("Ja, alle"),
+                                            QStringLiteral("Nein, alle")},
+                                 1);
+    return chosen >= 0 && chosen < 4 ? byIndex[chosen] : DuplicateAnswer::Keep;
+}
+
 void WindowImportFeedback::showError(const QString &text) { ShowErrorMessage(text); }
 
 void WindowImportFeedback::reportSkipped(const QString &text) { showError(text); }
@@ -88,6 +98,9 @@ ImportProgressWindow::ImportProgressWindow()
     m_document->setObjectName(QStringLiteral("ImportDocument"));
     m_document->setMinimumWidth(360);
     m_document->setTextFormat(Qt::PlainText);
+    m_run = new QLabel(this);
+    m_run->setObjectName(QStringLiteral("ImportRunProgress"));
+    m_run->setTextFormat(Qt::PlainText);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ImportProg"));
     m_progress->setTextVisible(false);
@@ -96,6 +109,7 @@ ImportProgressWindow::ImportProgressWindow()
     m_cancel->setAutoDefault(false);
     layout->addWidget(new QLabel(QStringLiteral("Der Import läuft."), this));
     layout->addWidget(m_document);
+    layout->addWidget(m_run);
     layout->addWidget(m_progress);
     layout->addWidget(m_cancel, 0, Qt::AlignRight);
     connect(m_cancel, &QPushButton::clicked, this, &ImportProgressWindow::cancelRequested);
@@ -113,9 +127,22 @@ void ImportProgressWindow::setProgress(int position, int maximum, bool visible)
     m_progress->setVisible(visible);
 }
 
+void ImportProgressWindow::setRunProgress(const RunProgress &progress)
+{
+    QString text = progress.text();
+    const QString remaining = remainingTimeText(m_since.elapsed(), progress.fraction());
+    if (!remaining.isEmpty())
+        text += QStringLiteral(" – ") + remaining;
+    m_run->setText(text);
+}
+
+QString ImportProgressWindow::runProgressText() const { return m_run->text(); }
+
 void ImportProgressWindow::showOver(QWidget *window)
 {
+    m_since.start();
     m_document->clear();
+    m_run->clear();
     m_progress->setValue(0);
     m_cancel->setEnabled(true);
     adjustSize();

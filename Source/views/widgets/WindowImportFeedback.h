@@ -7,6 +7,7 @@
 #include "import/ImportFeedback.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,8 @@ public:
 
     bool askImportFolder(const QString &question) override;
     bool askReplaceDuplicate(const QString &question) override;
+    // "Ja", "Nein", "Ja, alle", "Nein, alle"; "Nein" is the default button.
+    DuplicateAnswer askDuplicate(const QString &question) override;
     void showError(const QString &text) override;
     void reportSkipped(const QString &text) override;
     void showSummary(const QString &text) override;
@@ -45,7 +48,8 @@ private:
     QPointer<QProgressBar> m_progress;
 };
 
-// The small window on top while a run lasts: the document being read, the progress and "Abbrechen".
+// The small window on top while a run lasts: the document being read, where the run stands (document n
+// of m, truckload n of m, the time it will still take), the progress and "Abbrechen".
 // Escape and its close box ask for "Abbrechen" too; it goes away when the run has ended.
 class ImportProgressWindow : public QDialog
 {
@@ -57,6 +61,8 @@ public:
     QProgressBar *progressBar() const { return m_progress; }
     void setDocument(const QString &text);
     void setProgress(int position, int maximum, bool visible);
+    void setRunProgress(const RunProgress &progress);
+    QString runProgressText() const;
     // Shown over the middle of window.
     void showOver(QWidget *window);
 
@@ -68,6 +74,8 @@ public slots:
 
 private:
     QLabel *m_document = nullptr;
+    QLabel *m_run = nullptr;
+    QElapsedTimer m_since;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_cancel = nullptr;
 };
