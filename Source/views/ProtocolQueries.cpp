@@ -146,6 +146,16 @@ QStringList importFuhrQuery()
             QStringLiteral("ORDER BY FF_ID")};
 }
 
+FilterLines importFuhrFilter(const QString &customer)
+{
+    FilterLines f;
+    if (!customer.isEmpty()) {
+        f.lines << QStringLiteral("and FF_SAEGEWERK=:KUNDE");
+        f.params.insert(QStringLiteral("KUNDE"), customer);
+    }
+    return f;
+}
+
 QStringList fuhrenQuery(const ProtocolFamily &family)
 {
     const QString ka = QStringLiteral("KA");

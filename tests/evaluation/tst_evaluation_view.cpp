@@ -200,13 +200,15 @@ private slots:
         for (int i = 0; i < view->PC()->count(); ++i)
             tabs << view->PC()->tabText(i);
         QCOMPARE(tabs, QStringList({"Protokoll detailliert", "Protokoll summiert", "Summenprotokoll", "Grafik"}));
-        // The party lists offer the values of the truckload rows only, none chosen.
+        // The party lists offer the values of the truckload rows only, none chosen, below an empty
+        // entry that clears the choice.
         TFilterLookupBox *sawmills = view->filterBar()->partyBoxes().first();
         QStringList offered;
         for (int i = 0; i < sawmills->count(); ++i)
             offered << sawmills->itemText(i);
         offered.sort();
-        QCOMPARE(offered, QStringList({"Holz Maier", "Platte AG", "Spanplattenwerk Beispiel AG", "Säge Huber", kMustermann,
+        QCOMPARE(sawmills->itemText(0), QString());
+        QCOMPARE(offered, QStringList({"", "Holz Maier", "Platte AG", "Spanplattenwerk Beispiel AG", "Säge Huber", kMustermann,
                                        "Sägewerk Öhler"}));
         QCOMPARE(sawmills->currentIndex(), -1);
         QVERIFY(!sawmills->isEditable());
@@ -695,7 +697,7 @@ private slots:
         QCOMPARE(QFile::exists(m_folder->databasePath() + QLatin1Char('_')), yes);
         QCOMPARE(listed(view), yes ? QStringList() : QStringList({"4711", "4712", "F-1001", "I-1", "IH-0815"}));
         QVERIFY(view.WZXFILE_Query()->isActive());
-        QCOMPARE(view.filterBar()->partyBoxes().first()->count(), yes ? 0 : 6);
+        QCOMPARE(view.filterBar()->partyBoxes().first()->count(), yes ? 0 : 7);
         QVERIFY(view.FPLIST1_Query()->isActive());
     }
 };

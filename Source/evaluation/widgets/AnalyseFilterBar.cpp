@@ -23,7 +23,7 @@ AnalyseFilterBar::AnalyseFilterBar(QWidget *parent)
     m_run->setObjectName(QStringLiteral("Filtern_Btn"));
     m_run->setFixedWidth(28);
     m_run->setAutoDefault(false);
-    m_run->setToolTip(QStringLiteral("Filtern"));
+    m_run->setToolTip(QStringLiteral("Filter anwenden"));
     for (TCCDBDateTimePicker *picker : {m_from, m_to})
         picker->setMinimumWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 28);
 
@@ -46,6 +46,7 @@ AnalyseFilterBar::AnalyseFilterBar(QWidget *parent)
         box->setObjectName(QLatin1String(parties[i].comboName));
         box->setMinimumContentsLength(18);
         box->setDropDownWidth(300);
+        box->setEmptyEntry(true);
         const int row = i < 2 ? 0 : 1;
         const int column = i < 2 ? 2 + 2 * int(i) : 2 * int(i - 2);
         grid->addWidget(new QLabel(QString::fromUtf8(parties[i].label), this), row, column);

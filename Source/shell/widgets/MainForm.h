@@ -21,6 +21,9 @@ namespace wzx {
 
 class DockPanel;
 
+// The message when no browser could open the help page: where the page lies.
+QString helpNotOpenedMessage(const QString &page);
+
 // The main window: navigation tree on the left, the dock panel with the one docked view on the right,
 // menu and button bar on top, and the history of visited tree paths.
 class TMain_Form : public QMainWindow, public ViewHost
@@ -63,6 +66,8 @@ public:
     void Vor();
     void PickHistoryEntry(QAction *entry);
     void OpenSqlConsole();
+    // F5: the docked view reads its lists again.
+    void Aktualisieren();
     void ShowAbout();
     void OpenUserManual();
     void EmptyDatabase();
@@ -82,6 +87,7 @@ protected:
 private:
     DockedView *dockImportTarget();
     void buildActions();
+    void describeShortcuts();
     void buildMenus();
     void buildButtonBar();
     void buildTree();
@@ -95,6 +101,7 @@ private:
     void applyHistoryMarks();
     void printEntry(QAction *entry);
     bool previewKey(QKeyEvent *event);
+    bool deleteKey(QKeyEvent *event);
 
     NavigationHistory m_history;
     QPointer<QWidget> m_dockedWidget;
@@ -122,6 +129,7 @@ private:
     QAction *m_vor = nullptr;
     QAction *m_check = nullptr;
     QAction *m_schliessen = nullptr;
+    QAction *m_refresh = nullptr;
 };
 
 // The right-hand area that holds the docked view at its full size and shows a caption beneath it.

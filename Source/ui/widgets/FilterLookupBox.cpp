@@ -16,6 +16,8 @@ TFilterLookupBox::TFilterLookupBox(QWidget *parent)
 void TFilterLookupBox::setValues(const QStringList &values)
 {
     clear();
+    if (m_emptyEntry && !values.isEmpty())
+        addItem(QString());
     addItems(values);
     setCurrentIndex(-1);
 }

@@ -2,6 +2,7 @@
 #include "views/widgets/ProtocolFilterBar.h"
 
 #include "grid/widgets/TCCDBDateTimePicker.h"
+#include "ui/widgets/FormKeys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,6 +47,11 @@ ProtocolFilterBar::ProtocolFilterBar(const Names &names, QWidget *parent)
     m_format->setDropDownWidth(130);
     m_customer->setMinimumContentsLength(20);
     m_format->setMinimumContentsLength(14);
+    m_run->setToolTip(QStringLiteral("Filter anwenden (Enter im Textfeld)"));
+    m_reset->setToolTip(QStringLiteral("Alle: Filter zurücksetzen und die ganze Liste zeigen"));
+    // Enter in the text runs the filter and leaves the cursor in the text.
+    m_text->setProperty(kKeepsEnter, true);
+    connect(m_text, &QLineEdit::returnPressed, this, &ProtocolFilterBar::filterRequested);
     for (QPushButton *b : {m_run, m_reset}) {
         b->setFixedWidth(28);
         b->setAutoDefault(false);

@@ -122,6 +122,9 @@ void ProtocolViewBase::FilterImport()
     registerContainsFunction(m_importDatei->database());
     m_importDatei->setFilterSql(filter.lines);
     setParams(m_importDatei, filter.params);
+    const views::FilterLines detail = views::importFuhrFilter(m_importBar->customer());
+    m_importFuhr->setFilterSql(detail.lines);
+    setParams(m_importFuhr, detail.params);
     m_importDatei->open();
     m_importFuhr->open();
     OpenPage();
