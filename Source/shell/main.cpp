@@ -2,6 +2,7 @@
 // wzx-revizi: the window application.
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
+#include "common/UserSettings.h"
 #include "ui/widgets/DockedView.h"
 #include "shell/AppCommandLine.h"
 #include "shell/widgets/LogoForm.h"
@@ -50,6 +51,8 @@ int main(int argc, char **argv)
     if (!commandLine.home.isEmpty())
         wzx::ProgramPaths::setProgramFolder(commandLine.home);
 
+    // The window remembers the user's session (size, position, tree path, filters, sorts).
+    wzx::UserSettings::setEnabled(true);
     wzx::DialogInteraction dialogs;
     wzx::setUserInteraction(&dialogs);
     wzx::registerBuiltInViews();
@@ -59,6 +62,7 @@ int main(int argc, char **argv)
     int result = 1;
     if (dataModule) {
         wzx::TMain_Form mainForm;
+        mainForm.restoreSession();
         splash.reset();
         mainForm.show();
         if (!commandLine.navigate.isEmpty())

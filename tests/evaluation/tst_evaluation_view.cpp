@@ -186,7 +186,8 @@ private slots:
         }
         QCOMPARE(menus, QStringList({"Datei: Checker | Öffnen | Datenbank entleeren | Schliessen",
                                      "Auswertungen: Fuhrauswertung | Einzelstamm | Sortiment | Importierte Fuhren ",
-                                     "Einstellungen: Firmeneinstellungen | Fehlermeldungen | Stärkeklasse | Werkslänge | Qualität"}));
+                                     "Einstellungen: Firmeneinstellungen | Fehlermeldungen | Stärkeklasse | Werkslänge | Qualität | Holzart | Land | "
+                                     "Abholzigkeit | Abwertung Dimension"}));
         QStringList shown;
         for (const TColumn &c : view->WZXFILE_Grid()->columns()) {
             if (c.visible)
@@ -631,6 +632,10 @@ private slots:
         QTest::newRow("Stärkeklasse") << "Strkeklasse1" << "wzx::TStaerkaklassen_Form";
         QTest::newRow("Werkslänge") << "Werkslnge1" << "wzx::TWerkslange_Form";
         QTest::newRow("Qualität") << "Qualitt1" << "wzx::TQualitat_Form";
+        QTest::newRow("Holzart") << "Holzart1" << "wzx::TCodeList_Form";
+        QTest::newRow("Land") << "Land1" << "wzx::TCodeList_Form";
+        QTest::newRow("Abholzigkeit") << "Abholz1" << "wzx::TCodeList_Form";
+        QTest::newRow("Abwertung Dimension") << "Abwertdim1" << "wzx::TCodeList_Form";
     }
     void editorsOfTheMenu()
     {

@@ -2,6 +2,7 @@
 // The main window's construction: layout, actions, menus, button bar and tree.
 #include "shell/widgets/MainForm.h"
 
+#include "common/UserSettings.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormHelpers.h"
 #include "ui/widgets/FormKeys.h"
@@ -327,8 +328,34 @@ QString TMain_Form::NodePath(const QTreeWidgetItem *node)
 
 QMenu *TMain_Form::printButtonMenu() const { return m_printButton->menu(); }
 
+void TMain_Form::restoreSession()
+{
+    if (!UserSettings::enabled())
+        return;
+    const QByteArray geometry = UserSettings::mainWindowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray splitter = UserSettings::mainWindowSplitter();
+    if (!splitter.isEmpty())
+        m_splitter->restoreState(splitter);
+    const QString path = UserSettings::lastTreePath();
+    if (!path.isEmpty() && findNode(path) && path != NodePath(m_tree->currentItem()))
+        NavigateTo(path, -1);
+}
+
+void TMain_Form::keepSession()
+{
+    if (!UserSettings::enabled())
+        return;
+    UserSettings::setMainWindowGeometry(saveGeometry());
+    UserSettings::setMainWindowSplitter(m_splitter->saveState());
+    if (m_tree->currentItem())
+        UserSettings::setLastTreePath(NodePath(m_tree->currentItem()));
+}
+
 void TMain_Form::closeEvent(QCloseEvent *event)
 {
+    keepSession();
     // Nothing navigates while the windows are torn down.
     m_closing = true;
     QMainWindow::closeEvent(event);

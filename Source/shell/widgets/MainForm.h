@@ -38,6 +38,10 @@ public:
     // Frees the docked view, if any.
     void CloseDockedView();
     void UpdateActions();
+    // The user's last session (UserSettings): the window's size and position, the tree's width and
+    // the last tree path. Restored once at start; kept when the window closes.
+    void restoreSession();
+    void keepSession();
 
     static QString NodePath(const QTreeWidgetItem *node);
 

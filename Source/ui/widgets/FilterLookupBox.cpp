@@ -22,6 +22,11 @@ void TFilterLookupBox::setValues(const QStringList &values)
     setCurrentIndex(-1);
 }
 
+void TFilterLookupBox::choose(const QString &value)
+{
+    setCurrentIndex(value.isEmpty() ? -1 : findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
 QString TFilterLookupBox::value() const { return currentIndex() < 0 ? QString() : currentText(); }
 
 void TFilterLookupBox::setDropDownWidth(int width) { view()->setMinimumWidth(width); }

@@ -77,7 +77,10 @@ void TMasterListForm::DeleteRecord()
 {
     if (m_newRow == NewRow::None || !m_query->isActive() || m_query->isEmpty())
         return;
-    if (AskQuestion(QStringLiteral("Sind Sie sicher?")))
+    QString question;
+    if (!RunShowingErrors([this, &question] { question = deleteQuestion(); }))
+        return;
+    if (AskQuestion(question))
         RunShowingErrors([this] { m_query->deleteCurrent(); });
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/ProtocolFilterBar.h"
 
+#include "common/UserSettings.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
 #include "ui/widgets/FormKeys.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace wzx {
 
@@ -91,6 +93,35 @@ ProtocolFilterBar::ProtocolFilterBar(const Names &names, QWidget *parent)
         emit resetRequested();
     });
     reset();
+    const auto remember = [this] {
+        if (m_memory.isEmpty())
+            return;
+        UserSettings::setFilters(m_memory, {{QStringLiteral("Von"), from().toString(Qt::ISODate)},
+                                            {QStringLiteral("Bis"), to().toString(Qt::ISODate)},
+                                            {QStringLiteral("Kunde"), customer()},
+                                            {QStringLiteral("Text"), text()},
+                                            {QStringLiteral("Format"), format()}});
+    };
+    connect(this, &ProtocolFilterBar::filterRequested, this, remember);
+    connect(this, &ProtocolFilterBar::resetRequested, this, remember);
+}
+
+void ProtocolFilterBar::restoreRemembered()
+{
+    if (m_memory.isEmpty() || std::exchange(m_restored, true))
+        return;
+    const QVariantMap values = UserSettings::filters(m_memory);
+    if (values.isEmpty())
+        return;
+    const QDate from = QDate::fromString(values.value(QStringLiteral("Von")).toString(), Qt::ISODate);
+    const QDate to = QDate::fromString(values.value(QStringLiteral("Bis")).toString(), Qt::ISODate);
+    if (from.isValid() && to.isValid()) {
+        m_from->setDate(from);
+        m_to->setDate(to);
+    }
+    m_customer->choose(values.value(QStringLiteral("Kunde")).toString());
+    m_format->choose(values.value(QStringLiteral("Format")).toString());
+    m_text->setText(values.value(QStringLiteral("Text")).toString());
 }
 
 QDate ProtocolFilterBar::from() const { return m_from->date(); }

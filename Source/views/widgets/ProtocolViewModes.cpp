@@ -66,6 +66,7 @@ void ProtocolViewBase::fillLookupLists()
     for (ProtocolFilterBar *bar : {m_importBar, m_messBar}) {
         bar->customerBox()->setValues(customers);
         bar->formatBox()->setValues(formats);
+        bar->restoreRemembered();
     }
     m_lookupsFilled = true;
 }
