@@ -111,6 +111,7 @@ void TAnalyse_Form::updateCharts()
         m_chartsPending = false;
         if (m_closing || m_pc->currentWidget() != page(QStringLiteral("Grafik_Sheet")))
             return;
+        m_charts->setFilterText(evaluation::filterText(m_applied));
         m_charts->showTruckloads(CollectSelection(), m_summary->species(), m_applied.from, m_applied.to);
     });
 }

@@ -3,6 +3,7 @@
 
 #include "data/dataset/TQueryModel.h"
 #include "common/UserSettings.h"
+#include "data/GermanCollation.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/SortClause.h"
 #include "grid/widgets/TCCDBGridView.h"
@@ -316,7 +317,14 @@ QColor TCCDBGrid::styleColorOfRow(int row, bool *matched) const
 QString TCCDBGrid::orderByClause() const
 {
     TQuery *q = m_query;
-    return buildOrderByClause(m_columns, [q](const QString &name) { return q->resultPosition(name); });
+    // Names sort the German way; the connection may have been opened anew since the grid was made.
+    registerGermanCollation(q->database());
+    return buildOrderByClause(
+        m_columns, [q](const QString &name) { return q->resultPosition(name); },
+        [q](const QString &name) {
+            const TField *field = q->findField(name);
+            return field && field->kind() == TField::Kind::String;
+        });
 }
 
 void TCCDBGrid::applyInitialSort()
