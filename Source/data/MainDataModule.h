@@ -62,8 +62,6 @@ public:
     // Rebuild single lists, as the editors do after a change (error texts after a post, qualities
     // when the quality list closes).
     void reloadErrorTexts();
-    // Every code list that validation checks against (countries, species, taper and dimension codes).
-    void reloadCodeLists();
     void reloadCountryCodes();
     void reloadSpeciesCodes();
     void reloadQualityCodes();

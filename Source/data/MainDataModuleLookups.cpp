@@ -43,14 +43,6 @@ void TMainDataModule::connectStep()
         execOrThrow(database(), QStringLiteral("update WZXFILE set FF_TYP=0 where FF_TYP is null"));
 }
 
-void TMainDataModule::reloadCodeLists()
-{
-    reloadCountryCodes();
-    reloadSpeciesCodes();
-    reloadTaperCodes();
-    reloadDowngradeDimCodes();
-}
-
 void TMainDataModule::reloadCountryCodes()
 {
     CountryCodeList.clear();

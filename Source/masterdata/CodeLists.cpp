@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "masterdata/CodeLists.h"
 
+#include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 
 #include <stdexcept>
@@ -100,6 +101,14 @@ QStringList codeUsage(const QSqlDatabase &db, const CodeListDescription &list, c
         }
     }
     return lines;
+}
+
+void reloadCodeLists(TMainDataModule &dataModule)
+{
+    dataModule.reloadCountryCodes();
+    dataModule.reloadSpeciesCodes();
+    dataModule.reloadTaperCodes();
+    dataModule.reloadDowngradeDimCodes();
 }
 
 QString deleteQuestion(const CodeListDescription &list, const QStringList &codes, const QStringList &usage)

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace wzx {
+class TMainDataModule;
+}
+
 namespace wzx::masterdata {
 
 struct CodeListColumn
@@ -51,5 +55,8 @@ QStringList codeUsage(const QSqlDatabase &db, const CodeListDescription &list, c
 // The question before a row goes: "Sind Sie sicher?" for an unused code; for a used one where it is
 // used, and whether it shall go all the same.
 QString deleteQuestion(const CodeListDescription &list, const QStringList &codes, const QStringList &usage);
+
+// Validation reads the four code lists anew (after an editor closed).
+void reloadCodeLists(TMainDataModule &dataModule);
 
 } // namespace wzx::masterdata

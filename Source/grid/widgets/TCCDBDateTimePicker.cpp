@@ -5,6 +5,7 @@
 
 #include "grid/TypedDate.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,8 +17,11 @@ TCCDBDateTimePicker::TCCDBDateTimePicker(QWidget *parent)
     : QDateEdit(QDate::currentDate(), parent)
     , m_link(new TFieldLink(this))
 {
-    setLocale(QLocale(QLocale::German, QLocale::Germany));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    setLocale(german);
     setCalendarPopup(true);
+    // The month calendar is a window of its own: it does not take the field's locale by itself.
+    calendarWidget()->setLocale(german);
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     connect(m_link, &TFieldLink::changed, this, &TCCDBDateTimePicker::showField);
     connect(this, &QDateEdit::dateChanged, this, [this] {

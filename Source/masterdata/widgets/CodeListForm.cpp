@@ -55,7 +55,7 @@ void TCodeList_Form::done(int result)
     // Validation checks codes against the lists as they are now.
     RunShowingErrors([] {
         if (TMainDataModule *dm = MainDataModule())
-            dm->reloadCodeLists();
+            masterdata::reloadCodeLists(*dm);
     });
     TMasterListForm::done(result);
 }
