@@ -13,6 +13,8 @@
 #include "evaluation/EvaluationChartData.h"
 #include "evaluation/widgets/SummaryTab.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
+#include "common/UserSettings.h"
+#include "evaluation/QuickPeriods.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/ModalAnswer.h"
 #include "reports/data/PrintJobReport.h"
@@ -40,6 +42,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace wzx;
@@ -620,6 +625,58 @@ private slots:
         QCOMPARE(view.summaryTab()->sumLabelValue(QStringLiteral("Stk_K9")), QStringLiteral("0"));
         QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
         QVERIFY(m_answers->informations.isEmpty());
+    }
+
+    // The quick choices are whole calendar months and the year, also across the turn of a year.
+    void quickPeriods_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QList<QDate>>("ends");   // this month, last month, this year
+        QTest::newRow("January") << QDate(2024, 1, 15)
+                                 << QList<QDate>{{2024, 1, 1}, {2024, 1, 31}, {2023, 12, 1}, {2023, 12, 31}, {2024, 1, 1}, {2024, 12, 31}};
+        QTest::newRow("leap March") << QDate(2024, 3, 31)
+                                    << QList<QDate>{{2024, 3, 1}, {2024, 3, 31}, {2024, 2, 1}, {2024, 2, 29}, {2024, 1, 1}, {2024, 12, 31}};
+    }
+    void quickPeriods()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QList<QDate>, ends);
+        QList<QDate> got;
+        QStringList captions;
+        for (const evaluation::QuickPeriod &period : evaluation::quickPeriods(today)) {
+            got << period.from << period.to;
+            captions << period.caption;
+        }
+        QCOMPARE(got, ends);
+        QCOMPARE(captions, QStringList({"Dieser Monat", "Letzter Monat", "Dieses Jahr"}));
+    }
+
+    // The period and the parties last filtered by come back for the user; a quick choice sets the
+    // period and filters at once.
+    void periodComesBackAndIsChosenQuickly()
+    {
+        QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        UserSettings::setEnabled(true);
+        auto off = qScopeGuard([] { UserSettings::setEnabled(false); });
+        {
+            TAnalyse_Form view;
+            view.show();
+            filterBy(view, day(-3), day(1), {QStringLiteral("Holz Maier")});
+        }
+        TAnalyse_Form view;
+        view.show();
+        QCOMPARE(view.filterBar()->fromPicker()->date(), day(-3));
+        QCOMPARE(view.filterBar()->toPicker()->date(), day(1));
+        QCOMPARE(view.filterBar()->partyBoxes().first()->value(), QStringLiteral("Holz Maier"));
+
+        QMenu *periods = view.filterBar()->periodButton()->menu();
+        periods->actions().at(1)->trigger();
+        const QDate monthStart(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        QCOMPARE(view.filterBar()->fromPicker()->date(), monthStart.addMonths(-1));
+        QCOMPARE(view.filterBar()->toPicker()->date(), monthStart.addDays(-1));
+        QVERIFY(view.WZXFILE_Query()->isActive());
+        QVERIFY(m_answers->errors.isEmpty());
     }
 
     // Each entry of "Einstellungen" opens its editor as a modal window of its own.
