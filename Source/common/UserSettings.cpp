@@ -30,7 +30,10 @@ bool enabled() { return g_enabled; }
 std::optional<Period> evaluationPeriod()
 {
     const QDate from = QDate::fromString(read(QStringLiteral("Auswertung/Von")).toString(), Qt::ISODate);
-    const QDate to = QDate::fromString(read(QStringLiteral("Auswertung/Bis")).toString(), Qt::ISODate);
+    // A period that ended today ends on the new today.
+    const QDate to = read(QStringLiteral("Auswertung/BisHeute")).toBool()
+                         ? QDate::currentDate()
+                         : QDate::fromString(read(QStringLiteral("Auswertung/Bis")).toString(), Qt::ISODate);
     if (!from.isValid() || !to.isValid())
         return std::nullopt;
     return Period{from, to};
@@ -40,6 +43,7 @@ void setEvaluationPeriod(const Period &period)
 {
     write(QStringLiteral("Auswertung/Von"), period.from.toString(Qt::ISODate));
     write(QStringLiteral("Auswertung/Bis"), period.to.toString(Qt::ISODate));
+    write(QStringLiteral("Auswertung/BisHeute"), period.to == QDate::currentDate());
 }
 
 QByteArray mainWindowGeometry() { return read(QStringLiteral("Hauptfenster/Geometrie")).toByteArray(); }

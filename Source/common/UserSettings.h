@@ -26,6 +26,7 @@ struct Period
     QDate from;
     QDate to;
 };
+// A period that ended on the day it was kept ends on the present day when read.
 std::optional<Period> evaluationPeriod();
 void setEvaluationPeriod(const Period &period);
 

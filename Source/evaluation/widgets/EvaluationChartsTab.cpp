@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>

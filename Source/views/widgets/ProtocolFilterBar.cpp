@@ -98,6 +98,7 @@ ProtocolFilterBar::ProtocolFilterBar(const Names &names, QWidget *parent)
             return;
         UserSettings::setFilters(m_memory, {{QStringLiteral("Von"), from().toString(Qt::ISODate)},
                                             {QStringLiteral("Bis"), to().toString(Qt::ISODate)},
+                                            {QStringLiteral("BisHeute"), to() == QDate::currentDate()},
                                             {QStringLiteral("Kunde"), customer()},
                                             {QStringLiteral("Text"), text()},
                                             {QStringLiteral("Format"), format()}});
@@ -114,7 +115,10 @@ void ProtocolFilterBar::restoreRemembered()
     if (values.isEmpty())
         return;
     const QDate from = QDate::fromString(values.value(QStringLiteral("Von")).toString(), Qt::ISODate);
-    const QDate to = QDate::fromString(values.value(QStringLiteral("Bis")).toString(), Qt::ISODate);
+    // A list that ran up to today runs up to the new today: the day's imports are not cut off.
+    const QDate to = values.value(QStringLiteral("BisHeute")).toBool()
+                         ? QDate::currentDate()
+                         : QDate::fromString(values.value(QStringLiteral("Bis")).toString(), Qt::ISODate);
     if (from.isValid() && to.isValid()) {
         m_from->setDate(from);
         m_to->setDate(to);
