@@ -226,6 +226,13 @@ private slots:
         TCodeList_Form list(description);
         QVERIFY(list.query()->locate(codeField, QStringLiteral("QQ")));
         QCOMPARE(list.currentUsage(), QStringList{usedWhere});
+        // The picture of the documentation, when asked for.
+        if (const QString picture = qEnvironmentVariable("WZX_CODELIST_SCREENSHOT"); !picture.isEmpty() && table == QLatin1String("HOLZART")) {
+            list.resize(560, 420);
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            list.grab().save(picture);
+        }
         answers.answers << false;
         list.DeleteRecord();
         QCOMPARE(answers.questions.size(), 1);

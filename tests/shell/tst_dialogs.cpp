@@ -317,6 +317,8 @@ private slots:
         QCOMPARE(run->text(), QStringLiteral("Ausführen - F5"));
         run->click();
         QCOMPARE(console.query()->columnCount(), 2);
+        if (const QString picture = qEnvironmentVariable("WZX_CONSOLE_SCREENSHOT"); !picture.isEmpty())
+            console.grab().save(picture);
 
         QTest::keyClick(console.memo(), Qt::Key_F10, Qt::ControlModifier);
         QVERIFY(console.isVisible());

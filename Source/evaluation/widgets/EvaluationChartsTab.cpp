@@ -312,7 +312,10 @@ bool EvaluationChartsTab::writePdf(const QString &path) const
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("WZX-Revizi"));
     writer.setTitle(QStringLiteral("Auswertung – Grafik"));
-    writer.setResolution(300);
+    // The page in the screen's units: the charts' fonts are laid out for the screen, and a painter on a
+    // finer device would draw every text larger than the room the layout gave it (legends cut off).
+    // The output is vector all the same.
+    writer.setResolution(m_chartsPage->logicalDpiX());
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
                                      QPageLayout::Millimeter));
     QPainter painter;
