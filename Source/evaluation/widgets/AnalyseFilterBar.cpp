@@ -65,7 +65,6 @@ AnalyseFilterBar::AnalyseFilterBar(QWidget *parent)
         });
     }
     m_period->setMenu(periods);
-    range->addWidget(m_period);
     grid->addWidget(new QLabel(QStringLiteral("Datum"), this), 0, 0);
     grid->addLayout(range, 0, 1);
     const QList<evaluation::PartyFilter> &parties = evaluation::partyFilters();
@@ -83,6 +82,7 @@ AnalyseFilterBar::AnalyseFilterBar(QWidget *parent)
     }
     auto *run = new QHBoxLayout;
     run->addWidget(m_run);
+    run->addWidget(m_period);
     run->addStretch(1);
     grid->addLayout(run, 1, 5);
     grid->setColumnStretch(6, 1);
