@@ -343,6 +343,11 @@ private slots:
         const QString screenshot = qEnvironmentVariable("WZX_CHARTS_SCREENSHOT");
         if (!screenshot.isEmpty())
             QVERIFY(tab.grab().save(screenshot, "PNG"));
+        // The exported files themselves, to look at.
+        if (const QString exports = qEnvironmentVariable("WZX_CHARTS_EXPORTS"); !exports.isEmpty()) {
+            QVERIFY(tab.writePng(exports + QStringLiteral("/grafik.png")));
+            QVERIFY(tab.writePdf(exports + QStringLiteral("/grafik.pdf")));
+        }
     }
 };
 
