@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/GermanCollation.h"
 
+#include "data/Database.h"
+
 #include <QCollator>
 #include <QLocale>
-#include <QSqlDriver>
-#include <QVariant>
 #include <sqlite3.h>
 
 namespace wzx {
@@ -51,12 +51,7 @@ bool registerGermanCollation(sqlite3 *connection)
 
 bool registerGermanCollation(const QSqlDatabase &db)
 {
-    if (!db.isOpen() || !db.driver())
-        return false;
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    return registerGermanCollation(*static_cast<sqlite3 *const *>(handle.data()));
+    return db.isOpen() && registerGermanCollation(Database(db).sqliteHandle());
 }
 
 } // namespace wzx

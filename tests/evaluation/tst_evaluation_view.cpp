@@ -14,6 +14,7 @@
 #include "evaluation/widgets/SummaryTab.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
 #include "common/UserSettings.h"
+#include "support/SessionMemory.h"
 #include "evaluation/QuickPeriods.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/ModalAnswer.h"
@@ -655,10 +656,7 @@ private slots:
     // period and filters at once.
     void periodComesBackAndIsChosenQuickly()
     {
-        QTemporaryDir settings;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        UserSettings::setEnabled(true);
-        auto off = qScopeGuard([] { UserSettings::setEnabled(false); });
+        test::SessionMemory session;
         {
             TAnalyse_Form view;
             view.show();

@@ -3,6 +3,7 @@
 #include "reports/data/Printouts.h"
 #include "ui/widgets/DockedView.h"
 #include "common/UserSettings.h"
+#include "support/SessionMemory.h"
 #include "shell/widgets/MainForm.h"
 #include "support/ScriptedInteraction.h"
 
@@ -519,10 +520,7 @@ private slots:
     // user's own settings; with the session memory off nothing is read or kept.
     void sessionComesBack()
     {
-        QTemporaryDir settings;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        UserSettings::setEnabled(true);
-        auto off = qScopeGuard([] { UserSettings::setEnabled(false); });
+        test::SessionMemory session;
         {
             TMain_Form form;
             form.show();

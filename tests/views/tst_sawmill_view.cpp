@@ -18,6 +18,7 @@
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 #include "common/UserSettings.h"
+#include "support/SessionMemory.h"
 #include "ui/widgets/QualityTab.h"
 #include "views/widgets/WzxdatSaegeForm.h"
 
@@ -311,10 +312,7 @@ private slots:
     // What a list was last filtered by comes back in the next view (the user's settings).
     void filtersComeBack()
     {
-        QTemporaryDir settings;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        UserSettings::setEnabled(true);
-        auto off = qScopeGuard([] { UserSettings::setEnabled(false); });
+        test::SessionMemory session;
         {
             TWZXDATSAEGE_Form view;
             view.enterPath({kTruckloadPath, false, false});
