@@ -3,6 +3,7 @@
 
 #include "common/SettingsFile.h"
 #include "data/BusyWait.h"
+#include "data/GermanCollation.h"
 #include "data/SqlRun.h"
 
 #include <QAtomicInt>
@@ -138,6 +139,7 @@ bool DatabaseConnection::open(const QString &path, QString *error, int *resultCo
         return false;
     }
     installBusyWait(handle().sqliteHandle(), m_busyStatus.get());
+    registerGermanCollation(handle().sqliteHandle());
     try {
         execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=ON"));
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/FilterComboValues.h"
 
+#include "data/GermanCollation.h"
 #include "data/SqlRun.h"
 
 #include <QSqlQuery>
@@ -19,8 +20,10 @@ QStringList FilterComboValues(const QSqlDatabase &db, const QString &column)
     }
     if (name.isEmpty())
         throw SqlError(QStringLiteral("Unbekannte Spalte von WZXFILE: %1").arg(column));
+    registerGermanCollation(db);
     SqlRows query = execOrThrow(db, QStringLiteral("select distinct ") + quotedIdentifier(name)
-                                          + QStringLiteral(" from WZXFILE where FF_ID<>FF_FF_ID order by 1"));
+                                          + QStringLiteral(" from WZXFILE where FF_ID<>FF_FF_ID order by ")
+                                          + germanCollated(QStringLiteral("1")));
     QStringList values;
     while (query.next())
         values << query.value(0).toString();

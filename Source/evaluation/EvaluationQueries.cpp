@@ -40,6 +40,17 @@ const QList<PartyFilter> &partyFilters()
 }
 
 // The plausibility audit's deviation of each truckload beside its columns.
+QString filterText(const ListFilter &filter)
+{
+    QStringList parts;
+    const QList<PartyFilter> &parties = partyFilters();
+    for (qsizetype i = 0; i < parties.size() && i < filter.parties.size(); ++i) {
+        if (!filter.parties.at(i).isEmpty())
+            parts << QString::fromUtf8(parties.at(i).label) + QStringLiteral(": ") + filter.parties.at(i);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 QStringList listBase()
 {
     return {QStringLiteral("select WZXFILE.*, ") + audit::truckloadDeviationColumns() + QStringLiteral(" from WZXFILE ")

@@ -48,6 +48,9 @@ struct ListFilter
 // The truckload list without filter: only truckload rows, never file rows; beside WZXFILE's columns
 // the plausibility audit's PF_MESSSTELLE, ABW_FM and ABW_PROZ of each truckload.
 QStringList listBase();
+// The chosen parties as the title line of an export names them: "Sägewerk: Säge Huber, Frächter: X";
+// empty when none is chosen.
+QString filterText(const ListFilter &filter);
 views::FilterLines listFilter(const ListFilter &filter);
 
 // One row per log of a truckload, from the stored query FPLIST1.

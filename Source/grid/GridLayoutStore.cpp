@@ -5,6 +5,7 @@
 #include "common/UserInteraction.h"
 
 #include <QSettings>
+#include <algorithm>
 
 namespace wzx {
 
@@ -29,7 +30,7 @@ GridLayoutStore::GridLayoutStore(const QString &formName, const QString &gridNam
     : m_group(formName + QLatin1Char('/') + gridName)
 {}
 
-bool GridLayoutStore::load(int version, QList<TColumn> &columns)
+bool GridLayoutStore::load(int version, QList<TColumn> &columns, bool sorting)
 {
     bool applied = false;
     int stored = 1;
@@ -53,6 +54,8 @@ bool GridLayoutStore::load(int version, QList<TColumn> &columns)
                     c.width = width.toInt();
                 applied = applied || colIndex.isValid() || visible.isValid() || width.isValid();
             }
+            if (sorting)
+                loadSorting(store, columns);
         }
     }
     if (stored != version)
@@ -67,7 +70,39 @@ void GridLayoutStore::storeVersion(int version)
     store.setValue(m_group + QStringLiteral("/Version"), version);
 }
 
-void GridLayoutStore::save(const QList<TColumn> &columns)
+// The stored sort replaces the columns' own only when it is whole: every state known, and the sorted
+// columns numbered 0, 1, ... without a gap. Columns a title click may not change keep theirs.
+void GridLayoutStore::loadSorting(QSettings &store, QList<TColumn> &columns) const
+{
+    QList<TColumn> sorted = columns;
+    QList<int> orders;
+    for (TColumn &c : sorted) {
+        bool okState = false, okOrder = false;
+        const QVariant state = store.value(propertyKey(m_group, c.fieldName, "SortUpOrDown"));
+        const QVariant order = store.value(propertyKey(m_group, c.fieldName, "SortOrder"));
+        if (!state.isValid() || !order.isValid())
+            return;
+        const int s = state.toInt(&okState);
+        const int o = order.toInt(&okOrder);
+        if (!okState || !okOrder || s < SortAscending || s > NotSorted || (s == NotSorted) != (o < 0))
+            return;
+        if (!c.canSortingModify && (s != c.sortUpOrDown))
+            return;
+        c.sortUpOrDown = s;
+        c.sortOrder = s == NotSorted ? -1 : o;
+        if (s != NotSorted) {
+            orders << o;
+        }
+    }
+    std::sort(orders.begin(), orders.end());
+    for (int i = 0; i < orders.size(); ++i) {
+        if (orders.at(i) != i)
+            return;
+    }
+    columns = sorted;
+}
+
+void GridLayoutStore::save(const QList<TColumn> &columns, bool sorting)
 {
     QSettings store = openStore();
     for (const TColumn &c : columns) {
@@ -76,6 +111,10 @@ void GridLayoutStore::save(const QList<TColumn> &columns)
         store.setValue(propertyKey(m_group, c.fieldName, "Width"), c.width);
         store.setValue(propertyKey(m_group, c.fieldName, "ColIndex"), c.colIndex);
         store.setValue(propertyKey(m_group, c.fieldName, "Visible"), c.visible ? 1 : 0);
+        if (sorting) {
+            store.setValue(propertyKey(m_group, c.fieldName, "SortUpOrDown"), c.sortUpOrDown);
+            store.setValue(propertyKey(m_group, c.fieldName, "SortOrder"), c.sortOrder);
+        }
     }
 }
 

@@ -4,13 +4,16 @@
 
 #include <QString>
 
+class QSettings;
+
 namespace wzx {
 
 // The per-user memory of a grid's column widths, order and visibility, in the settings store of
 // organisation "Veltra", application "Controls Settings" (with --home DIR: the file
 // DIR/Rasterlayouts.ini, common/HomeFolder.h):
 //   <form>/<grid>/Version                        the layout version of the grid
-//   <form>/<grid>/<field>/<property>/<property>  for Width, ColIndex and Visible (0 or 1)
+//   <form>/<grid>/<field>/<property>/<property>  for Width, ColIndex and Visible (0 or 1), and with
+//                                                automatic sort saving SortUpOrDown and SortOrder
 // Raising a grid's version in a new program version discards every user's stored layout of it.
 class GridLayoutStore
 {
@@ -21,9 +24,10 @@ public:
     // stored layout is deleted ("Ich kann nicht löschen vom Windows Registry!" when that fails).
     // Either way the version is stored. Values that do not fit are skipped. Returns true when a
     // stored layout was applied.
-    bool load(int version, QList<TColumn> &columns);
-    // Stores Width, ColIndex and Visible of every column.
-    void save(const QList<TColumn> &columns);
+    // With `sorting` the columns' sort states are read too.
+    bool load(int version, QList<TColumn> &columns, bool sorting = false);
+    // Stores Width, ColIndex and Visible of every column, with `sorting` also its sort state.
+    void save(const QList<TColumn> &columns, bool sorting = false);
     // Deletes the grid's stored layout; false (after the message) when that fails.
     bool discard();
     void storeVersion(int version);
@@ -34,6 +38,7 @@ public:
     static QString deleteFailedMessage() { return QStringLiteral("Ich kann nicht löschen vom Windows Registry!"); }
 
 private:
+    void loadSorting(QSettings &store, QList<TColumn> &columns) const;
     QString m_group;
 };
 

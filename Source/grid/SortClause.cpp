@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid/SortClause.h"
 
+#include "data/GermanCollation.h"
 #include "data/dataset/SqlStatement.h"
 
 #include <QStringList>
@@ -59,7 +60,7 @@ void assignInitialSortOrder(QList<TColumn> &columns)
     }
 }
 
-QString buildOrderByClause(const QList<TColumn> &columns, const FieldPosition &position)
+QString buildOrderByClause(const QList<TColumn> &columns, const FieldPosition &position, const FieldIsText &isText)
 {
     QList<const TColumn *> keys;
     for (const TColumn &c : columns)
@@ -75,6 +76,8 @@ QString buildOrderByClause(const QList<TColumn> &columns, const FieldPosition &p
             if (pos > 0)
                 term = QString::number(pos);
         }
+        if (isText && isText(c->fieldName))
+            term = germanCollated(term);
         parts << term + (c->sortUpOrDown == SortDescending ? QLatin1String(" DESC") : QLatin1String(" ASC"));
     }
     if (parts.isEmpty())

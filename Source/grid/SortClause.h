@@ -20,9 +20,13 @@ void assignInitialSortOrder(QList<TColumn> &columns);
 // The 1-based position of a field among the query's result columns (0 when unknown).
 using FieldPosition = std::function<int(const QString &fieldName)>;
 
+// Whether a field holds text (names, numbers as text): sorted the German way (GermanCollation.h).
+using FieldIsText = std::function<bool(const QString &fieldName)>;
+
 // The ORDER BY line for the sorted columns ("" when none is sorted): field names, or for fields
-// whose name begins with COLINDEX (computed columns) their position in the result.
-QString buildOrderByClause(const QList<TColumn> &columns, const FieldPosition &position);
+// whose name begins with COLINDEX (computed columns) their position in the result; text fields with
+// the German collation.
+QString buildOrderByClause(const QList<TColumn> &columns, const FieldPosition &position, const FieldIsText &isText = {});
 
 // The statement with its sort replaced (SqlStatement::setSort on a base text): the statement's own
 // outer ORDER BY, in any letter case, is cut off with what follows it, empty lines at the end are

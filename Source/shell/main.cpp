@@ -6,6 +6,7 @@
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "import/LocalFileName.h"
+#include "common/UserSettings.h"
 #include "ui/widgets/DockedView.h"
 #include "shell/AppCommandLine.h"
 #include "shell/widgets/LogoForm.h"
@@ -115,6 +116,8 @@ int main(int argc, char **argv)
     if (!commandLine.home.isEmpty())
         wzx::setHomeFolder(commandLine.home);
 
+    // The window remembers the user's session (size, position, tree path, filters, sorts).
+    wzx::UserSettings::setEnabled(true);
     wzx::DialogInteraction dialogs;
     wzx::setUserInteraction(&dialogs);
     wzx::registerBuiltInViews();
@@ -125,6 +128,7 @@ int main(int argc, char **argv)
     QString screenshotProblem;
     if (dataModule) {
         wzx::TMain_Form mainForm;
+        mainForm.restoreSession();
         splash.reset();
         mainForm.show();
         if (!commandLine.navigate.isEmpty())

@@ -4,6 +4,8 @@
 // format version), so each is one step on NODE(N_FF_ID, N_NAME) and NODEDATA(ND_N_ID, ND_NAME).
 #include "views/ProtocolQueries.h"
 
+#include "data/GermanCollation.h"
+
 #include "data/DateNumber.h"
 #include "reports/data/PrintQueries.h"
 
@@ -82,7 +84,8 @@ ProtocolFamily industrialFamily()
 QStringList kundeQuery(const ProtocolFamily &family)
 {
     return {QStringLiteral("select distinct FF_SAEGEWERK"), QStringLiteral("from WZXFILE"),
-            QStringLiteral("where FF_ID<>FF_FF_ID"), familyLine(family), QStringLiteral("order by 1")};
+            QStringLiteral("where FF_ID<>FF_FF_ID"), familyLine(family),
+            QStringLiteral("order by ") + germanCollated(QStringLiteral("1"))};
 }
 
 QStringList formatQuery(const ProtocolFamily &family)
@@ -145,6 +148,16 @@ QStringList importFuhrQuery()
             QStringLiteral("from WZXFILE"),
             QStringLiteral("where FF_FF_ID=:FF_FF_ID and FF_ID<>FF_FF_ID"),
             QStringLiteral("ORDER BY FF_ID")};
+}
+
+FilterLines importFuhrFilter(const QString &customer)
+{
+    FilterLines f;
+    if (!customer.isEmpty()) {
+        f.lines << QStringLiteral("and FF_SAEGEWERK=:KUNDE");
+        f.params.insert(QStringLiteral("KUNDE"), customer);
+    }
+    return f;
 }
 
 QStringList fuhrenQuery(const ProtocolFamily &family)

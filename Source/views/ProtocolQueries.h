@@ -75,6 +75,9 @@ FilterLines importFilter(const ImportFilter &filter);
 // IMPORTFUHR_Query: the truckloads of one file (parameter FF_FF_ID), in reading order. Columns FF_ID,
 // FF_FF_ID, FF_FUHRNUMMER, COLINDEXKUNDE.
 QStringList importFuhrQuery();
+// The truckloads of the current import row: with the import list filtered by a customer only that
+// customer's truckloads of the file, as the row counts them.
+FilterLines importFuhrFilter(const QString &customer);
 // FUHREN_Query: the family's truckloads, newest first by the family's date column. Columns FF_ID,
 // FF_FF_ID, FF_FUHRNUMMER, COLINDEXLIEFDAT, COLINDEXMESSDAT (date digits, a blank, time digits),
 // FF_SAEGEWERK, FF_FRAECHTER, FF_SUMMEFM, COLINDEXEH, FF_FILENAME, COLINDEXVERSION.

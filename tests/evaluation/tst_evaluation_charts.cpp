@@ -301,8 +301,12 @@ private slots:
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
         const int busyBefore = m_interaction.busyCount;
+        tab.setFilterText(QStringLiteral("Sägewerk: Säge Huber"));
         tab.showTruckloads(ids({"4711", "4712"}), QStringLiteral("Alle"), QDate(2026, 3, 1), QDate(2026, 3, 4));
         QVERIFY(m_interaction.busyCount > busyBefore);
+        QVERIFY2(tab.titleLine().startsWith(
+                     QStringLiteral("Zeitraum 01.03.2026 – 04.03.2026 · Sägewerk: Säge Huber · 2 Fuhren, Holzart: Alle")),
+                 qPrintable(tab.titleLine()));
         QCOMPARE(m_interaction.busyDepth, 0);
         QTemporaryDir dir;
         const QString png = dir.filePath(QStringLiteral("grafik.png"));
@@ -310,13 +314,23 @@ private slots:
         QVERIFY(tab.writePng(png));
         const QImage image(png);
         QVERIFY(!image.isNull());
-        QVERIFY(image.width() > 800 && image.height() > 500);
+        // At print resolution: the screen's picture three times over, marked as 300 dots per inch.
+        const QImage onScreen = tab.chartsImage();
+        QCOMPARE(image.width(), qRound(onScreen.width() * EvaluationChartsTab::kPrintScale));
+        QVERIFY(qAbs(image.dotsPerMeterX() - 11811) < 2);
+        // The title line above the charts: dark text in the top band of the picture.
+        bool titleInk = false;
+        for (int x = 0; x < image.width() / 3 && !titleInk; ++x)
+            for (int y = 0; y < int(image.height() * 0.03) && !titleInk; ++y)
+                titleInk = qGray(image.pixel(x, y)) < 100;
+        QVERIFY(titleInk);
         QVERIFY(tab.writePdf(pdf));
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(5), QByteArray("%PDF-"));
         const QString text = pdfText(pdf);
-        for (const QString &expected : {QStringLiteral("2 Fuhren, Holzart: Alle"), QStringLiteral("Volumen je Stärkeklasse"),
+        for (const QString &expected : {QStringLiteral("2 Fuhren, Holzart: Alle"), QStringLiteral("Zeitraum 01.03.2026"),
+                                        QStringLiteral("Sägewerk: Säge Huber"), QStringLiteral("Volumen je Stärkeklasse"),
                                         QStringLiteral("Stück je Stärkeklasse"), QStringLiteral("Volumen je Holzart"),
                                         QStringLiteral("Volumen je Tag"), QStringLiteral("Qualität B")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
@@ -329,6 +343,11 @@ private slots:
         const QString screenshot = qEnvironmentVariable("WZX_CHARTS_SCREENSHOT");
         if (!screenshot.isEmpty())
             QVERIFY(tab.grab().save(screenshot, "PNG"));
+        // The exported files themselves, to look at.
+        if (const QString exports = qEnvironmentVariable("WZX_CHARTS_EXPORTS"); !exports.isEmpty()) {
+            QVERIFY(tab.writePng(exports + QStringLiteral("/grafik.png")));
+            QVERIFY(tab.writePdf(exports + QStringLiteral("/grafik.pdf")));
+        }
     }
 };
 

@@ -13,6 +13,9 @@
 #include "evaluation/EvaluationChartData.h"
 #include "evaluation/widgets/SummaryTab.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
+#include "common/UserSettings.h"
+#include "support/SessionMemory.h"
+#include "evaluation/QuickPeriods.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "masterdata/ModalAnswer.h"
 #include "reports/data/PrintJobReport.h"
@@ -41,6 +44,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace wzx;
@@ -187,7 +193,8 @@ private slots:
         }
         QCOMPARE(menus, QStringList({"Datei: Checker | Öffnen | Datenbank entleeren | Schliessen",
                                      "Auswertungen: Fuhrauswertung | Einzelstamm | Sortiment | Importierte Fuhren ",
-                                     "Einstellungen: Firmeneinstellungen | Fehlermeldungen | Stärkeklasse | Werkslänge | Qualität"}));
+                                     "Einstellungen: Firmeneinstellungen | Fehlermeldungen | Stärkeklasse | Werkslänge | Qualität | Holzart | Land | "
+                                     "Abholzigkeit | Abwertung Dimension"}));
         QStringList shown;
         for (const TColumn &c : view->WZXFILE_Grid()->columns()) {
             if (c.visible)
@@ -201,13 +208,15 @@ private slots:
         for (int i = 0; i < view->PC()->count(); ++i)
             tabs << view->PC()->tabText(i);
         QCOMPARE(tabs, QStringList({"Protokoll detailliert", "Protokoll summiert", "Summenprotokoll", "Grafik"}));
-        // The party lists offer the values of the truckload rows only, none chosen.
+        // The party lists offer the values of the truckload rows only, none chosen, below an empty
+        // entry that clears the choice.
         TFilterLookupBox *sawmills = view->filterBar()->partyBoxes().first();
         QStringList offered;
         for (int i = 0; i < sawmills->count(); ++i)
             offered << sawmills->itemText(i);
         offered.sort();
-        QCOMPARE(offered, QStringList({"Holz Maier", "Platte AG", "Spanplattenwerk Beispiel AG", "Säge Huber", kMustermann,
+        QCOMPARE(sawmills->itemText(0), QString());
+        QCOMPARE(offered, QStringList({"", "Holz Maier", "Platte AG", "Spanplattenwerk Beispiel AG", "Säge Huber", kMustermann,
                                        "Sägewerk Öhler"}));
         QCOMPARE(sawmills->currentIndex(), -1);
         QVERIFY(!sawmills->isEditable());
@@ -623,6 +632,55 @@ private slots:
         QVERIFY(m_answers->informations.isEmpty());
     }
 
+    // The quick choices are whole calendar months and the year, also across the turn of a year.
+    void quickPeriods_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QList<QDate>>("ends");   // this month, last month, this year
+        QTest::newRow("January") << QDate(2024, 1, 15)
+                                 << QList<QDate>{{2024, 1, 1}, {2024, 1, 31}, {2023, 12, 1}, {2023, 12, 31}, {2024, 1, 1}, {2024, 12, 31}};
+        QTest::newRow("leap March") << QDate(2024, 3, 31)
+                                    << QList<QDate>{{2024, 3, 1}, {2024, 3, 31}, {2024, 2, 1}, {2024, 2, 29}, {2024, 1, 1}, {2024, 12, 31}};
+    }
+    void quickPeriods()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QList<QDate>, ends);
+        QList<QDate> got;
+        QStringList captions;
+        for (const evaluation::QuickPeriod &period : evaluation::quickPeriods(today)) {
+            got << period.from << period.to;
+            captions << period.caption;
+        }
+        QCOMPARE(got, ends);
+        QCOMPARE(captions, QStringList({"Dieser Monat", "Letzter Monat", "Dieses Jahr"}));
+    }
+
+    // The period and the parties last filtered by come back for the user; a quick choice sets the
+    // period and filters at once.
+    void periodComesBackAndIsChosenQuickly()
+    {
+        test::SessionMemory session;
+        {
+            TAnalyse_Form view;
+            view.show();
+            filterBy(view, day(-3), day(1), {QStringLiteral("Holz Maier")});
+        }
+        TAnalyse_Form view;
+        view.show();
+        QCOMPARE(view.filterBar()->fromPicker()->date(), day(-3));
+        QCOMPARE(view.filterBar()->toPicker()->date(), day(1));
+        QCOMPARE(view.filterBar()->partyBoxes().first()->value(), QStringLiteral("Holz Maier"));
+
+        QMenu *periods = view.filterBar()->periodButton()->menu();
+        periods->actions().at(1)->trigger();
+        const QDate monthStart(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        QCOMPARE(view.filterBar()->fromPicker()->date(), monthStart.addMonths(-1));
+        QCOMPARE(view.filterBar()->toPicker()->date(), monthStart.addDays(-1));
+        QVERIFY(view.WZXFILE_Query()->isActive());
+        QVERIFY(m_answers->errors.isEmpty());
+    }
+
     // Each entry of "Einstellungen" opens its editor as a modal window of its own.
     void editorsOfTheMenu_data()
     {
@@ -633,6 +691,10 @@ private slots:
         QTest::newRow("Stärkeklasse") << "Strkeklasse1" << "wzx::TStaerkaklassen_Form";
         QTest::newRow("Werkslänge") << "Werkslnge1" << "wzx::TWerkslange_Form";
         QTest::newRow("Qualität") << "Qualitt1" << "wzx::TQualitat_Form";
+        QTest::newRow("Holzart") << "Holzart1" << "wzx::TCodeList_Form";
+        QTest::newRow("Land") << "Land1" << "wzx::TCodeList_Form";
+        QTest::newRow("Abholzigkeit") << "Abholz1" << "wzx::TCodeList_Form";
+        QTest::newRow("Abwertung Dimension") << "Abwertdim1" << "wzx::TCodeList_Form";
     }
     void editorsOfTheMenu()
     {
@@ -709,7 +771,7 @@ private slots:
         QCOMPARE(QFile::exists(m_folder->databasePath() + QLatin1Char('_')), yes);
         QCOMPARE(listed(view), yes ? QStringList() : QStringList({"4711", "4712", "F-1001", "I-1", "IH-0815"}));
         QVERIFY(view.WZXFILE_Query()->isActive());
-        QCOMPARE(view.filterBar()->partyBoxes().first()->count(), yes ? 0 : 6);
+        QCOMPARE(view.filterBar()->partyBoxes().first()->count(), yes ? 0 : 7);
         QVERIFY(view.FPLIST1_Query()->isActive());
     }
 };

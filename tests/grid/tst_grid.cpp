@@ -7,12 +7,15 @@
 #include "data/dataset/TQueryModel.h"
 #include "grid/CellColours.h"
 #include "grid/GridLayoutStore.h"
+#include "common/UserSettings.h"
+#include "grid/widgets/TCCDBDateTimePicker.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "grid/widgets/TExportGridToCsv.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -161,11 +164,11 @@ private slots:
         m_query->open();
         grid->clickTitle(2, Qt::ControlModifier);
         grid->clickTitle(1, Qt::ControlModifier);
-        QCOMPARE(m_query->sql().mid(m_query->sql().size() - 2), (QStringList{"ORDER BY G_NUM ASC,", "G_NAME ASC"}));
+        QCOMPARE(m_query->sql().mid(m_query->sql().size() - 2), (QStringList{"ORDER BY G_NUM ASC,", "G_NAME COLLATE GERMAN ASC"}));
         QCOMPARE(m_query->valueAt(1, 1).toString(), QStringLiteral("n014"));
         grid->clickTitle(2, Qt::ControlModifier);
         grid->clickTitle(2, Qt::ControlModifier);
-        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NAME ASC"));
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NAME COLLATE GERMAN ASC"));
         QCOMPARE(grid->column(1).sortOrder, 0);
 
         // A computed column sorts by its position in the statement.
@@ -279,7 +282,7 @@ private slots:
         m_query->setFilterSql({"and G_NUM=:N"});
         m_query->setParamValue("N", 3);
         m_query->open();
-        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NAME ASC"));
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NAME COLLATE GERMAN ASC"));
         QCOMPARE(m_query->valueAt(0, 1).toString(), QStringLiteral("n003"));
         QCOMPARE(grid->statusText(1), QStringLiteral("43"));   // 3, 10, …, 297
         grid->clickTitle(1);
@@ -692,6 +695,107 @@ private slots:
         store.sync();
         QCOMPARE(store.value("GRIDTEST_Form/GRIDT_Grid/Version").toInt(), 4);
         QVERIFY(!store.contains("GRIDTEST_Form/GRIDT_Grid/G_NAME/Width/Width"));
+    }
+
+    // Names sort the German way: umlauts beside their letter, small and capital letters together;
+    // numbers stay numbers.
+    void textColumnsSortTheGermanWay()
+    {
+        const QSqlDatabase db = m_folder->dataModule()->database();
+        execOrThrow(db, "delete from GRIDT");
+        const QStringList names = {"Zimmerei", "Sägewerk", "Sagerer", "sabine", "Öhler", "Oberholz", "Ast"};
+        for (int i = 0; i < names.size(); ++i)
+            execOrThrow(db, "insert into GRIDT values (:ID, :NAME, :NUM, 0)", {{"ID", i + 1}, {"NAME", names[i]}, {"NUM", 10 - i}});
+        TCCDBGrid *grid = makeGrid(standardColumns());
+        m_query->open();
+        grid->clickTitle(1);
+        QStringList sorted;
+        for (int row = 0; row < m_query->recordCount(); ++row)
+            sorted << m_query->valueAt(row, 1).toString();
+        QCOMPARE(sorted, QStringList({"Ast", "Oberholz", "Öhler", "sabine", "Sagerer", "Sägewerk", "Zimmerei"}));
+        grid->clickTitle(2);
+        QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NUM ASC"));
+        QCOMPARE(m_query->valueAt(0, 1).toString(), QStringLiteral("Ast"));
+    }
+
+    // With the session memory on, a list's sort is kept with its layout and comes back; a stored
+    // sort that does not fit the columns is ignored.
+    void sortIsKeptWithTheLayout()
+    {
+        UserSettings::setEnabled(true);
+        auto off = qScopeGuard([] { UserSettings::setEnabled(false); });
+        {
+            TCCDBGrid *grid = makeGrid(standardColumns());
+            grid->setAutoSaveSorting(true);
+            m_window->show();
+            m_query->open();
+            grid->clickTitle(2);
+            grid->clickTitle(2);
+        }
+        m_query->close();
+        {
+            TCCDBGrid *grid = makeGrid(standardColumns());
+            grid->setAutoSaveSorting(true);
+            m_query->open();
+            m_window->show();
+            QCOMPARE(grid->column(2).sortUpOrDown, int(SortDescending));
+            QCOMPARE(lastLine(*m_query), QStringLiteral("ORDER BY G_NUM DESC"));
+            QCOMPARE(m_query->value("G_NUM").toInt(), 6);
+        }
+        m_query->close();
+        QSettings store(GridLayoutStore::organisation(), GridLayoutStore::application());
+        store.setValue("GRIDTEST_Form/GRIDT_Grid/G_NAME/SortOrder/SortOrder", 5);   // a gap in the sort key
+        store.sync();
+        {
+            TCCDBGrid *grid = makeGrid(standardColumns());
+            grid->setAutoSaveSorting(true);
+            m_window->show();
+            QCOMPARE(grid->column(2).sortUpOrDown, int(NotSorted));
+        }
+    }
+
+    // A date is typed whole, without choosing a section: the first digit replaces the shown date.
+    void datesAreTypedWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("digits") << "01032024" << QDate(2024, 3, 1);
+        QTest::newRow("six digits") << "150224" << QDate(2024, 2, 15);
+        QTest::newRow("short with points") << "1.3.24" << QDate(2024, 3, 1);
+        QTest::newRow("long with points") << "31.12.2023" << QDate(2023, 12, 31);
+        QTest::newRow("this year") << "5.6." << QDate(QDate::currentDate().year(), 6, 5);
+        QTest::newRow("no such day: unchanged") << "31022024" << QDate(2020, 7, 9);
+    }
+    void datesAreTypedWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        QWidget window;
+        auto *picker = new TCCDBDateTimePicker(&window);
+        auto *next = new QLineEdit(&window);
+        next->move(0, 40);
+        picker->setDate(QDate(2020, 7, 9));
+        window.show();
+        picker->setFocus();
+        QTest::keyClicks(picker, typed);
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCOMPARE(picker->date(), expected);
+        QCOMPARE(picker->text(), expected.toString("dd.MM.yyyy"));
+        // Leaving the field takes the typed date as Enter does.
+        picker->setFocus();
+        QTest::keyClicks(picker, "2.1.25");
+        next->setFocus();
+        QCOMPARE(picker->date(), QDate(2025, 1, 2));
+    }
+
+    void monthNamesAreGerman()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TCCDBDateTimePicker picker;
+        picker.setDate(QDate(2024, 3, 1));
+        QCOMPARE(picker.locale().monthName(3), QStringLiteral("März"));
+        QCOMPARE(picker.calendarWidget()->locale().monthName(3), QStringLiteral("März"));
+        QLocale::setDefault(QLocale::system());
     }
 
     void failingDeleteOfTheLayoutIsReported()

@@ -7,6 +7,8 @@
 #include "import/FieldValidation.h"
 #include "masterdata/MasterDataQueries.h"
 #include "ui/widgets/DBControls.h"
+#include "masterdata/CodeLists.h"
+#include "masterdata/widgets/CodeListForm.h"
 #include "masterdata/widgets/FehlermeldungenForm.h"
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 #include "masterdata/widgets/QualitatForm.h"
@@ -171,6 +173,80 @@ private slots:
         answers.questions.clear();
         empty.DeleteRecord();
         QVERIFY(answers.questions.isEmpty());
+    }
+
+    // The four code lists share one editor: a new code comes at the end and reaches validation when the
+    // list closes; a code in use is deleted only after the user has read where it is used.
+    void codeListsSayWhereACodeIsUsed_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("use");        // makes the code QQ used
+        QTest::addColumn<QString>("usedWhere");  // what the question names
+        QTest::newRow("HOLZART") << "HOLZART" << "insert into WERKSLAENGE(WL_NAME, WL_HOLZART) values ('L', 'qq')"
+                                 << "„QQ“: 1 Werkslängen";
+        QTest::newRow("LAND") << "LAND"
+                              << "insert into NODE(N_ID, N_FF_ID, N_NAME) values (901, 900, 'KLI');"
+                                 "insert into NODEDATA(ND_N_ID, ND_NAME, ND_VALUE) values (901, 'LI_LAND', 'QQ')"
+                              << "„QQ“: 1 Fuhren mit einem Lieferanten aus diesem Land";
+        QTest::newRow("ABHOLZ") << "ABHOLZ" << "insert into XMLVERMESSSAGE(XVS_FF_ID, XVS_ABWERT_KZ_KRUEMM_E) values (900, 'QQ')"
+                                << "„QQ“: 1 Fuhren mit Stämmen, die nach Krümmung abgewertet sind";
+        QTest::newRow("ABWERTDIM") << "ABWERTDIM" << "insert into XMLVERMESSSAGE(XVS_FF_ID, XVS_ABWERT_KZ_DIM) values (900, 'QQ')"
+                                   << "„QQ“: 1 Fuhren mit Stämmen, die nach Dimension abgewertet sind";
+    }
+    void codeListsSayWhereACodeIsUsed()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, use);
+        QFETCH(QString, usedWhere);
+        const masterdata::CodeListDescription &description = masterdata::codeList(table);
+        const QString codeField = description.codeFields.first();
+        ScriptedInteraction answers;
+        {
+            TCodeList_Form list(description);
+            QCOMPARE(list.windowTitle(), description.caption);
+            QVERIFY(!list.grid()->column(0).visible);   // the key
+            whenModalShows<TRecordEditDialog>([&](TRecordEditDialog *d) {
+                QCOMPARE(d->windowTitle(), description.dialogCaption);
+                typeAndSave(d, codeField.toLatin1().constData(), QStringLiteral("QQ"));
+            });
+            pressKey(list, Qt::Key_F4);
+            QCOMPARE(list.query()->value(codeField).toString(), QStringLiteral("QQ"));
+            list.reject();
+        }
+        const CodeLists codes = CodeLists::from(*m_dm);
+        const std::unordered_set<std::string> &known = table == QLatin1String("HOLZART") ? codes.species
+                                                     : table == QLatin1String("LAND")    ? codes.country
+                                                     : table == QLatin1String("ABHOLZ")  ? codes.taper
+                                                                                         : codes.downgradeDim;
+        QVERIFY(known.count("qq"));
+
+        QSqlQuery(m_dm->database()).exec(QStringLiteral("insert into WZXFILE(FF_ID, FF_FF_ID) values (900, 900)"));
+        for (const QString &statement : use.split(QLatin1Char(';')))
+            QVERIFY2(QSqlQuery(m_dm->database()).exec(statement), qPrintable(statement));
+        TCodeList_Form list(description);
+        QVERIFY(list.query()->locate(codeField, QStringLiteral("QQ")));
+        QCOMPARE(list.currentUsage(), QStringList{usedWhere});
+        // The picture of the documentation, when asked for.
+        if (const QString picture = qEnvironmentVariable("WZX_CODELIST_SCREENSHOT"); !picture.isEmpty() && table == QLatin1String("HOLZART")) {
+            list.resize(560, 420);
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            list.grab().save(picture);
+        }
+        answers.answers << false;
+        list.DeleteRecord();
+        QCOMPARE(answers.questions.size(), 1);
+        QVERIFY2(answers.questions.first().contains(usedWhere), qPrintable(answers.questions.first()));
+        QVERIFY(answers.questions.first().endsWith(QStringLiteral("Trotzdem löschen?")));
+        QCOMPARE(column(m_dm, QStringLiteral("select count(*) from %1 where %2='QQ'").arg(table, codeField)), QStringList{"1"});
+
+        // Unused, it is asked for as any row.
+        QSqlQuery(m_dm->database()).exec(QStringLiteral("delete from WZXFILE where FF_ID=900"));
+        QSqlQuery(m_dm->database()).exec(QStringLiteral("delete from WERKSLAENGE where WL_HOLZART='qq'"));
+        answers.answers << true;
+        list.DeleteRecord();
+        QCOMPARE(answers.questions.last(), QStringLiteral("Sind Sie sicher?"));
+        QCOMPARE(column(m_dm, QStringLiteral("select count(*) from %1 where %2='QQ'").arg(table, codeField)), QStringList{"0"});
     }
 
     void errorTextSavedByCloseBoxAndTakesEffect()

@@ -3,6 +3,7 @@
 #include "data/MainDataModule.h"
 #include "console/widgets/SqlForm.h"
 #include "ui/widgets/FormKeys.h"
+#include "shell/widgets/ImageLists.h"
 #include "shell/widgets/LogoForm.h"
 #include "ui/widgets/MessageDialogs.h"
 #include "shell/widgets/StartUp.h"
@@ -348,6 +349,19 @@ private slots:
         QCOMPARE(console.query()->columnCount(), 3);
         QCOMPARE(console.query()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("E_ERRORSTR"));
 
+        // F5 and the button run the text as the double click does.
+        console.memo()->setPlainText(QStringLiteral("select E_ID from ERROR"));
+        QTest::keyClick(console.memo(), Qt::Key_F5);
+        QCOMPARE(console.query()->columnCount(), 1);
+        console.memo()->setPlainText(QStringLiteral("select E_ID, E_INTERN from ERROR"));
+        auto *run = console.findChild<QPushButton *>(QStringLiteral("Run_Btn"));
+        QVERIFY(run);
+        QCOMPARE(run->text(), QStringLiteral("Ausführen - F5"));
+        run->click();
+        QCOMPARE(console.query()->columnCount(), 2);
+        if (const QString picture = qEnvironmentVariable("WZX_CONSOLE_SCREENSHOT"); !picture.isEmpty())
+            console.grab().save(picture);
+
         QTest::keyClick(console.memo(), Qt::Key_F10, Qt::ControlModifier);
         QVERIFY(console.isVisible());
         QTest::keyClick(console.memo(), Qt::Key_F10);
@@ -378,6 +392,16 @@ private slots:
         QTest::qWait(30);
         QVERIFY(splash.isVisible());
         QVERIFY(!splash.isFading());
+    }
+
+    // The program's name in the picture ends inside it: no white title pixel touches the right edge.
+    void aboutWindowTitleIsWhole()
+    {
+        const QImage picture = LogoPicture().toImage();
+        for (int y = 40; y < 100; ++y) {
+            for (int x = picture.width() - 12; x < picture.width(); ++x)
+                QVERIFY2(qGray(picture.pixel(x, y)) < 200, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
     }
 
     void aboutWindowNamesVersionAndLicence()

@@ -8,6 +8,8 @@
 #include "support/TestProgramFolder.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace wzx;
@@ -56,6 +58,43 @@ private slots:
         TMain_Form form;
         form.OpenUserManual();
         QCOMPARE(answers.errors, QStringList{QStringLiteral("Laufenzeitfehler!")});
+    }
+
+    // No browser can show the page: the opener is missing, or it finds no browser and says so by its
+    // exit code. The user reads where the page lies, in German; nothing waits for the opener.
+    void pageThatNoBrowserOpensIsNamed_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("no opener") << QString();
+        QTest::newRow("opener without browser") << QStringLiteral("#!/bin/sh\nexit 3\n");
+    }
+    void pageThatNoBrowserOpensIsNamed()
+    {
+        QFETCH(QString, opener);
+        test::TestProgramFolder folder;
+        QFile page(FormatReferencePath());
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html></html>");
+        page.close();
+        QTemporaryDir bin;
+        if (!opener.isEmpty()) {
+            QFile script(bin.path() + QStringLiteral("/xdg-open"));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(opener.toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+        test::ScriptedInteraction answers;
+        unregisterAllViews();
+        TMain_Form form;
+        form.OpenUserManual();
+        QTRY_COMPARE(answers.errors.size(), 1);
+        QCOMPARE(answers.errors.first(), helpNotOpenedMessage(FormatReferencePath()));
+        QVERIFY(answers.errors.first().startsWith(QStringLiteral("Laufenzeitfehler!")));
+        QVERIFY(answers.errors.first().contains(QStringLiteral("Kein Browser konnte die Hilfe öffnen")));
     }
 };
 

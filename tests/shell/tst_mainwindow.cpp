@@ -2,6 +2,8 @@
 // The main window: start state, dispatch, docking, history, print popups, "Check", splitter.
 #include "reports/data/Printouts.h"
 #include "ui/widgets/DockedView.h"
+#include "common/UserSettings.h"
+#include "support/SessionMemory.h"
 #include "shell/widgets/MainForm.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
@@ -10,6 +12,12 @@
 #include "data/SchemaVersion.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlDatabase>
@@ -70,6 +78,7 @@ public:
     void print(Printout printout) override { log(QStringLiteral("print ") + templateFileOf(printout)); }
     void newRecord() override { log(QStringLiteral("newRecord")); }
     void deleteRecord() override { log(QStringLiteral("deleteRecord")); }
+    void refresh() override { log(QStringLiteral("refresh")); }
     void aboutToClose() override
     {
         log(QStringLiteral("aboutToClose"));
@@ -490,6 +499,88 @@ private slots:
         QCOMPARE(form.splitter()->sizes().front(), 60);
         // The docked view fills the dock panel after every change.
         QCOMPARE(form.dockedView()->viewWidget()->size(), form.dockPanel()->size());
+    }
+
+    // The tool bar's commands have keys and tips that name them; F5 reads the view again; "Entf"
+    // deletes only from a list, never from a text field.
+    void keysOfTheCommands()
+    {
+        TMain_Form form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(action(form, "Import_Action")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+        QCOMPARE(action(form, "Drucken_Action")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(action(form, "Import_Action")->toolTip(), QStringLiteral("Dateien, Ordner oder ZIP-Archive importieren (Strg+I)"));
+        for (const char *name : {"Import_Action", "Drucken_Action", "Neu_Action", "Del_Action", "Zuruck_Action", "Vor_Action",
+                                 "Check_Action", "Schliessen_Action"})
+            QVERIFY2(action(form, name)->toolTip() != action(form, name)->text(), name);
+
+        g_calls.clear();
+        QTest::keyClick(form.tree(), Qt::Key_F5);
+        QCOMPARE(g_calls, QStringList{QStringLiteral("saege refresh")});
+
+        QWidget *view = form.dockedView()->viewWidget();
+        auto *list = new QTableView(view);
+        auto *text = new QLineEdit(QStringLiteral("abc"), view);
+        list->show();
+        text->show();
+        g_calls.clear();
+        text->setFocus();
+        text->setCursorPosition(0);
+        QTest::keyClick(text, Qt::Key_Delete);
+        QCOMPARE(text->text(), QStringLiteral("bc"));
+        QVERIFY(g_calls.isEmpty());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(g_calls, QStringList{QStringLiteral("saege deleteRecord")});
+
+        select(form, kKlassen);
+        QTest::keyClick(form.tree(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(currentPath(form), kSaege);
+        QTest::keyClick(form.tree(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(currentPath(form), kKlassen);
+    }
+
+    // The menus have access keys; the SQL console is reached from "Datei".
+    void menusHaveAccessKeysAndTheConsole()
+    {
+        TMain_Form form;
+        QStringList titles;
+        for (QAction *menu : form.findChild<QMenuBar *>(QStringLiteral("MenuToolbar"))->actions())
+            titles << menu->text();
+        QCOMPARE(titles, QStringList({"&Datei", "&Navigation", "&Hilfe"}));
+        auto *datei = form.findChild<QMenu *>(QStringLiteral("Datei1"));
+        QCOMPARE(captions(datei).mid(0, 2), QStringList({"SQL-&Konsole...", "Datenbank &entleeren"}));
+        QVERIFY(form.findChild<QAction *>(QStringLiteral("SqlKonsole1")));
+    }
+
+    // Size, position, the tree's width and the last path come back at the next start, from the
+    // user's own settings; with the session memory off nothing is read or kept.
+    void sessionComesBack()
+    {
+        test::SessionMemory session;
+        {
+            TMain_Form form;
+            form.show();
+            select(form, kKlassen);
+            form.resize(900, 640);
+            form.splitter()->setSizes({260, 640});
+            form.close();
+        }
+        {
+            TMain_Form form;
+            form.restoreSession();
+            form.show();
+            QCOMPARE(currentPath(form), kKlassen);
+            QCOMPARE(form.dockedViewName(), QStringLiteral("klassen"));
+            QCOMPARE(form.size(), QSize(900, 640));
+            QCOMPARE(form.splitter()->sizes().value(0), 260);
+        }
+        UserSettings::setEnabled(false);
+        TMain_Form fresh;
+        fresh.restoreSession();
+        QCOMPARE(currentPath(fresh), kSaege);
     }
 };
 

@@ -354,6 +354,14 @@ private slots:
         const int feld = form->nodeGrid()->columnOfField(QStringLiteral("COLINDEX_ERKLERUNG"));
         QCOMPARE(form->nodeGrid()->cellText(estpro, feld), stkId);
         QCOMPARE(form->nodeGrid()->cellText(0, feld), QString());
+
+        // The lists show the grid's status bar: the rows counted, the marks, the position.
+        bool statusShown = false;
+        for (QLabel *label : form->nodeGrid()->findChildren<QLabel *>()) {
+            if (label->text() == form->nodeGrid()->statusText(1) && !label->parentWidget()->isHidden())
+                statusShown = true;
+        }
+        QVERIFY(statusShown);
     }
 
     void searchFindsTruckload_data()

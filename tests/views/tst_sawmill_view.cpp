@@ -17,6 +17,8 @@
 #include "views/SawmillTestData.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
+#include "common/UserSettings.h"
+#include "support/SessionMemory.h"
 #include "ui/widgets/QualityTab.h"
 #include "views/widgets/WzxdatSaegeForm.h"
 
@@ -26,6 +28,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
@@ -279,6 +283,51 @@ private slots:
         files->textEdit()->clear();
         files->runButton()->click();
         QCOMPARE(view.IMPORTDATEI_Query()->recordCount(), 3);
+    }
+
+    // Enter in the text runs the filter; with the files filtered by a customer, the truckloads beside a
+    // file are that customer's only, as the file's row counts them.
+    void enterRunsTheTextAndTruckloadsFollowTheCustomer()
+    {
+        TWZXDATSAEGE_Form view;
+        view.enterPath({kImportPath, false, false});
+        ProtocolFilterBar *files = view.importFilterBar();
+        files->textEdit()->setText(QStringLiteral("saege_a"));
+        QTest::keyClick(files->textEdit(), Qt::Key_Return);
+        QCOMPARE(values(view.IMPORTDATEI_Query(), "FF_FILENAME"), QStringList({"saege_a.xml", "saege_a.xml"}));
+        QCOMPARE(values(view.IMPORTFUHR_Query(), "FF_FUHRNUMMER"), QStringList({"A1", "A2", "A3"}));
+        QVERIFY(!files->runButton()->toolTip().isEmpty());
+        QVERIFY(!files->resetButton()->toolTip().isEmpty());
+
+        const QList<std::pair<QString, QStringList>> customers = {{QStringLiteral("Holz Maier"), {"A2"}},
+                                                                   {QStringLiteral("Sägewerk Öhler"), {"A1", "A3"}}};
+        for (const auto &[customer, truckloads] : customers) {
+            files->customerBox()->setCurrentIndex(files->customerBox()->findText(customer));
+            QTest::keyClick(files->textEdit(), Qt::Key_Return);
+            QCOMPARE(values(view.IMPORTDATEI_Query(), "COLINDEXFUHRENANZAHL"), QStringList{QString::number(truckloads.size())});
+            QCOMPARE(values(view.IMPORTFUHR_Query(), "FF_FUHRNUMMER"), truckloads);
+        }
+    }
+
+    // What a list was last filtered by comes back in the next view (the user's settings).
+    void filtersComeBack()
+    {
+        test::SessionMemory session;
+        {
+            TWZXDATSAEGE_Form view;
+            view.enterPath({kTruckloadPath, false, false});
+            ProtocolFilterBar *bar = view.truckloadFilterBar();
+            bar->customerBox()->setCurrentIndex(bar->customerBox()->findText(QStringLiteral("Holz Maier")));
+            bar->textEdit()->setText(QStringLiteral("B"));
+            bar->runButton()->click();
+            QCOMPARE(values(view.FUHREN_Query(), "FF_FUHRNUMMER"), QStringList({"B2", "B1"}));
+        }
+        TWZXDATSAEGE_Form view;
+        view.enterPath({kTruckloadPath, false, false});
+        ProtocolFilterBar *bar = view.truckloadFilterBar();
+        QCOMPARE(bar->customer(), QStringLiteral("Holz Maier"));
+        QCOMPARE(bar->text(), QStringLiteral("B"));
+        QCOMPARE(values(view.FUHREN_Query(), "FF_FUHRNUMMER"), QStringList({"B2", "B1"}));
     }
 
     // Every column of the lists sorts by a title click (the import list names both file and truckload

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,6 +56,16 @@ TSQL_Form::TSQL_Form(QWidget *parent)
     buttons->setObjectName(QStringLiteral("Panel1"));
     auto *buttonLayout = new QHBoxLayout(buttons);
     buttonLayout->setContentsMargins(6, 6, 6, 6);
+    // The statement runs by the button or F5 as well as by a double click into the text.
+    m_run = new QPushButton(QStringLiteral("Ausführen - F5"), buttons);
+    m_run->setObjectName(QStringLiteral("Run_Btn"));
+    m_run->setFocusPolicy(Qt::NoFocus);
+    m_run->setAutoDefault(false);
+    m_run->setToolTip(QStringLiteral("Die Anweisung ausführen (F5 oder Doppelklick in den Text)"));
+    connect(m_run, &QPushButton::clicked, this, [this] { RunStatement(); });
+    auto *runKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(runKey, &QShortcut::activated, this, [this] { RunStatement(); });
+    buttonLayout->addWidget(m_run);
     buttonLayout->addStretch(1);
     m_close = new QPushButton(QStringLiteral("Schliessen - F10"), buttons);
     m_close->setObjectName(QStringLiteral("Clo"));

@@ -10,7 +10,7 @@ class QTableView;
 namespace wzx {
 
 // "SQL": a statement typed by the user, run on the application's own connection by a double click
-// into the text, its rows shown in a plain grid below. F10 and Escape close it.
+// into the text, "Ausführen - F5" or F5, its rows shown in a plain grid below. F10 and Escape close it.
 class TSQL_Form : public QDialog
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ private:
     QPlainTextEdit *m_memo = nullptr;
     QTableView *m_grid = nullptr;
     QSqlQueryModel *m_query = nullptr;
+    QPushButton *m_run = nullptr;
     QPushButton *m_close = nullptr;
 };
 

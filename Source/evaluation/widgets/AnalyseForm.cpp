@@ -83,6 +83,7 @@ TAnalyse_Form::TAnalyse_Form(QWidget *parent)
     m_wzxFileGrid->setVersion(kLayoutVersion);
     m_wzxFileGrid->setMultiSelect(true);
     m_wzxFileGrid->setMinimumHeight(100);
+    m_wzxFileGrid->setAutoSaveSorting(true);
     new EmptyListNote(m_wzxFileGrid, QStringLiteral("Keine Fuhre für diesen Filter (Datum, Sägewerk, ÜN-Stelle, "
                                                     "Frächter, Lieferant)."));
     m_splitter1->addWidget(m_wzxFileGrid);
@@ -99,11 +100,14 @@ TAnalyse_Form::TAnalyse_Form(QWidget *parent)
     connect(m_summary, &SummaryTab::speciesChosen, this, &TAnalyse_Form::updateCharts);
     followDataEvents();
 
-    // Creation: the first tab, the summary panel from the present classes, the last three days.
+    // Creation: the first tab, the summary panel from the present classes, the period the user last
+    // filtered by or else the last three days.
     m_pc->setCurrentIndex(0);
     m_summary->buildPanel();
-    m_filterBar->fromPicker()->setDate(QDate::currentDate().addDays(-2));
-    m_filterBar->toPicker()->setDate(QDate::currentDate());
+    if (!m_filterBar->restorePeriod()) {
+        m_filterBar->fromPicker()->setDate(QDate::currentDate().addDays(-2));
+        m_filterBar->toPicker()->setDate(QDate::currentDate());
+    }
 }
 
 TAnalyse_Form::~TAnalyse_Form()

@@ -42,6 +42,7 @@ public:
     // DockedView
     QWidget *viewWidget() override { return this; }
     void aboutToClose() override;
+    void refresh() override { followDataChange(); }
 
     // The list anew from the filter bar; the marks go, the visible tab follows.
     void ApplyFilter();

@@ -41,6 +41,7 @@ void TAnalyse_Form::RefreshFilterLists()
     const QList<evaluation::PartyFilter> &parties = evaluation::partyFilters();
     for (qsizetype i = 0; i < parties.size(); ++i)
         m_filterBar->partyBoxes()[i]->setValues(FilterComboValues(m_wzxFile->database(), QLatin1String(parties[i].column)));
+    m_filterBar->restoreParties();
 }
 
 // Read from the marked rows without moving the list, so that the tabs do not follow each one.
@@ -110,6 +111,7 @@ void TAnalyse_Form::updateCharts()
         m_chartsPending = false;
         if (m_closing || m_pc->currentWidget() != page(QStringLiteral("Grafik_Sheet")))
             return;
+        m_charts->setFilterText(evaluation::filterText(m_applied));
         m_charts->showTruckloads(CollectSelection(), m_summary->species(), m_applied.from, m_applied.to);
     });
 }

@@ -7,6 +7,7 @@
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "evaluation/widgets/SummaryTab.h"
+#include "masterdata/CodeLists.h"
 #include "reports/data/PrintRun.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/WindowCatalog.h"
@@ -52,6 +53,11 @@ void TAnalyse_Form::buildMenu()
     entry(einstellungen, "Strkeklasse1", QStringLiteral("Stärkeklasse"), window(windows::diameterClasses()));
     entry(einstellungen, "Werkslnge1", QStringLiteral("Werkslänge"), window(windows::millLengths()));
     entry(einstellungen, "Qualitt1", QStringLiteral("Qualität"), window(windows::qualities()));
+    // The other code lists that validation checks against, each in the one code list editor.
+    for (const masterdata::CodeListDescription &list : masterdata::codeLists()) {
+        const QByteArray name = QString(list.formName).replace(QStringLiteral("_Form"), QStringLiteral("1")).toLatin1();
+        entry(einstellungen, name.constData(), list.dialogCaption, window(list.caption));
+    }
 }
 
 void TAnalyse_Form::beforeClassViewsChange()

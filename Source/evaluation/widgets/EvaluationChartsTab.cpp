@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -133,6 +135,8 @@ void EvaluationChartsTab::showTruckloads(const QList<qint64> &truckloadIds, cons
                                          const QDate &from, const QDate &to)
 {
     m_species = species;
+    m_from = from;
+    m_to = to;
     m_truckloadCount = int(truckloadIds.size());
     TMainDataModule *dm = MainDataModule();
     m_deviations = {};
@@ -216,55 +220,118 @@ QList<QChart *> EvaluationChartsTab::charts() const
     return list;
 }
 
-QImage EvaluationChartsTab::chartsImage() const
+QString EvaluationChartsTab::titleLine() const
 {
-    if (m_data.isEmpty())
-        return {};
+    QStringList parts;
+    if (m_from.isValid() && m_to.isValid()) {
+        parts << QStringLiteral("Zeitraum %1 – %2")
+                     .arg(m_from.toString(QStringLiteral("dd.MM.yyyy")), m_to.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    if (!m_filterText.isEmpty())
+        parts << m_filterText;
+    parts << headline();
+    return parts.join(QStringLiteral(" · "));
+}
+
+// A tab never shown has no size of its own: the charts are laid out at the size of a detached window.
+void EvaluationChartsTab::layOutDetached() const
+{
     if (!m_chartsPage->isVisible() && m_chartsPage->width() < kDetachedSize.width() / 2) {
         m_chartsPage->resize(kDetachedSize);
         m_chartsPage->layout()->activate();
     }
-    return m_chartsPage->grab().toImage();
+}
+
+namespace {
+QFont titleFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPointSizeF(11);
+    font.setBold(true);
+    return font;
+}
+} // namespace
+
+QImage EvaluationChartsTab::chartsImage(qreal scale) const
+{
+    if (m_data.isEmpty())
+        return {};
+    layOutDetached();
+    const QSize page = m_chartsPage->size();
+    const QFont font = titleFont(this->font());
+    const int titleHeight = QFontMetrics(font).height() * 2;
+    QImage image(QSize(page.width(), page.height() + titleHeight) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.drawText(QRect(8, 0, page.width() - 16, titleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     titleLine());
+    painter.translate(0, titleHeight);
+    // The charts drawn anew at the image's resolution, not enlarged from the screen's pixels.
+    renderCharts(painter, QRect(QPoint(0, 0), page));
+    painter.end();
+    return image;
+}
+
+// Each chart's scene is drawn into its place: the legends with their markers and colours, whatever
+// the device (a PDF page, an image at print resolution).
+void EvaluationChartsTab::renderCharts(QPainter &painter, const QRect &target) const
+{
+    const QSize source = m_chartsPage->size();
+    const double scaleX = double(target.width()) / source.width();
+    const double scaleY = double(target.height()) / source.height();
+    const double scale = std::min(scaleX, scaleY);
+    for (QChartView *view : m_views) {
+        const QRect place = QRect(view->mapTo(m_chartsPage, QPoint(0, 0)), view->size());
+        const QRectF onPage(target.left() + place.left() * scale, target.top() + place.top() * scale,
+                            place.width() * scale, place.height() * scale);
+        view->scene()->render(&painter, onPage, view->mapToScene(view->viewport()->rect()).boundingRect(),
+                              Qt::IgnoreAspectRatio);
+    }
 }
 
 bool EvaluationChartsTab::writePng(const QString &path) const
 {
-    const QImage image = chartsImage();
-    return !image.isNull() && image.save(path, "PNG");
+    const QImage image = chartsImage(kPrintScale);
+    if (image.isNull())
+        return false;
+    QImage stored = image;
+    // 300 dots per inch, so that a program that prints it takes its size on paper from the file.
+    stored.setDotsPerMeterX(11811);
+    stored.setDotsPerMeterY(11811);
+    return stored.save(path, "PNG");
 }
 
 bool EvaluationChartsTab::writePdf(const QString &path) const
 {
     if (m_data.isEmpty())
         return false;
-    if (!m_chartsPage->isVisible() && m_chartsPage->width() < kDetachedSize.width() / 2) {
-        m_chartsPage->resize(kDetachedSize);
-        m_chartsPage->layout()->activate();
-    }
+    layOutDetached();
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("WZX-Revizi"));
     writer.setTitle(QStringLiteral("Auswertung – Grafik"));
-    writer.setResolution(300);
+    // The page in the screen's units: the charts' fonts are laid out for the screen, and a painter on a
+    // finer device would draw every text larger than the room the layout gave it (legends cut off).
+    // The output is vector all the same.
+    writer.setResolution(m_chartsPage->logicalDpiX());
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
                                      QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
     const QRect page = painter.viewport();
-    QFont font = painter.font();
-    font.setPointSizeF(11);
-    font.setBold(true);
-    painter.setFont(font);
-    const QRect titleRect = painter.boundingRect(page, Qt::AlignLeft | Qt::AlignTop, headline());
-    painter.drawText(page, Qt::AlignLeft | Qt::AlignTop, headline());
+    painter.setFont(titleFont(painter.font()));
+    const QRect titleRect = painter.boundingRect(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, titleLine());
+    painter.drawText(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, titleLine());
 
-    // The charts as laid out on screen, scaled to the rest of the page: vector output through the views.
-    const QRect area = page.adjusted(0, titleRect.height() * 2, 0, 0);
+    // The charts as laid out on screen, scaled to the rest of the page: vector output of each scene.
+    const QRect area = page.adjusted(0, titleRect.height() + titleRect.height() / 2, 0, 0);
     const QSize source = m_chartsPage->size();
     const double scale = std::min(double(area.width()) / source.width(), double(area.height()) / source.height());
-    painter.translate(area.topLeft());
-    painter.scale(scale, scale);
-    m_chartsPage->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    renderCharts(painter, QRect(area.topLeft(), QSize(int(source.width() * scale), int(source.height() * scale))));
     return painter.end();
 }
 

@@ -13,6 +13,7 @@ QT_BEGIN_NAMESPACE
 class QChart;
 class QChartView;
 class QLabel;
+class QPainter;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
@@ -35,6 +36,10 @@ public:
     // period, the axis of the chart per day.
     void showTruckloads(const QList<qint64> &truckloadIds, const QString &species, const QDate &from,
                         const QDate &to);
+    // The filters the list was read with ("Sägewerk: Säge Huber"), for the title line of the exports.
+    void setFilterText(const QString &text) { m_filterText = text; }
+    // The line above the exported charts: the period, the filters, the truckloads, species and sums.
+    QString titleLine() const;
 
     // What is drawn, and the word shown instead of charts (empty while charts are shown).
     const EvaluationChartData &chartData() const { return m_data; }
@@ -45,9 +50,12 @@ public:
     // volume deviation per measuring station and per sawmill; empty while nothing is drawn.
     QList<QChart *> charts() const;
 
-    // The charts as one picture at the tab's size, and written to files (false when the file cannot
-    // be written or nothing is drawn). The buttons call these after their file dialog.
-    QImage chartsImage() const;
+    // The charts as one picture at the tab's size under the title line, at `scale` times the screen's
+    // pixels; written to files (false when the file cannot be written or nothing is drawn). The PNG
+    // is at print resolution (kPrintScale: about 300 dots per inch). The buttons call these after
+    // their file dialog.
+    static constexpr qreal kPrintScale = 3.125;
+    QImage chartsImage(qreal scale = 1) const;
     bool writePng(const QString &path) const;
     bool writePdf(const QString &path) const;
     void copyToClipboard() const;
@@ -58,10 +66,15 @@ private:
     void saveAsPng();
     void saveAsPdf();
     QString headline() const;
+    void layOutDetached() const;
+    void renderCharts(QPainter &painter, const QRect &target) const;
 
     EvaluationChartData m_data;
     audit::DeviationFigures m_deviations;
     QString m_species;
+    QString m_filterText;
+    QDate m_from;
+    QDate m_to;
     int m_truckloadCount = 0;
     QLabel *m_summary = nullptr;
     QToolButton *m_copyButton = nullptr;

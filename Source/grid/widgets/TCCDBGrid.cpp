@@ -2,6 +2,8 @@
 #include "grid/widgets/TCCDBGrid.h"
 
 #include "data/dataset/TQueryModel.h"
+#include "common/UserSettings.h"
+#include "data/GermanCollation.h"
 #include "grid/GridLayoutStore.h"
 #include "grid/SortClause.h"
 #include "grid/widgets/TCCDBGridView.h"
@@ -314,7 +316,14 @@ QColor TCCDBGrid::styleColorOfRow(int row, bool *matched) const
 QString TCCDBGrid::orderByClause() const
 {
     TQuery *q = m_query;
-    return buildOrderByClause(m_columns, [q](const QString &name) { return q->resultPosition(name); });
+    // Names sort the German way; the connection may have been opened anew since the grid was made.
+    registerGermanCollation(q->database());
+    return buildOrderByClause(
+        m_columns, [q](const QString &name) { return q->resultPosition(name); },
+        [q](const QString &name) {
+            const TField *field = q->findField(name);
+            return field && field->kind() == TField::Kind::String;
+        });
 }
 
 void TCCDBGrid::applyInitialSort()
@@ -344,6 +353,8 @@ void TCCDBGrid::clickTitle(int column, Qt::KeyboardModifiers modifiers)
         const QString clause = orderByClause();
         rereadWith([clause](TQuery &q) { q.setOrderBy(clause); });
         m_view->horizontalHeader()->viewport()->update();
+        if (autoSaveSorting())
+            saveLayout();
     }
     emit titleClick(column);
 }
@@ -554,16 +565,31 @@ void TCCDBGrid::loadLayout()
 {
     if (m_autoColumns || objectName().isEmpty())
         return;
-    GridLayoutStore(formName(), objectName()).load(m_version, m_columns);
+    const QList<TColumn> before = m_columns;
+    GridLayoutStore(formName(), objectName()).load(m_version, m_columns, autoSaveSorting());
     applyColumnsToView();
     m_layoutLoaded = true;
+    if (autoSaveSorting()) {
+        bool sortChanged = false;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            sortChanged = sortChanged || m_columns.at(i).sortUpOrDown != before.at(i).sortUpOrDown
+                          || m_columns.at(i).sortOrder != before.at(i).sortOrder;
+        }
+        if (sortChanged) {
+            m_initialSortPending = true;
+            if (m_query)
+                applyInitialSort();
+        }
+    }
 }
+
+bool TCCDBGrid::autoSaveSorting() const { return m_autoSaveSorting && UserSettings::enabled(); }
 
 void TCCDBGrid::saveLayout()
 {
     if (!m_layoutLoaded || m_autoColumns)
         return;
-    GridLayoutStore(formName(), objectName()).save(m_columns);
+    GridLayoutStore(formName(), objectName()).save(m_columns, autoSaveSorting());
 }
 
 void TCCDBGrid::restoreOriginalLayout()

@@ -80,6 +80,11 @@ public:
     void setIncrementalSorting(bool on) { m_incrementalSearch = on; }
     void setIncSearch2NDStepIsFromFirstRec(bool on) { m_searchFromFirst = on; }
     void setWantStatusBar(bool on);
+    // Keeps the columns' sort with the layout and restores it when the layout is read
+    // ("AutoSaveSorting"): a list comes back in the order the user left it. Only while the session
+    // memory is on (UserSettings), so that grids made by tests leave the user's sort alone.
+    void setAutoSaveSorting(bool on) { m_autoSaveSorting = on; }
+    bool autoSaveSorting() const;
     void setMultiSelect(bool on) { m_multiSelect = on; }
     bool multiSelect() const { return m_multiSelect; }
 
@@ -208,6 +213,7 @@ private:
     bool m_fetchRecords = false;
     bool m_xpStyle = true;
     bool m_canSortingModify = true;
+    bool m_autoSaveSorting = false;
     QString m_styleField;
     QStringList m_styleEvents[3] = {{QStringLiteral("1")}, {QStringLiteral("2")}, {QStringLiteral("3")}};
     QColor m_styleColors[3] = {Qt::red, QColor(0, 128, 0), Qt::blue};

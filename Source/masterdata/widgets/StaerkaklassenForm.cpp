@@ -60,7 +60,7 @@ void TStaerkaklassen_Form::done(int result)
 
 TRecordEditDialog *TStaerkaklassen_Form::createEditDialog() { return new TStaerkaklassenBearb_Form(this); }
 
-QString TStaerkaklassen_Form::deleteQuestion() const
+QString TStaerkaklassen_Form::deleteQuestion()
 {
     const DiameterClass current{query()->value(QStringLiteral("STK_NAME")).toString(),
                                 query()->value(QStringLiteral("STK_VON")).toDouble(),

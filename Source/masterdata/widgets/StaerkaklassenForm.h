@@ -38,7 +38,7 @@ public:
 protected:
     TRecordEditDialog *createEditDialog() override;
     // Names the class that goes with its range.
-    QString deleteQuestion() const override;
+    QString deleteQuestion() override;
     // Shown on its own, the window does its closing work when it closes.
     void done(int result) override;
 

@@ -2,6 +2,7 @@
 // The main window's construction: layout, actions, menus, button bar and tree.
 #include "shell/widgets/MainForm.h"
 
+#include "common/UserSettings.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormHelpers.h"
 #include "ui/widgets/FormKeys.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,6 +127,10 @@ void TMain_Form::buildActions()
     m_check = makeAction(this, "Check_Action", QStringLiteral("Check"), 7);
     m_check->setCheckable(true);
     m_schliessen = makeAction(this, "Schliessen_Action", QStringLiteral("Schliessen"), 12);
+    m_refresh = new QAction(QStringLiteral("Aktualisieren"), this);
+    m_refresh->setObjectName(QStringLiteral("Aktualisieren_Action"));
+    addAction(m_refresh);
+    describeShortcuts();
 
     // Each command shows its own error and the window carries on; no error travels through a signal.
     connect(m_import, &QAction::triggered, this, ShowingErrors([this] { Import(); }));
@@ -135,6 +141,7 @@ void TMain_Form::buildActions()
     connect(m_vor, &QAction::triggered, this, ShowingErrors([this] { Vor(); }));
     connect(m_check, &QAction::triggered, this, [this](bool down) { RunShowingErrors([this, down] { CheckToggled(down); }); });
     connect(m_schliessen, &QAction::triggered, this, &QWidget::close);
+    connect(m_refresh, &QAction::triggered, this, ShowingErrors([this] { Aktualisieren(); }));
 
     buildPrintPopups();
 
@@ -145,6 +152,40 @@ void TMain_Form::buildActions()
 }
 
 // One radio group per print menu of the printout catalogue; each keeps its mark while views come and go.
+// Keyboard shortcuts of the tool bar's commands, and tool tips that name them. "Entf" is not a shortcut:
+// it deletes only while a list has the focus (previewKey), so it never takes the key from a text field
+// or a drop-down list.
+void TMain_Form::describeShortcuts()
+{
+    const struct
+    {
+        QAction *action;
+        QKeySequence key;
+        const char *keyName; // as a German keyboard labels it
+        const char *tip;
+    } commands[] = {
+        {m_import, QKeySequence(Qt::CTRL | Qt::Key_I), "Strg+I", "Dateien, Ordner oder ZIP-Archive importieren"},
+        {m_drucken, QKeySequence(Qt::CTRL | Qt::Key_P), "Strg+P", "Den markierten Bericht des Druckmenüs drucken"},
+        {m_neu, QKeySequence(), "", "Einen neuen Eintrag anlegen"},
+        {m_del, QKeySequence(), "Entf", "Den gewählten Eintrag löschen"},
+        {m_zuruck, QKeySequence(Qt::ALT | Qt::Key_Left), "Alt+Links", "Zur vorigen Ansicht"},
+        {m_vor, QKeySequence(Qt::ALT | Qt::Key_Right), "Alt+Rechts", "Zur nächsten Ansicht"},
+        {m_check, QKeySequence(), "", "Die Ansicht zum Prüfen der Werte umschalten"},
+        {m_schliessen, QKeySequence(), "", "Das Programm beenden"},
+        {m_refresh, QKeySequence(Qt::Key_F5), "F5", "Die Listen der Ansicht neu lesen"},
+    };
+    for (const auto &command : commands) {
+        QString tip = QString::fromUtf8(command.tip);
+        if (!command.key.isEmpty()) {
+            command.action->setShortcut(command.key);
+            command.action->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (*command.keyName)
+            tip += QStringLiteral(" (%1)").arg(QString::fromUtf8(command.keyName));
+        command.action->setToolTip(tip);
+    }
+}
+
 void TMain_Form::buildPrintPopups()
 {
     for (const PrintMenu &catalogue : printMenus()) {
@@ -173,9 +214,14 @@ void TMain_Form::buildMenus()
     m_menuToolbar->setNativeMenuBar(false);
     m_menuToolbar->setFixedHeight(kMenuHeight);
 
-    QMenu *datei = m_menuToolbar->addMenu(QStringLiteral("Datei"));
+    // Access keys: Alt with the underlined letter opens a menu, the letter alone picks its entry.
+    QMenu *datei = m_menuToolbar->addMenu(QStringLiteral("&Datei"));
     datei->setObjectName(QStringLiteral("Datei1"));
-    QAction *empty = datei->addAction(QStringLiteral("Datenbank entleeren"));
+    QAction *console = datei->addAction(QStringLiteral("SQL-&Konsole..."));
+    console->setObjectName(QStringLiteral("SqlKonsole1"));
+    console->setToolTip(QStringLiteral("Eine eigene Abfrage auf der Datenbank ausführen"));
+    connect(console, &QAction::triggered, this, ShowingErrors([this] { OpenSqlConsole(); }));
+    QAction *empty = datei->addAction(QStringLiteral("Datenbank &entleeren"));
     empty->setObjectName(QStringLiteral("Datenbankentleeren1"));
     connect(empty, &QAction::triggered, this, ShowingErrors([this] { EmptyDatabase(); }));
     // The state before the last emptying, from the backup copy emptying leaves.
@@ -185,7 +231,7 @@ void TMain_Form::buildMenus()
     datei->addSeparator();
     datei->addAction(m_schliessen);
 
-    m_navigationMenu = m_menuToolbar->addMenu(QStringLiteral("Navigation"));
+    m_navigationMenu = m_menuToolbar->addMenu(QStringLiteral("&Navigation"));
     m_navigationMenu->setObjectName(QStringLiteral("Navigation_MI"));
     connect(m_navigationMenu, &QMenu::triggered, this,
             [this](QAction *entry) { RunShowingErrors([this, entry] { PickHistoryEntry(entry); }); });
@@ -193,12 +239,12 @@ void TMain_Form::buildMenus()
     // once the history has an entry.
     m_navigationMenu->menuAction()->setEnabled(false);
 
-    QMenu *hilfe = m_menuToolbar->addMenu(QStringLiteral("Hilfe"));
+    QMenu *hilfe = m_menuToolbar->addMenu(QStringLiteral("&Hilfe"));
     hilfe->setObjectName(QStringLiteral("Hilfe1"));
-    QAction *manual = hilfe->addAction(QStringLiteral("Online Benutzerhandbuch"));
+    QAction *manual = hilfe->addAction(QStringLiteral("Online &Benutzerhandbuch"));
     manual->setObjectName(QStringLiteral("OnlineBenutzerhandbuch1"));
     connect(manual, &QAction::triggered, this, &TMain_Form::OpenUserManual);
-    QAction *info = hilfe->addAction(QStringLiteral("Info"));
+    QAction *info = hilfe->addAction(QStringLiteral("&Info"));
     info->setObjectName(QStringLiteral("Info1"));
     connect(info, &QAction::triggered, this, &TMain_Form::ShowAbout);
 }
@@ -286,8 +332,34 @@ QString TMain_Form::NodePath(const QTreeWidgetItem *node)
 
 QMenu *TMain_Form::printButtonMenu() const { return m_printButton->menu(); }
 
+void TMain_Form::restoreSession()
+{
+    if (!UserSettings::enabled())
+        return;
+    const QByteArray geometry = UserSettings::mainWindowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray splitter = UserSettings::mainWindowSplitter();
+    if (!splitter.isEmpty())
+        m_splitter->restoreState(splitter);
+    const QString path = UserSettings::lastTreePath();
+    if (!path.isEmpty() && findNode(path) && path != NodePath(m_tree->currentItem()))
+        NavigateTo(path, -1);
+}
+
+void TMain_Form::keepSession()
+{
+    if (!UserSettings::enabled())
+        return;
+    UserSettings::setMainWindowGeometry(saveGeometry());
+    UserSettings::setMainWindowSplitter(m_splitter->saveState());
+    if (m_tree->currentItem())
+        UserSettings::setLastTreePath(NodePath(m_tree->currentItem()));
+}
+
 void TMain_Form::closeEvent(QCloseEvent *event)
 {
+    keepSession();
     // Nothing navigates while the windows are torn down.
     m_closing = true;
     QMainWindow::closeEvent(event);

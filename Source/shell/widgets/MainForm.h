@@ -21,6 +21,9 @@ namespace wzx {
 
 class DockPanel;
 
+// The message when no browser could open the help page: where the page lies.
+QString helpNotOpenedMessage(const QString &page);
+
 // The main window: navigation tree on the left, the dock panel with the one docked view on the right,
 // menu and button bar on top, and the history of visited tree paths.
 class TMain_Form : public QMainWindow, public ViewHost
@@ -35,6 +38,10 @@ public:
     // Frees the docked view, if any.
     void CloseDockedView();
     void UpdateActions();
+    // The user's last session (UserSettings): the window's size and position, the tree's width and
+    // the last tree path. Restored once at start; kept when the window closes.
+    void restoreSession();
+    void keepSession();
 
     static QString NodePath(const QTreeWidgetItem *node);
 
@@ -63,6 +70,8 @@ public:
     void Vor();
     void PickHistoryEntry(QAction *entry);
     void OpenSqlConsole();
+    // F5: the docked view reads its lists again.
+    void Aktualisieren();
     void ShowAbout();
     void OpenUserManual();
     void EmptyDatabase();
@@ -85,6 +94,7 @@ protected:
 private:
     DockedView *dockImportTarget();
     void buildActions();
+    void describeShortcuts();
     void buildMenus();
     void buildButtonBar();
     void buildTree();
@@ -98,6 +108,7 @@ private:
     void applyHistoryMarks();
     void printEntry(QAction *entry);
     bool previewKey(QKeyEvent *event);
+    bool deleteKey(QKeyEvent *event);
 
     NavigationHistory m_history;
     QPointer<QWidget> m_dockedWidget;
@@ -125,6 +136,7 @@ private:
     QAction *m_vor = nullptr;
     QAction *m_check = nullptr;
     QAction *m_schliessen = nullptr;
+    QAction *m_refresh = nullptr;
 };
 
 // The right-hand area that holds the docked view at its full size and shows a caption beneath it.

@@ -8,7 +8,8 @@
 #include "common/UserInteraction.h"
 #include "shell/widgets/LogoForm.h"
 
-#include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -61,12 +62,38 @@ void TMain_Form::ShowAbout()
     about.exec();
 }
 
+QString helpNotOpenedMessage(const QString &page)
+{
+    return QStringLiteral("Laufenzeitfehler!\n\nKein Browser konnte die Hilfe öffnen. Die Seite liegt hier:\n%1")
+        .arg(QDir::toNativeSeparators(page));
+}
+
 void TMain_Form::OpenUserManual()
 {
     // The format reference is generated into the program folder when the program is built.
     const QString page = FormatReferencePath();
-    if (!QFileInfo(page).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+    if (!QFileInfo(page).isFile()) {
         ShowErrorMessage(QStringLiteral("Laufenzeitfehler!"));
+        return;
+    }
+    // The desktop's opener is asked and watched without waiting for it: a desktop without a browser
+    // says so by its exit code, one without the opener by failing to start it. Either way the user
+    // is told where the page lies.
+    auto *opener = new QProcess(this);
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({page});
+    connect(opener, &QProcess::errorOccurred, this, [opener, page](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        opener->deleteLater();
+        ShowErrorMessage(helpNotOpenedMessage(page));
+    });
+    connect(opener, &QProcess::finished, this, [opener, page](int exitCode, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || exitCode != 0)
+            ShowErrorMessage(helpNotOpenedMessage(page));
+    });
+    opener->start();
 }
 
 void TMain_Form::EmptyDatabase()

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -344,8 +346,29 @@ void TMain_Form::printEntry(QAction *entry)
         view->print(static_cast<Printout>(entry->data().toInt()));
 }
 
+void TMain_Form::Aktualisieren()
+{
+    if (DockedView *view = dockedView())
+        view->refresh();
+}
+
+// "Entf" deletes like "Löschen" only while a list of the view has the focus: in a text field or a
+// drop-down list the key keeps its own meaning.
+bool TMain_Form::deleteKey(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Delete || event->modifiers() != Qt::NoModifier || !m_del->isEnabled())
+        return false;
+    auto *list = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
+    if (!list || list == m_tree || !m_dockedWidget || !m_dockedWidget->isAncestorOf(list))
+        return false;
+    m_del->trigger();
+    return true;
+}
+
 bool TMain_Form::previewKey(QKeyEvent *event)
 {
+    if (deleteKey(event))
+        return true;
     if (DockedView *view = dockedView())
         return view->previewKey(event);
     HandleFormKey(this, event->key(), event->modifiers());

@@ -4,6 +4,7 @@
 // no change.
 #include "console/widgets/SqlForm.h"
 #include "evaluation/widgets/AnalyseForm.h"
+#include "masterdata/widgets/CodeListForm.h"
 #include "masterdata/widgets/FehlermeldungenForm.h"
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
 #include "masterdata/widgets/QualitatForm.h"
@@ -39,6 +40,13 @@ void registerBuiltInWindows()
     registerWindow(modal<TFehlermeldungen_Form>(windows::errorTexts()));
     registerWindow(modal<TWerkslange_Form>(windows::millLengths()));
     registerWindow(modal<TQualitat_Form>(windows::qualities()));
+    // The code lists, by their captions, in the one table-driven editor.
+    for (const masterdata::CodeListDescription &list : masterdata::codeLists()) {
+        registerWindow({list.caption, [list](QWidget *parent, const WindowRequest &) {
+                            TCodeList_Form window(list, parent);
+                            window.exec();
+                        }});
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@ namespace wzx {
 WzxApplication::WzxApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // Month and day names, number and date formats are German whatever the system's locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 bool WzxApplication::notify(QObject *receiver, QEvent *event)

@@ -71,6 +71,8 @@ public:
     virtual void StartImport() {}
     // Files, folders or archives dropped onto the main window: imported as one run, as "Import" would.
     virtual void importPaths(const QStringList &paths) { (void)paths; }
+    // F5: the view reads its lists again, as after a change of the imported data.
+    virtual void refresh() {}
 
     // Runs before the view is freed, while the database and the host still exist. Closing work that
     // may fail belongs here, not in the destructor: an error thrown is shown, and the view goes anyway.

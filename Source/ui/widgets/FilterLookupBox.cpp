@@ -16,8 +16,15 @@ TFilterLookupBox::TFilterLookupBox(QWidget *parent)
 void TFilterLookupBox::setValues(const QStringList &values)
 {
     clear();
+    if (m_emptyEntry && !values.isEmpty())
+        addItem(QString());
     addItems(values);
     setCurrentIndex(-1);
+}
+
+void TFilterLookupBox::choose(const QString &value)
+{
+    setCurrentIndex(value.isEmpty() ? -1 : findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 QString TFilterLookupBox::value() const { return currentIndex() < 0 ? QString() : currentText(); }

@@ -16,11 +16,18 @@ public:
     // The chosen value; empty when none is shown.
     QString value() const;
     void clearChoice() { setCurrentIndex(-1); }
+    // Shows the value when it is listed; otherwise (and for an empty one) none.
+    void choose(const QString &value);
+    // With an empty entry at the top of the list, the choice can be cleared by picking it.
+    void setEmptyEntry(bool on) { m_emptyEntry = on; }
     // Width of the drop-down list in pixels.
     void setDropDownWidth(int width);
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    bool m_emptyEntry = false;
 };
 
 } // namespace wzx

@@ -17,6 +17,8 @@ namespace {
 bool keepsEnter(QWidget *window, QWidget *focused)
 {
     for (QWidget *w = focused; w && w != window; w = w->parentWidget()) {
+        if (w->property(kKeepsEnter).toBool())
+            return true;
         if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractItemView *>(w))
             return true;
     }

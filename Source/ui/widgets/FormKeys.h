@@ -9,9 +9,12 @@ class QWidget;
 
 namespace wzx {
 
+inline constexpr char kKeepsEnter[] = "wzxKeepsEnter";
+
 // The keys every window shares: Enter and Shift+Enter move the focus (queued until the key has been
 // handled; Enter stays in memos and grids), and with no modifier and no mouse button held F2 presses the
 // push button "Save", F5 "Copy_Btn", F8 "Del", F4 "Ins", F10 and Escape "Clo". The key is not consumed.
+// A control with the property kKeepsEnter set to true keeps Enter for itself (a text filter runs on it).
 void HandleFormKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers);
 
 // Clicks the enabled push button of that name among the window's controls (tool buttons do not count);

@@ -94,7 +94,10 @@ void TMasterListForm::DeleteRecord()
 {
     if (m_newRow == NewRow::None || !m_query->isActive() || m_query->isEmpty() || refusedWhileReadOnly())
         return;
-    if (AskBeforeDestroying(deleteQuestion()))
+    QString question;
+    if (!RunShowingErrors([this, &question] { question = deleteQuestion(); }))
+        return;
+    if (AskBeforeDestroying(question))
         RunShowingErrors([this] { m_query->deleteCurrent(); });
 }
 

@@ -26,7 +26,7 @@ public:
 
     // New row: append at the end or insert before the current row, then edit it.
     void NewRecord();
-    // Delete row: nothing on an empty list; otherwise "Sind Sie sicher?" and on "Ja" delete.
+    // Delete row: nothing on an empty list; otherwise the delete question and on "Ja" delete.
     void DeleteRecord();
     // Edit row: the edit dialog on the current row, modal, freed when it closes.
     void EditRecord();
@@ -40,8 +40,8 @@ protected:
     // The window's edit dialog, created for each edit.
     virtual TRecordEditDialog *createEditDialog() = 0;
     // The question before the current row is deleted ("Nein" is the default answer). A list whose rows
-    // have a name says which row goes.
-    virtual QString deleteQuestion() const { return QStringLiteral("Sind Sie sicher?"); }
+    // have a name says which row goes; one that must look up where a code is used may read the database.
+    virtual QString deleteQuestion() { return QStringLiteral("Sind Sie sicher?"); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     QVBoxLayout *mainLayout() const { return m_layout; }
 

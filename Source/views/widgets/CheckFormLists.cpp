@@ -173,8 +173,6 @@ void TCheck_Form::buildGrids()
     };
     m_nodeGrid->setOnBigTextHint(hint);
     m_valueGrid->setOnBigTextHint(hint);
-    for (TCCDBGrid *grid : {m_fileGrid, m_truckGrid, m_nodeGrid, m_valueGrid})
-        grid->setWantStatusBar(false);
     AttachGrids(true);
 }
 

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/ProtocolFilterBar.h"
 
+#include "common/UserSettings.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
+#include "ui/widgets/FormKeys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace wzx {
 
@@ -46,6 +49,11 @@ ProtocolFilterBar::ProtocolFilterBar(const Names &names, QWidget *parent)
     m_format->setDropDownWidth(130);
     m_customer->setMinimumContentsLength(20);
     m_format->setMinimumContentsLength(14);
+    m_run->setToolTip(QStringLiteral("Filter anwenden (Enter im Textfeld)"));
+    m_reset->setToolTip(QStringLiteral("Alle: Filter zurücksetzen und die ganze Liste zeigen"));
+    // Enter in the text runs the filter and leaves the cursor in the text.
+    m_text->setProperty(kKeepsEnter, true);
+    connect(m_text, &QLineEdit::returnPressed, this, &ProtocolFilterBar::filterRequested);
     for (QPushButton *b : {m_run, m_reset}) {
         b->setFixedWidth(28);
         b->setAutoDefault(false);
@@ -85,6 +93,39 @@ ProtocolFilterBar::ProtocolFilterBar(const Names &names, QWidget *parent)
         emit resetRequested();
     });
     reset();
+    const auto remember = [this] {
+        if (m_memory.isEmpty())
+            return;
+        UserSettings::setFilters(m_memory, {{QStringLiteral("Von"), from().toString(Qt::ISODate)},
+                                            {QStringLiteral("Bis"), to().toString(Qt::ISODate)},
+                                            {QStringLiteral("BisHeute"), to() == QDate::currentDate()},
+                                            {QStringLiteral("Kunde"), customer()},
+                                            {QStringLiteral("Text"), text()},
+                                            {QStringLiteral("Format"), format()}});
+    };
+    connect(this, &ProtocolFilterBar::filterRequested, this, remember);
+    connect(this, &ProtocolFilterBar::resetRequested, this, remember);
+}
+
+void ProtocolFilterBar::restoreRemembered()
+{
+    if (m_memory.isEmpty() || std::exchange(m_restored, true))
+        return;
+    const QVariantMap values = UserSettings::filters(m_memory);
+    if (values.isEmpty())
+        return;
+    const QDate from = QDate::fromString(values.value(QStringLiteral("Von")).toString(), Qt::ISODate);
+    // A list that ran up to today runs up to the new today: the day's imports are not cut off.
+    const QDate to = values.value(QStringLiteral("BisHeute")).toBool()
+                         ? QDate::currentDate()
+                         : QDate::fromString(values.value(QStringLiteral("Bis")).toString(), Qt::ISODate);
+    if (from.isValid() && to.isValid()) {
+        m_from->setDate(from);
+        m_to->setDate(to);
+    }
+    m_customer->choose(values.value(QStringLiteral("Kunde")).toString());
+    m_format->choose(values.value(QStringLiteral("Format")).toString());
+    m_text->setText(values.value(QStringLiteral("Text")).toString());
 }
 
 QDate ProtocolFilterBar::from() const { return m_from->date(); }

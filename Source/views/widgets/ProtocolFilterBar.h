@@ -48,6 +48,11 @@ public:
     // 1 January 2006 to today, no customer, no text, no format.
     void reset();
 
+    // The bar remembers what it last filtered by for the user under this name (UserSettings) ...
+    void rememberAs(const QString &name) { m_memory = name; }
+    // ... and shows it again, once, after its lists have been filled.
+    void restoreRemembered();
+
 signals:
     void filterRequested();   // "..."
     void resetRequested();    // "A", after the bar was reset
@@ -60,6 +65,8 @@ private:
     TFilterLookupBox *m_format;
     QPushButton *m_run;
     QPushButton *m_reset;
+    QString m_memory;
+    bool m_restored = false;
 };
 
 } // namespace wzx

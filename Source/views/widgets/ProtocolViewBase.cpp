@@ -203,6 +203,8 @@ void ProtocolViewBase::buildLists()
 
     m_importBar = new ProtocolFilterBar(ProtocolFilterBar::importNames(), m_pMain);
     m_importBar->setObjectName(QStringLiteral("pImportFilter"));
+    // Each list comes back with the user's filter and sort at the next start.
+    m_importBar->rememberAs(m_description.formName + QStringLiteral("/Import"));
     m_importDateiGrid = makeGrid(QStringLiteral("IMPORTDATEI_Grid"), m_importDateiDs, m_pMain);
     m_importDateiGrid->setColumns({TColumn::make(QStringLiteral("FF_FILENAME"), QStringLiteral("Datei"), 170),
                                    TColumn::make(QStringLiteral("FC_DATUM"), QStringLiteral("Importdatum"), 135).sorted(SortDescending),
@@ -225,11 +227,14 @@ void ProtocolViewBase::buildLists()
     m_importDateiGrid->setMinimumWidth(kSplitterMinimum + 1);
     m_importFuhrGrid->setMinimumWidth(kSplitterMinimum + 1);
     m_splitter2->setSizes({700, 340});
+    for (TCCDBGrid *grid : {m_importDateiGrid, m_importFuhrGrid})
+        grid->setAutoSaveSorting(true);
     m_pImport = vertical(m_pMain, {m_importBar, m_splitter2});
     m_pImport->setObjectName(QStringLiteral("pImport"));
 
     m_messBar = new ProtocolFilterBar(ProtocolFilterBar::truckloadNames(), m_pMain);
     m_messBar->setObjectName(QStringLiteral("pMessprotokolleFilter"));
+    m_messBar->rememberAs(m_description.formName + QStringLiteral("/Fuhren"));
     m_fuhrenGrid = makeGrid(QStringLiteral("FUHREN_Grid"), m_fuhrenDs, m_pMain);
     // The sort mark sits on the column the list is ordered by: Messdatum (column 5) or Lieferdatum (4).
     TColumn delivered = TColumn::make(QStringLiteral("COLINDEXLIEFDAT"), QStringLiteral("Lieferdatum"), 115);
@@ -252,6 +257,7 @@ void ProtocolViewBase::buildLists()
     for (const char *date : {"COLINDEXLIEFDAT", "COLINDEXMESSDAT"})
         m_fuhren->defineField(QLatin1String(date)).setReadOnly(true);
     new EmptyListNote(m_fuhrenGrid, QStringLiteral("Keine Fuhre für diesen Filter."));
+    m_fuhrenGrid->setAutoSaveSorting(true);
     m_pMessprotokolle = vertical(m_pMain, {m_messBar, m_fuhrenGrid});
     m_pMessprotokolle->setObjectName(QStringLiteral("pMessprotokolle"));
     mainLayout->addWidget(m_pImport);

@@ -62,6 +62,7 @@ public:
     // A printout of the family's menu through the printout catalogue: the current truckload of the
     // active list, its marked ones or all truckloads, as the catalogue says; in the preview.
     void print(Printout printout) override;
+    void refresh() override { followDataChange(); }
 
     // Import mode (files of the imports and their truckloads) or truckload mode (all truckloads).
     void SetImportMode(bool import);

@@ -67,6 +67,7 @@ void ProtocolViewBase::fillLookupLists()
     for (ProtocolFilterBar *bar : {m_importBar, m_messBar}) {
         bar->customerBox()->setValues(customers);
         bar->formatBox()->setValues(formats);
+        bar->restoreRemembered();
     }
     m_lookupsFilled = true;
 }
@@ -123,6 +124,9 @@ void ProtocolViewBase::FilterImport()
     registerContainsFunction(m_importDatei->database());
     m_importDatei->setFilterSql(filter.lines);
     setParams(m_importDatei, filter.params);
+    const views::FilterLines detail = views::importFuhrFilter(m_importBar->customer());
+    m_importFuhr->setFilterSql(detail.lines);
+    setParams(m_importFuhr, detail.params);
     m_importDatei->open();
     m_importFuhr->open();
     OpenPage();
