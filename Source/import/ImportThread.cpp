@@ -55,6 +55,10 @@ public:
     }
     void showError(const QString &text) override { tell([&] { m_thread.m_answers.showError(text); }); }
     void reportSkipped(const QString &text) override { tell([&] { m_thread.m_answers.reportSkipped(text); }); }
+    void reportAlreadyImported(const QString &text) override
+    {
+        tell([&] { m_thread.m_answers.reportAlreadyImported(text); });
+    }
     void showSummary(const QString &text) override { tell([&] { m_thread.m_answers.showSummary(text); }); }
     void showCancelled(const QString &text) override { tell([&] { m_thread.m_answers.showCancelled(text); }); }
 
