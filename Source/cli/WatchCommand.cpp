@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "watch [--once] [--archive DIR] [--duplicates replace|skip] [--intervall SEKUNDEN] [EINGANG]": imports
+// "watch [--once] [--archive DIR] [--duplicates replace|skip] [--intervall SEKUNDEN] [--pdf] [EINGANG]": imports
 // every complete XML or ZIP file that appears in the inbox folder, one import run per batch, and moves
 // it to the archive or to Fehler/ (InboxWatch.h). Runs until SIGTERM (after the current file) or, with
 // --once, handles what is there and ends.
@@ -10,6 +10,9 @@
 #include "data/MainDataModule.h"
 #include "import/InboxWatch.h"
 #include "import/LocalFileName.h"
+#include "import/OriginalStore.h"
+#include "reports/data/PrintJobReport.h"
+#include "reports/data/PrintRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,7 +49,7 @@ public:
 int usage(const QString &what)
 {
     std::fprintf(stderr, "watch: %s\nAufruf: watch [--once] [--archive DIR] [--duplicates replace|skip] "
-                         "[--intervall SEKUNDEN] [EINGANG]\n",
+                         "[--intervall SEKUNDEN] [--pdf] [EINGANG]\n",
                  qUtf8Printable(what));
     return ExitUsage;
 }
@@ -75,6 +78,37 @@ void waitUnlessStopped(int milliseconds)
         QThread::msleep(50);
 }
 
+// The protocol of each truckload the pass imported, as PDF/A beside its original in the archive.
+void writeProtocols(const QSqlDatabase &db, const QString &archiveFolder, qint64 runId)
+{
+    if (runId == 0)
+        return;
+    for (const ArchivedTruckload &truckload : archivedTruckloadsOfRun(db, runId)) {
+        const QString original = archivedFilePath(archiveFolder, truckload.archivePath);
+        if (original.isEmpty())
+            continue;
+        const QString pdf = original + QStringLiteral(".Fuhre-")
+                            + archiveSafeName(truckload.truckloadNumber.isEmpty() ? QString::number(truckload.ffId)
+                                                                                  : truckload.truckloadNumber)
+                            + QStringLiteral(".pdf");
+        PrintRequest request;
+        request.printout = truckload.family == 1 ? Printout::FuhrinfoInd : Printout::FuhrinfoA;
+        request.currentTruckload = truckload.ffId;
+        bool ok = false;
+        QString error;
+        try {
+            runPrintout(db, request, pdfWriter(pdf, &ok, &error, true));
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (ok)
+            std::printf("Protokoll: %s\n", qUtf8Printable(pdf));
+        else
+            std::fprintf(stderr, "Fehler: Das Protokoll %s konnte nicht geschrieben werden: %s\n", qUtf8Printable(pdf),
+                         qUtf8Printable(error));
+    }
+}
+
 void logPass(const InboxPassResult &pass)
 {
     for (const QString &line : pass.lines)
@@ -93,12 +127,15 @@ int runWatch(const QStringList &args)
     const InboxSettings settings = InboxSettings::read();
     options.archiveFolder = settings.archive;
     double intervalSeconds = 2.0;
+    bool protocols = settings.protocolPdf;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const auto value = [&]() { return i + 1 < args.size() ? args.at(++i) : QString(); };
         if (a == QLatin1String("--once")) {
             once = true;
+        } else if (a == QLatin1String("--pdf")) {
+            protocols = true;
         } else if (a == QLatin1String("--archive")) {
             options.archiveFolder = value();
             if (options.archiveFolder.isEmpty())
@@ -148,6 +185,7 @@ int runWatch(const QStringList &args)
         return ExitUsage;
     }
     const int intervalMs = int(intervalSeconds * 1000);
+    const QString archiveFolder = options.archiveFolder.isEmpty() ? configuredArchiveFolder() : options.archiveFolder;
     const auto stop = [] { return StopSignals::received() != 0; };
     bool failed = false;
     if (once) {
@@ -158,14 +196,18 @@ int runWatch(const QStringList &args)
             return ExitOk;
         const InboxPassResult pass = watcher.pass(stop);
         logPass(pass);
+        if (protocols)
+            writeProtocols(dataModule.database(), archiveFolder, pass.runId);
         failed = pass.runFailed || pass.refused > 0;
         return failed ? int(ExitFailed) : int(ExitOk);
     }
     std::fprintf(stderr, "Eingang %s wird überwacht (Archiv %s).\n", qUtf8Printable(options.inbox),
-                 qUtf8Printable(options.archiveFolder.isEmpty() ? configuredArchiveFolder() : options.archiveFolder));
+                 qUtf8Printable(archiveFolder));
     while (!stop()) {
         const InboxPassResult pass = watcher.pass(stop);
         logPass(pass);
+        if (protocols)
+            writeProtocols(dataModule.database(), archiveFolder, pass.runId);
         waitUnlessStopped(intervalMs);
     }
     std::fprintf(stderr, "Überwachung beendet.\n");
@@ -174,7 +216,7 @@ int runWatch(const QStringList &args)
 
 const CommandRegistration registration(Command{
     .name = QStringLiteral("watch"),
-    .synopsis = QStringLiteral("watch [--once] [--archive DIR] [--duplicates replace|skip] [--intervall SEKUNDEN] [EINGANG]"),
+    .synopsis = QStringLiteral("watch [--once] [--archive DIR] [--duplicates replace|skip] [--intervall SEKUNDEN] [--pdf] [EINGANG]"),
     .summary = QStringLiteral("Überwacht einen Eingangsordner und importiert jede fertige XML- und ZIP-Datei darin."),
     .details = QStringLiteral(
         "Eine Datei gilt als fertig, wenn kein Programm sie offen hat und Größe und Zeit seit dem\n"
@@ -192,12 +234,15 @@ const CommandRegistration registration(Command{
         "  --duplicates replace|skip  Antwort auf die Frage nach einer schon übernommenen Fuhre\n"
         "                           (Vorgabe skip)\n"
         "  --intervall SEKUNDEN     Abstand der Blicke in den Ordner (Vorgabe 2)\n"
+        "  --pdf                    das Messprotokoll jeder importierten Fuhre als PDF/A neben ihr\n"
+        "                           Original ins Archiv legen (Vorgabe: EINGANG_PDF in WZXReader.ini)\n"
         "  EINGANG                  der Eingangsordner (Vorgabe: EINGANG in WZXReader.ini)\n"
         "Exit-Codes:\n"
         "  0  beendet (mit --once: alles importiert)\n"
         "  1  mit --once: eine Datei wurde abgelehnt, oder ein Import wurde zurückgenommen\n"
         "  2  falscher Aufruf, der Eingangsordner fehlt oder kann nicht benutzt werden\n"),
-    .run = runWatch});
+    .run = runWatch,
+    .paints = true});
 
 } // namespace
 

@@ -296,6 +296,7 @@ InboxPassResult InboxWatcher::pass(const std::function<bool()> &stop)
         return result;
     }
     moment(QStringLiteral("nach-commit"));
+    result.runId = run.runId();
     const std::vector<ImportRun::Delivered> &delivered = run.delivered();
     for (const QString &path : std::as_const(toImport)) {
         if (!read.contains(path)) {

@@ -38,6 +38,7 @@ struct InboxPassResult
     int refused = 0;           // files moved to Fehler/
     int returned = 0;          // files given back to the inbox (stopped, or the run failed)
     bool runFailed = false;
+    qint64 runId = 0;          // the import run of the pass; 0 when none was committed
     QStringList lines;         // one German line per file, for the log
 };
 

@@ -22,6 +22,10 @@ constexpr const char *kRecordOriginal =
 constexpr const char *kOriginalOfRow =
     "select F.FF_ID, F.FF_FILENAME, F.FF_SHA256, F.FF_ARCHIV, F.FF_ARCHIV_SHA256, F.FF_ARCHIV_TEIL "
     "from WZXFILE T inner join WZXFILE F on F.FF_ID=T.FF_FF_ID where T.FF_ID=:ID";
+constexpr const char *kArchivedTruckloads =
+    "select T.FF_ID, T.FF_FUHRNUMMER, coalesce(T.FF_TYP, 0), F.FF_ARCHIV from WZXFILE T "
+    "inner join WZXFILE F on F.FF_ID=T.FF_FF_ID where T.FF_FC_ID=:RUN and T.FF_ID<>T.FF_FF_ID "
+    "and F.FF_ARCHIV is not null order by T.FF_ID";
 constexpr const char *kArchivedFiles =
     "select FF_ARCHIV, FF_ARCHIV_SHA256, min(FF_FILENAME), min(FF_ID) from WZXFILE where FF_ARCHIV is not null "
     "group by FF_ARCHIV, FF_ARCHIV_SHA256 order by min(FF_ID)";
@@ -86,6 +90,16 @@ std::optional<TruckloadOriginal> originalOfRow(const QSqlDatabase &db, qint64 ff
                        rows.value(5).toString()};
     rows.finish();
     return result;
+}
+
+std::vector<ArchivedTruckload> archivedTruckloadsOfRun(const QSqlDatabase &db, qint64 runId)
+{
+    std::vector<ArchivedTruckload> truckloads;
+    SqlRows rows = execOrThrow(db, QString::fromLatin1(kArchivedTruckloads), {{QStringLiteral("RUN"), runId}});
+    while (rows.next())
+        truckloads.push_back({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toInt(),
+                              rows.value(3).toString()});
+    return truckloads;
 }
 
 std::vector<ArchivedFile> archivedFiles(const QSqlDatabase &db)

@@ -45,6 +45,16 @@ struct TruckloadOriginal
 // The original of the document a truckload (or file row) came from; nullopt when there is no such row.
 std::optional<TruckloadOriginal> originalOfRow(const QSqlDatabase &db, qint64 ffId);
 
+struct ArchivedTruckload
+{
+    qint64 ffId = 0;
+    QString truckloadNumber;   // FF_FUHRNUMMER
+    int family = 0;            // FF_TYP
+    QString archivePath;       // the original it came in, relative to the archive folder
+};
+// The truckloads a run stored from documents whose originals are archived.
+std::vector<ArchivedTruckload> archivedTruckloadsOfRun(const QSqlDatabase &db, qint64 runId);
+
 struct ArchivedFile
 {
     QString archivePath;
