@@ -15,4 +15,12 @@ InboxSettings InboxSettings::read()
     return settings;
 }
 
+void InboxSettings::write() const
+{
+    writeSettingsValues({{QStringLiteral("EINGANG"), inbox},
+                         {QStringLiteral("EINGANG_AKTIV"), active ? QStringLiteral("1") : QStringLiteral("0")},
+                         {QStringLiteral("ARCHIV"), archive},
+                         {QStringLiteral("EINGANG_PDF"), protocolPdf ? QStringLiteral("1") : QStringLiteral("0")}});
+}
+
 } // namespace wzx

@@ -17,6 +17,7 @@ struct InboxSettings
     bool protocolPdf = false;
 
     static InboxSettings read();
+    void write() const;
 };
 
 } // namespace wzx

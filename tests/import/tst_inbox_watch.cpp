@@ -261,6 +261,54 @@ private slots:
         QCOMPARE(runCli(program.path(), {QStringLiteral("archive"), QStringLiteral("verify")}).exitCode, 0);
     }
 
+    // Printouts for the archive: the watcher's protocol of each truckload beside its original, and
+    // "report --pdfa", are PDF/A-1b with every font embedded (poppler's pdfinfo and pdffonts).
+    void archivalProtocols()
+    {
+        TestProgramFolder program;
+        QTemporaryDir scratch;
+        const QString inbox = scratch.filePath(QStringLiteral("Eingang"));
+        QVERIFY(QDir().mkpath(inbox));
+        writeFile(inbox + QStringLiteral("/protokoll.xml"), sample(QStringLiteral("protokoll.xml"), QStringLiteral("P")));
+        const CliResult watched = runCli(program.path(), {QStringLiteral("watch"), QStringLiteral("--once"), QStringLiteral("--pdf"),
+                                                          QStringLiteral("--intervall"), QStringLiteral("0.1"), inbox});
+        QCOMPARE(watched.exitCode, 0);
+        const QString archive = program.path() + QStringLiteral("Archiv/") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/"));
+        const QString besideOriginal = archive + QStringLiteral("protokoll.xml.Fuhre-P1.pdf");
+        QVERIFY2(QFile::exists(besideOriginal), qPrintable(watched.out + watched.err));
+
+        const QString reported = scratch.filePath(QStringLiteral("bericht.pdf"));
+        const CliResult report = runCli(program.path(), {QStringLiteral("report"), QStringLiteral("Fuhrinfo A"), QStringLiteral("--truckload"),
+                                                         QStringLiteral("fuhr:P1"), QStringLiteral("--pdf"), reported, QStringLiteral("--pdfa")});
+        QCOMPARE(report.exitCode, 0);
+
+        for (const QString &pdf : {besideOriginal, reported}) {
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+            QVERIFY2(info.waitForFinished(30000) && info.exitCode() == 0, "pdfinfo (poppler-utils) is needed");
+            const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+            QVERIFY2(meta.contains(QStringLiteral("<pdfaid:part>1</pdfaid:part>")), qPrintable(meta));
+            QVERIFY2(meta.contains(QStringLiteral("<pdfaid:conformance>B</pdfaid:conformance>")), qPrintable(meta));
+            QProcess fonts;
+            fonts.start(QStringLiteral("pdffonts"), {pdf});
+            QVERIFY(fonts.waitForFinished(30000) && fonts.exitCode() == 0);
+            const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY2(lines.size() > 2, "the protocol has text");
+            // name type encoding emb sub uni object ID: "emb" is the fourth column from the end.
+            for (const QString &line : lines.mid(2)) {
+                const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                QVERIFY2(columns.size() >= 7 && columns.at(columns.size() - 5) == QLatin1String("yes"), qPrintable(line));
+            }
+        }
+        // Without --pdfa a plain PDF, as before.
+        QCOMPARE(runCli(program.path(), {QStringLiteral("report"), QStringLiteral("Fuhrinfo A"), QStringLiteral("--truckload"),
+                                         QStringLiteral("fuhr:P1"), QStringLiteral("--pdf"), reported}).exitCode, 0);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), reported});
+        QVERIFY(info.waitForFinished(30000));
+        QVERIFY(!QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("pdfaid:part")));
+    }
+
     // Two watchers on one folder (two workstations on one database): no file is imported twice.
     void twoWatchersOneFolder()
     {
