@@ -29,6 +29,8 @@ ImportOutcome runImportRequest(const QString &databasePath, const ImportLists &l
     });
     outcome.runId = outcome.committed ? run.runId() : 0;
     outcome.summary = outcome.committed ? run.summaryText() : QString();
+    for (const ImportRun::Delivered &delivered : run.delivered())
+        outcome.alreadyImported += delivered.alreadyImported;
     return outcome;
 }
 
