@@ -48,6 +48,7 @@ want=(
   /usr/share/man/man1/wzx-revizi.1.gz /usr/share/man/man1/wzx-revizi-cli.1.gz
   /usr/share/bash-completion/completions/wzx-revizi /usr/share/bash-completion/completions/wzx-revizi-cli
   /usr/share/doc/wzx-revizi/copyright /usr/share/doc/wzx-revizi/changelog.gz
+  /usr/lib/systemd/user/wzx-revizi-watch.service
 )
 for template in "$source_dir"/templates/*; do
   want+=("/usr/share/wzx-revizi/$(basename "$template")")
