@@ -158,13 +158,17 @@ bool InboxWatcher::start(QString *error)
     char hostName[256] = {};
     ::gethostname(hostName, sizeof hostName - 1);
     const QString host = archiveSafeName(QString::fromLocal8Bit(hostName));
-    m_workFolder = m_workRoot + QStringLiteral("%1-%2-%3/").arg(host).arg(::getpid()).arg(++counter);
-    if (!QDir().mkpath(m_workFolder)) {
-        *error = QStringLiteral("Der Arbeitsordner %1 kann nicht angelegt werden.").arg(m_workFolder);
+    const QString name = QStringLiteral("%1-%2-%3").arg(host).arg(::getpid()).arg(++counter);
+    // Made and locked under a hidden name, then renamed: another watcher never sees it unlocked.
+    const QString making = m_workRoot + QLatin1Char('.') + name + QLatin1Char('/');
+    m_workFolder = m_workRoot + name + QLatin1Char('/');
+    if (!QDir().mkpath(making)) {
+        *error = QStringLiteral("Der Arbeitsordner %1 kann nicht angelegt werden.").arg(making);
         return false;
     }
-    m_lockFd = ::open(local(m_workFolder + QLatin1String(kLockName)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+    m_lockFd = ::open(local(making + QLatin1String(kLockName)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0
+        || ::rename(local(making.chopped(1)).constData(), local(m_workFolder.chopped(1)).constData()) != 0) {
         *error = QStringLiteral("Der Arbeitsordner %1 kann nicht gesperrt werden.").arg(m_workFolder);
         return false;
     }
@@ -180,7 +184,9 @@ void InboxWatcher::moment(const QString &name)
 void InboxWatcher::takeOverDeadWatchers()
 {
     QDir root(m_workRoot);
-    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name.startsWith(QLatin1Char('.')))
+            continue;   // being made
         const QString folder = m_workRoot + name + QLatin1Char('/');
         if (folder == m_workFolder)
             continue;
