@@ -60,9 +60,10 @@ const CommandRegistration registration(Command{
     .synopsis = QStringLiteral("archive verify [--archive DIR]"),
     .summary = QStringLiteral("Prüft jede archivierte Originaldatei gegen ihren gespeicherten SHA-256."),
     .details = QStringLiteral(
-        "Listet fehlende und veränderte Dateien.\n"
+        "  Listet fehlende und veränderte Dateien.\n"
         "Optionen:\n"
-        "  --archive DIR   Archivordner (Vorgabe: ARCHIV in WZXReader.ini, sonst Archiv/ im Datenordner)\n"
+        "  --archive DIR   Archivordner (Vorgabe: ARCHIV in WZXReader.ini, sonst\n"
+        "                  Archiv/ im Datenordner)\n"
         "Exit-Codes:\n"
         "  0  alle archivierten Dateien sind da und unverändert\n"
         "  1  eine Datei fehlt oder ist verändert\n"

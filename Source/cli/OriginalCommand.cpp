@@ -67,15 +67,18 @@ const CommandRegistration registration(Command{
     .synopsis = QStringLiteral("original --truckload N --out DATEI [--archive DIR]"),
     .summary = QStringLiteral("Schreibt die Originaldatei, mit der eine Fuhre geliefert wurde, aus dem Archiv nach DATEI."),
     .details = QStringLiteral(
-        "Die Bytes werden vor dem Schreiben mit dem gespeicherten SHA-256 verglichen. Ein Dokument aus\n"
-        "  einem ZIP-Archiv wird als das Dokument selbst geschrieben.\n"
+        "  Die Bytes werden vor dem Schreiben mit dem gespeicherten SHA-256 verglichen.\n"
+        "  Ein Dokument aus einem ZIP-Archiv wird als das Dokument selbst geschrieben.\n"
         "Optionen:\n"
-        "  --truckload N   die Fuhre: Fuhrnummer (FUHR_ID) oder FF_ID; fuhr:N oder ff:N sagen, welche\n"
+        "  --truckload N   die Fuhre: Fuhrnummer (FUHR_ID) oder FF_ID; fuhr:N oder ff:N\n"
+        "                  sagen, welche\n"
         "  --out DATEI     wohin\n"
-        "  --archive DIR   Archivordner (Vorgabe: ARCHIV in WZXReader.ini, sonst Archiv/ im Datenordner)\n"
+        "  --archive DIR   Archivordner (Vorgabe: ARCHIV in WZXReader.ini, sonst\n"
+        "                  Archiv/ im Datenordner)\n"
         "Exit-Codes:\n"
         "  0  geschrieben\n"
-        "  1  keine solche Fuhre, kein Original archiviert, Original fehlt oder ist verändert\n"
+        "  1  keine solche Fuhre, kein Original archiviert, Original fehlt oder ist\n"
+        "     verändert\n"
         "  2  falscher Aufruf\n"),
     .run = runOriginal});
 
