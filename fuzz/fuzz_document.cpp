@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = wzx::fuzz::writeInput(data, size, QStringLiteral("input.xml"));
     QuietFeedback feedback;
     wzx::ImportRun run(dm, feedback);
+    run.setKeepOriginals(false);
     run.run([&] {
         run.ImportFile(path);
         const wzx::CheckReport report = wzx::readCheckReport(dm.database(), run.runId());

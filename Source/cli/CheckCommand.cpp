@@ -2,6 +2,7 @@
 // "check [--json] PATH...": reads and checks documents as the import does, into a scratch copy of the
 // database, and prints what it found. The user's database is only read, never written.
 #include "cli/CliCommands.h"
+#include "cli/StopSignals.h"
 #include "cli/TerminalText.h"
 
 #include "data/BusyWait.h"
@@ -26,30 +27,6 @@ namespace wzx::cli {
 
 namespace {
 
-volatile std::sig_atomic_t g_stopSignal = 0;
-
-void stopCheck(int signal) { g_stopSignal = signal; }
-
-// A stopped check (Ctrl+C, a terminated job) ends between two steps, so the scratch folder is removed
-// on the way out.
-class StopSignals
-{
-public:
-    StopSignals()
-    {
-        for (int s : {SIGINT, SIGTERM, SIGHUP})
-            m_old[s] = std::signal(s, stopCheck);
-    }
-    ~StopSignals()
-    {
-        for (const auto &[s, handler] : m_old)
-            std::signal(s, handler);
-    }
-
-private:
-    std::map<int, void (*)(int)> m_old;
-};
-
 class StderrFeedback : public ImportFeedback
 {
 public:
@@ -63,7 +40,7 @@ public:
     }
     void showSummary(const QString &) override {}
     // A signal stops the run before its next step; it rolls back in the scratch copy.
-    bool cancelRequested() override { return g_stopSignal != 0; }
+    bool cancelRequested() override { return StopSignals::received() != 0; }
     void showCancelled(const QString &) override { std::fprintf(stderr, "Fehler: Die Prüfung wurde abgebrochen.\n"); }
     QStringList notChecked;
 };
@@ -155,6 +132,7 @@ int runCheck(const QStringList &args)
         StderrFeedback feedback;
         ImportRun run(dataModule, feedback);
         run.setDuplicateCheck(false);
+        run.setKeepOriginals(false);   // a scratch copy keeps nothing
         if (run.run([&] { run.ImportPaths(paths, false); })) {
             try {
                 CheckReport report = readCheckReport(dataModule.database(), run.runId());

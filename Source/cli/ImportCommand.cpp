@@ -47,6 +47,11 @@ public:
         ++errors;
         std::fprintf(stderr, "Fehler: %s\n", qUtf8Printable(text));
     }
+    // A file stored before is no failure: it is simply not imported twice.
+    void reportAlreadyImported(const QString &text) override
+    {
+        std::fprintf(stderr, "Hinweis: %s\n", qUtf8Printable(text));
+    }
     void showSummary(const QString &) override {}
     int errors = 0;   // files that could not be read or imported, and a failed run
     void setStatus(const QString &text, int panel) override

@@ -51,7 +51,7 @@ std::optional<PrintFamily> onlyFamilyOf(const QString &name)
     return std::nullopt;
 }
 
-const QString kSynopsis = QStringLiteral("report NAME [--truckload FUHRE ...] [--family saege|ind] --pdf DATEI");
+const QString kSynopsis = QStringLiteral("report NAME [--truckload FUHRE ...] [--family saege|ind] --pdf DATEI [--pdfa]");
 
 int runReport(const QStringList &args)
 {
@@ -59,6 +59,7 @@ int runReport(const QStringList &args)
     parser.addOption({QStringLiteral("truckload"), QStringLiteral("Fuhre."), QStringLiteral("FUHRE")});
     parser.addOption({QStringLiteral("family"), QStringLiteral("saege oder ind."), QStringLiteral("FAMILIE")});
     parser.addOption({QStringLiteral("pdf"), QStringLiteral("Ziel-PDF."), QStringLiteral("DATEI")});
+    parser.addOption({QStringLiteral("pdfa"), QStringLiteral("PDF/A-1b für das Archiv.")});
     if (!parser.parse(QStringList{QStringLiteral("report")} + args))
         return fail(parser.errorText(), 2);
     const QString name = parser.positionalArguments().join(QLatin1Char(' ')).simplified();
@@ -119,7 +120,7 @@ int runReport(const QStringList &args)
     bool written = false;
     bool ok = false;
     QString error;
-    const ShowReport toPdf = pdfWriter(pdf, &ok, &error);
+    const ShowReport toPdf = pdfWriter(pdf, &ok, &error, parser.isSet(QStringLiteral("pdfa")));
     const ShowReport show = [&](const PrintJob &job) {
         written = true;
         toPdf(job);
@@ -155,6 +156,7 @@ const CommandRegistration registration{Command{
         "                     die erste ist die aktuelle Fuhre.\n"
         "  --family saege|ind die Familie der Druckmenüs, wenn der Name in beiden vorkommt\n"
         "  --pdf DATEI        die PDF-Datei\n"
+        "  --pdfa             als PDF/A-1b (Schriften eingebettet), für das Archiv\n"
         "Exit-Codes:\n"
         "  0  PDF geschrieben\n"
         "  1  Druck fehlgeschlagen\n"

@@ -83,15 +83,14 @@ bool readCheckFilterSwitches(CheckFilterSwitches *switches)
     return true;
 }
 
-void writeCheckFilterSwitches(const CheckFilterSwitches &switches)
+void writeSettingsValues(const QList<QPair<QString, QString>> &values)
 {
     bool exists = false;
     QStringList lines = readLines(&exists);
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
-    const bool values[] = {switches.nurFehler, switches.nurNvKa, switches.alle};
 
-    // Drop the three keys from our section, then write them right after its header.
+    // Drop the keys from our section, then write them right after its header.
     qsizetype header = -1;
     bool inSection = false;
     for (qsizetype i = 0; i < lines.size();) {
@@ -102,8 +101,8 @@ void writeCheckFilterSwitches(const CheckFilterSwitches &switches)
                 header = i;
         } else if (inSection && splitKeyLine(lines.at(i), &key, &value)) {
             bool ours = false;
-            for (const char *k : kKeys)
-                ours = ours || key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+            for (const auto &[k, v] : values)
+                ours = ours || key.compare(k, Qt::CaseInsensitive) == 0;
             if (ours) {
                 lines.removeAt(i);
                 continue;
@@ -117,14 +116,23 @@ void writeCheckFilterSwitches(const CheckFilterSwitches &switches)
         lines << QLatin1Char('[') + kSection + QLatin1Char(']');
         header = lines.size() - 1;
     }
-    for (int i = 2; i >= 0; --i)
-        lines.insert(header + 1, QString::fromLatin1(kKeys[i]) + (values[i] ? QStringLiteral("=1") : QStringLiteral("=0")));
+    for (qsizetype i = values.size() - 1; i >= 0; --i)
+        lines.insert(header + 1, values.at(i).first + QLatin1Char('=') + values.at(i).second);
 
     QSaveFile file(ProgramPaths::settingsFilePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     file.commit();
+}
+
+void writeCheckFilterSwitches(const CheckFilterSwitches &switches)
+{
+    const bool values[] = {switches.nurFehler, switches.nurNvKa, switches.alle};
+    QList<QPair<QString, QString>> keys;
+    for (int i = 0; i < 3; ++i)
+        keys.append({QString::fromLatin1(kKeys[i]), values[i] ? QStringLiteral("1") : QStringLiteral("0")});
+    writeSettingsValues(keys);
 }
 
 std::optional<bool> readSettingsSwitch(const char *key)

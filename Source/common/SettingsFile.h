@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -21,6 +23,10 @@ bool readCheckFilterSwitches(CheckFilterSwitches *switches);
 
 // Writes all three keys, creating the file if needed.
 void writeCheckFilterSwitches(const CheckFilterSwitches &switches);
+
+// Writes the keys with their values (replacing them where present) into the section, creating the
+// file if needed; the other keys and sections stay as they are.
+void writeSettingsValues(const QList<QPair<QString, QString>> &values);
 
 // One key of the section, for callers that need a single switch: nullopt when the file or the key is
 // missing or the value is not a whole number.

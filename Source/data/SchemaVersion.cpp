@@ -6,6 +6,7 @@
 
 #include "data/AuditSchema.h"
 #include "data/ClassViews.h"
+#include "data/OriginalsSchema.h"
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
 
@@ -69,6 +70,23 @@ void rebuildExistingClassViews(const QSqlDatabase &db)
     execOrThrow(db, QStringLiteral("RELEASE class_views"));
 }
 
+// Version 6: the columns of the originals that the table lacks (a database delivered before versions
+// were kept may have them already); their indexes run before, so they are made after the columns here.
+void addOriginalsColumns(const QSqlDatabase &db)
+{
+    QSet<QString> present;
+    SqlRows columns = execOrThrow(db, QStringLiteral("PRAGMA table_info(WZXFILE)"));
+    while (columns.next())
+        present.insert(columns.value(QStringLiteral("name")).toString().toUpper());
+    for (const OriginalsColumn &column : kOriginalsColumns) {
+        if (!present.contains(QString::fromLatin1(column.name)))
+            execOrThrow(db, QStringLiteral("ALTER TABLE WZXFILE ADD COLUMN %1 %2")
+                                .arg(QString::fromLatin1(column.name), QString::fromLatin1(column.type)));
+    }
+    for (const QString &statement : QString::fromLatin1(kOriginalsIndexes).split(QLatin1Char(';')))
+        execOrThrow(db, statement.trimmed());
+}
+
 // Version 1 is the schema as it was delivered before versions were kept: only the number is new.
 constexpr SchemaStep kSchemaSteps[] = {
     {1, ""},
@@ -78,6 +96,10 @@ constexpr SchemaStep kSchemaSteps[] = {
         "WHERE ND_VALUE='NV' COLLATE BINARY OR ND_VALUE='KA' COLLATE BINARY"},
     // The plausibility audit: its calculation rules and its findings, tables of their own.
     {4, kAuditSchema},
+    // Reserved: the stored head values of the truckload lists.
+    {5, ""},
+    // The originals: each document's hash and its place in the archive.
+    {6, "", addOriginalsColumns},
 };
 static_assert(std::size(kSchemaSteps) == kSchemaVersion, "one step per schema version");
 

@@ -6,8 +6,10 @@
 #include "audit/ImportAudit.h"
 #include "import/ImportNode.h"
 #include "import/LocalFileName.h"
+#include "import/OriginalStore.h"
 #include "import/XmlLoad.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
@@ -43,12 +45,51 @@ QString duplicateDate(const QString &stored)
 
 void ImportRun::ImportFile(const QString &path)
 {
+    if (!m_inArchive)
+        startDelivered(path);
     if (refuseUnreadable(path))
         return;
     SetStatus(path, 2);
     yieldToCaller();
+    const QString deliveredName = QFileInfo(path).fileName();
+    // The original: a document delivered on its own is copied into the archive; one from an archive is
+    // kept inside the archived ZIP, under its member name.
+    std::optional<ArchivedOriginal> ownCopy;
+    OriginalColumns original;
+    if (m_inArchive) {
+        if (m_archiveCopy || m_duplicateCheck) {
+            QString error;
+            original.documentSha256 = sha256OfFile(path, &error);
+            if (original.documentSha256.isEmpty())
+                throw ArchiveError(error);
+        }
+        if (m_archiveCopy) {
+            original.archivePath = m_archiveCopy->relativePath;
+            original.archiveSha256 = m_archiveCopy->sha256;
+            original.member = QDir(m_extractionFolder).relativeFilePath(path);
+        }
+    } else {
+        ownCopy = archiveDelivered(path);
+        if (ownCopy) {
+            original = {ownCopy->sha256, ownCopy->relativePath, ownCopy->sha256, QString()};
+        } else if (m_duplicateCheck) {
+            QString error;
+            original.documentSha256 = sha256OfFile(path, &error);
+            if (original.documentSha256.isEmpty())
+                throw ArchiveError(error);
+        }
+    }
+    // A document stored before (the same bytes) is not read again: one message instead of a duplicate
+    // question per truckload.
+    if (m_duplicateCheck) {
+        if (const std::optional<StoredImport> stored = findStoredDocument(m_db, original.documentSha256)) {
+            forgetArchivedCopy(ownCopy);
+            noteAlreadyImported(stored->message(readableFileName(deliveredName)), stored->importedAtText());
+            return;
+        }
+    }
     m_validation->startDocument();
-    m_fileName = readableFileName(QFileInfo(path).fileName());
+    m_fileName = readableFileName(deliveredName);
     m_family = FormatFamily::Undecided;
     ++m_run.document;
     m_run.documents = std::max(m_run.documents, m_run.document);
@@ -56,6 +97,7 @@ void ImportRun::ImportFile(const QString &path)
     m_feedback.setRunProgress(m_run);
     m_store->savepoint();
     LoadedDocument loaded;
+    bool stored = false;
     try {
         m_fileRowId = m_store->insertFileRow(m_runId, m_fileName);
         m_currentRowId = m_fileRowId;
@@ -66,11 +108,14 @@ void ImportRun::ImportFile(const QString &path)
             m_store->setFileError(m_fileRowId, parse ? m_validation->errorText(ErrNotXml, {loaded.message})
                                                      : m_validation->errorText(ErrLoadFailed));
             m_notImported.insert(m_fileRowId, parse ? loaded.reason : loaded.message);
-            m_feedback.showError(parse ? QStringLiteral("Die Datei %1 wurde nicht importiert: %2.").arg(path, loaded.reason)
+            noteError(parse ? QStringLiteral("Die Datei %1 wurde nicht importiert: %2.").arg(path, loaded.reason)
                                        : loaded.message);
         } else {
             readDocument(m_fileName, loaded);
             flushNode();
+            if (!original.documentSha256.isEmpty())
+                recordOriginal(m_db, m_fileRowId, original);
+            stored = true;
         }
         m_store->releaseSavepoint();
     } catch (const ValueHoldsElements &e) {
@@ -88,9 +133,18 @@ void ImportRun::ImportFile(const QString &path)
         m_store->releaseSavepoint();
         const QString reason = QStringLiteral("das Feld %1 enthält Elemente statt eines Wertes").arg(e.fieldName);
         m_notImported.insert(m_fileRowId, reason);
-        m_feedback.showError(QStringLiteral("Die Datei %1 wurde nicht importiert: %2.").arg(path, reason));
+        noteError(QStringLiteral("Die Datei %1 wurde nicht importiert: %2.").arg(path, reason));
     }
     m_texts.clear();
+    if (!m_delivered.empty()) {
+        Delivered &delivered = m_delivered.back();
+        ++(stored ? delivered.imported : delivered.failed);
+        if (stored && ownCopy)
+            delivered.archivePath = ownCopy->relativePath;
+    }
+    // A document that could not be read is no original of anything.
+    if (!stored)
+        forgetArchivedCopy(ownCopy);
 }
 
 void ImportRun::readDocument(const QString &fileName, LoadedDocument &loaded)

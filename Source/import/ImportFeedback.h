@@ -50,6 +50,10 @@ public:
     // A path or archive that is not imported at all and leaves no file row (not a regular file, too
     // large, an archive that cannot be extracted). By default an error message like the others.
     virtual void reportSkipped(const QString &text) { showError(text); }
+    // A delivered file (or a document of an archive) whose SHA-256 is stored already: it is not imported
+    // again, and this one message says when it was ("... wurde bereits am ... importiert."). By default
+    // a plain information.
+    virtual void reportAlreadyImported(const QString &text);
     // The closing summary, a plain message with one OK button.
     virtual void showSummary(const QString &text);
 

@@ -8,9 +8,11 @@
 #include "data/dataset/SqliteStatement.h"
 #include "import/ImportNode.h"
 #include "import/LocalFileName.h"
+#include "import/OriginalStore.h"
 #include "import/ZipExtraction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace wzx {
@@ -54,6 +56,12 @@ bool ImportRun::run(const std::function<void()> &body)
     m_runId = 0;
     m_refused = 0;
     m_extractedFolders.clear();
+    m_delivered.clear();
+    m_createdOriginals.clear();
+    m_inArchive = false;
+    m_archiveCopy.reset();
+    if (m_archiveFolder.isEmpty())
+        m_archiveFolder = configuredArchiveFolder();
     if (m_lists.errorTexts.size() < kErrorCount) {
         // Without a template for every error number a truckload could not be written completely.
         m_feedback.showError(QStringLiteral("Die Fehlertexte der Datenbank sind unvollständig (%1 von %2). "
@@ -106,7 +114,7 @@ bool ImportRun::run(const std::function<void()> &body)
 void ImportRun::reportRefused(const QString &text)
 {
     ++m_refused;
-    m_feedback.reportSkipped(text);
+    noteSkipped(text);
 }
 
 void ImportRun::abandonRun()
@@ -121,6 +129,12 @@ void ImportRun::abandonRun()
     for (const QString &folder : std::as_const(m_extractedFolders))
         QDir(folder).removeRecursively();
     m_extractedFolders.clear();
+    // Nothing refers to the originals this run copied into the archive any more.
+    for (const QString &copy : std::as_const(m_createdOriginals))
+        QFile::remove(copy);
+    m_createdOriginals.clear();
+    m_inArchive = false;
+    m_archiveCopy.reset();
     m_feedback.setProgress(0, 0, false);
 }
 
@@ -159,6 +173,7 @@ void ImportRun::ImportPaths(const QStringList &paths, bool folderOfFiles)
         } else if (extension == QLatin1String("zip")) {
             ImportArchive(info.absoluteFilePath());
         } else {
+            startDelivered(path);
             reportRefused(QStringLiteral("%1 ist weder eine XML- noch eine ZIP-Datei und wird nicht importiert.").arg(path));
         }
     }
@@ -208,17 +223,28 @@ void ImportRun::ImportFolderArchives(const QString &folder)
 
 void ImportRun::ImportArchive(const QString &zipPath)
 {
+    startDelivered(zipPath);
     if (const QString refusal = checkInputFile(zipPath, m_limits.maxArchiveBytes); !refusal.isEmpty()) {
         reportRefused(QStringLiteral("Unzip fehlt...\n\n") + refusal);
         return;
+    }
+    // The archive is kept whole; a ZIP delivered before (or whose hash a document has) is not read again.
+    const std::optional<ArchivedOriginal> copy = archiveDelivered(zipPath);
+    if (copy && m_duplicateCheck) {
+        if (const std::optional<StoredImport> stored = findStoredDelivery(m_db, copy->sha256)) {
+            forgetArchivedCopy(copy);
+            noteAlreadyImported(stored->message(QFileInfo(zipPath).fileName()), stored->importedAtText());
+            return;
+        }
     }
     // Every archive gets a sub-folder of its own, so a second archive of the same second does not read
     // the first one's documents again.
     const QString folder =
         makeExtractionFolder(ProgramPaths::tempFolder(), now().toString(QStringLiteral("ddMMyyyy hhmmss")));
     if (folder.isEmpty()) {
-        m_feedback.showError(QStringLiteral("Unzip fehlt...\n\nDer Ordner für das Archiv %1 kann in %2 nicht angelegt werden.")
-                                 .arg(zipPath, ProgramPaths::tempFolder()));
+        forgetArchivedCopy(copy);
+        noteError(QStringLiteral("Unzip fehlt...\n\nDer Ordner für das Archiv %1 kann in %2 nicht angelegt werden.")
+                      .arg(zipPath, ProgramPaths::tempFolder()));
         return;
     }
     m_extractedFolders << folder;
@@ -229,14 +255,76 @@ void ImportRun::ImportArchive(const QString &zipPath)
     if (!extracted) {
         // What a refused or failed extraction wrote is removed; a successful one stays in Temp/.
         QDir(folder).removeRecursively();
+        forgetArchivedCopy(copy);
         return;
     }
     if (m_extractedXml.isEmpty())
         reportRefused(QStringLiteral("Das Archiv %1 enthält keine XML-Datei.").arg(zipPath));
     // The extracted documents in the order of the archive, those of its sub-folders included.
     const QStringList documents = m_extractedXml;
+    m_inArchive = true;
+    m_archiveCopy = copy;
+    m_extractionFolder = folder;
     for (const QString &path : documents)
         ImportFile(path);
+    m_inArchive = false;
+    m_archiveCopy.reset();
+    // An archive of which no document was stored is no original of anything.
+    if (m_delivered.back().imported == 0)
+        forgetArchivedCopy(copy);
+    else if (copy)
+        m_delivered.back().archivePath = copy->relativePath;
+}
+
+ImportRun::Delivered &ImportRun::startDelivered(const QString &path)
+{
+    m_delivered.push_back({});
+    m_delivered.back().path = path;
+    return m_delivered.back();
+}
+
+void ImportRun::noteError(const QString &text)
+{
+    if (!m_delivered.empty())
+        m_delivered.back().messages << text;
+    m_feedback.showError(text);
+}
+
+void ImportRun::noteSkipped(const QString &text)
+{
+    if (!m_delivered.empty())
+        m_delivered.back().messages << text;
+    m_feedback.reportSkipped(text);
+}
+
+void ImportRun::noteAlreadyImported(const QString &text, const QString &when)
+{
+    if (!m_delivered.empty()) {
+        Delivered &delivered = m_delivered.back();
+        delivered.messages << text;
+        ++delivered.alreadyImported;
+        if (delivered.alreadyImportedAt.isEmpty())
+            delivered.alreadyImportedAt = when;
+    }
+    m_feedback.reportAlreadyImported(text);
+}
+
+std::optional<ArchivedOriginal> ImportRun::archiveDelivered(const QString &path)
+{
+    if (!m_keepOriginals)
+        return std::nullopt;
+    ArchivedOriginal copy = keepOriginal(m_archiveFolder, path, QFileInfo(path).fileName(), now().date());
+    if (copy.createdNow)
+        m_createdOriginals << copy.absolutePath;
+    return copy;
+}
+
+void ImportRun::forgetArchivedCopy(const std::optional<ArchivedOriginal> &copy)
+{
+    if (!copy || !copy->createdNow)
+        return;
+    QFile::remove(copy->absolutePath);
+    m_createdOriginals.removeAll(copy->absolutePath);
 }
 
 bool ImportRun::ExtractArchive(const QString &zipPath, const QString &folder)

@@ -13,6 +13,7 @@
 #include "import/ImportStore.h"
 #include "import/InputFileCheck.h"
 #include "import/MeasurementRow.h"
+#include "import/OriginalArchive.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <pugixml.hpp>
 
 namespace wzx {
@@ -75,8 +77,29 @@ public:
     void ShowImportSummary();
 
     qint64 runId() const { return m_runId; }
-    // The check on a scratch copy reads every truckload: no duplicate question, nothing deleted.
+    // The check on a scratch copy reads every truckload: no duplicate question, nothing deleted, no
+    // document left out because its hash is stored.
     void setDuplicateCheck(bool enabled) { m_duplicateCheck = enabled; }
+    // The originals: each delivered file is copied into the archive folder (configuredArchiveFolder()
+    // by default) and its document's hash and place are stored with the file row. Off for the check's
+    // scratch copy.
+    void setArchiveFolder(const QString &folder) { m_archiveFolder = folder; }
+    QString archiveFolder() const { return m_archiveFolder; }
+    void setKeepOriginals(bool keep) { m_keepOriginals = keep; }
+
+    // What became of each file given to the run (a document or an archive; not an archive's members),
+    // in the order they were read: the watched inbox decides by it where a file goes.
+    struct Delivered
+    {
+        QString path;
+        int imported = 0;          // documents read and stored
+        int failed = 0;            // documents that could not be read (a file row with its error)
+        int alreadyImported = 0;   // documents, or the whole file, recognised by their hash
+        QString alreadyImportedAt; // "dd.MM.yyyy hh:mm" of the first one recognised
+        QString archivePath;       // the original in the archive, relative to the archive folder
+        QStringList messages;      // every message given about it (German)
+    };
+    const std::vector<Delivered> &delivered() const { return m_delivered; }
     // The plausibility audit of each truckload as it is written (on by default; off for the benchmark).
     void setAudit(bool enabled) { m_auditEnabled = enabled; }
     // For tests: the time used for FC_DATUM and the extraction folders (now when invalid).
@@ -85,6 +108,15 @@ public:
 private:
     struct PendingNode;
     struct DocumentState;
+
+    // Messages about the current delivered file: recorded with it, then passed to the feedback.
+    void noteError(const QString &text);
+    void noteSkipped(const QString &text);
+    void noteAlreadyImported(const QString &text, const QString &when);
+    Delivered &startDelivered(const QString &path);
+    // Copies a delivered file into the archive (when originals are kept); nullopt when not kept.
+    std::optional<ArchivedOriginal> archiveDelivered(const QString &path);
+    void forgetArchivedCopy(const std::optional<ArchivedOriginal> &copy);
 
     // Reports a path that is not a regular file of an allowed size; true when it must not be read.
     bool refuseUnreadable(const QString &path);
@@ -149,6 +181,15 @@ private:
     std::optional<bool> m_replaceEveryDuplicate;   // set by "Ja, alle" (true) or "Nein, alle" (false)
     bool m_auditEnabled = true;
     ImportLimits m_limits;
+
+    // The originals.
+    QString m_archiveFolder;
+    bool m_keepOriginals = true;
+    std::vector<Delivered> m_delivered;
+    bool m_inArchive = false;                      // reading the members of an archive
+    std::optional<ArchivedOriginal> m_archiveCopy; // the archive being read, as kept
+    QString m_extractionFolder;                    // where its members were extracted
+    QStringList m_createdOriginals;                // copies this run made, removed when it rolls back
 };
 
 } // namespace wzx

@@ -30,6 +30,8 @@ ImportOutcome runImportRequest(const QString &databasePath, const ImportLists &l
     });
     outcome.runId = outcome.committed ? run.runId() : 0;
     outcome.summary = outcome.committed ? run.summaryText() : QString();
+    for (const ImportRun::Delivered &delivered : run.delivered())
+        outcome.alreadyImported += delivered.alreadyImported;
     return outcome;
 }
 
@@ -61,6 +63,10 @@ public:
     }
     void showError(const QString &text) override { tell([&] { m_thread.m_answers.showError(text); }); }
     void reportSkipped(const QString &text) override { tell([&] { m_thread.m_answers.reportSkipped(text); }); }
+    void reportAlreadyImported(const QString &text) override
+    {
+        tell([&] { m_thread.m_answers.reportAlreadyImported(text); });
+    }
     void showSummary(const QString &text) override { tell([&] { m_thread.m_answers.showSummary(text); }); }
     void showCancelled(const QString &text) override { tell([&] { m_thread.m_answers.showCancelled(text); }); }
 

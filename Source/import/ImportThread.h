@@ -45,6 +45,7 @@ struct ImportOutcome
     bool committed = false;
     qint64 runId = 0;
     QString summary;   // empty when the run had no file row
+    int alreadyImported = 0;   // documents or files left out because their hash is stored (each said so)
 };
 
 // One run of the request on a connection of its own, opened on the calling thread to databasePath.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -264,6 +265,70 @@ QString makeExtractionFolder(const QString &parent, const QString &dateTimeName)
             return QString();
     }
     return QString();
+}
+
+bool readZipMember(const QString &zipPath, const QString &member, qint64 maxBytes, QByteArray *bytes, QString *error)
+{
+    const InputFile input = openInputFile(zipPath, std::numeric_limits<qint64>::max());
+    if (input.fd < 0) {
+        *error = input.error;
+        return false;
+    }
+    int errorCode = 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(zip_fdopen(input.fd, ZIP_CHECKCONS, &errorCode));
+    if (!archive) {
+        ::close(input.fd);
+        *error = QStringLiteral("Das Archiv %1 kann nicht geöffnet werden: %2").arg(zipPath, openErrorText(errorCode));
+        return false;
+    }
+    const QString wanted = QDir::cleanPath(member);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    zip_int64_t found = -1;
+    zip_stat_t foundStat;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        QString name = QString::fromUtf8(st.name);
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (QDir::cleanPath(name) == wanted) {
+            found = i;
+            foundStat = st;
+        }
+    }
+    if (found < 0) {
+        *error = QStringLiteral("Das Archiv %1 enthält das Dokument \"%2\" nicht.").arg(zipPath, member);
+        return false;
+    }
+    if ((foundStat.valid & ZIP_STAT_SIZE) && foundStat.size > zip_uint64_t(maxBytes)) {
+        *error = QStringLiteral("Das Dokument \"%1\" in %2 ist größer als %3.").arg(member, zipPath, sizeText(maxBytes));
+        return false;
+    }
+    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(found), 0));
+    if (!in) {
+        *error = QStringLiteral("Das Dokument \"%1\" in %2 kann nicht gelesen werden: %3")
+                     .arg(member, zipPath, archiveErrorText(archive.get()));
+        return false;
+    }
+    bytes->clear();
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const zip_int64_t n = zip_fread(in.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
+        if (n < 0) {
+            *error = QStringLiteral("Das Dokument \"%1\" in %2 kann nicht gelesen werden: %3")
+                         .arg(member, zipPath, fileErrorText(in.get()));
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (bytes->size() + n > maxBytes) {
+            *error = QStringLiteral("Das Dokument \"%1\" in %2 ist größer als %3.").arg(member, zipPath, sizeText(maxBytes));
+            return false;
+        }
+        bytes->append(chunk.constData(), n);
+    }
+    return true;
 }
 
 } // namespace wzx

@@ -25,6 +25,11 @@ ExtractionResult extractZipArchive(const QString &zipPath, const QString &folder
                                    const std::function<void(qint64, qint64)> &progress = {},
                                    const ImportLimits &limits = {});
 
+// The bytes of one member of an archive, named as the extraction names it (its path relative to the
+// extraction folder); when several entries have that name, the last (the one extraction leaves).
+// False and *error (German) when the archive or the member cannot be read or passes maxBytes.
+bool readZipMember(const QString &zipPath, const QString &member, qint64 maxBytes, QByteArray *bytes, QString *error);
+
 // Makes a new sub-folder of parent named by the date and time ("ddMMyyyy hhmmss"); when that name is
 // taken (another archive of the same second), "-2", "-3", ... is appended. Returns the folder path
 // with a trailing '/', or an empty text when it cannot be made.

@@ -27,6 +27,8 @@ install(FILES ${WZX_PACKAGING}/${WZX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL
 install(FILES ${WZX_PACKAGING}/${WZX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${WZX_PACKAGING}/wzx-revizi-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME wzx-revizi.xml)
+# The watched inbox as a user service (systemctl --user enable --now wzx-revizi-watch).
+install(FILES ${WZX_PACKAGING}/wzx-revizi-watch.service DESTINATION lib/systemd/user)
 install(FILES ${WZX_PACKAGING}/icons/wzx-revizi.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 48 128 256)
   install(FILES ${WZX_PACKAGING}/icons/wzx-revizi-${size}.png

@@ -31,6 +31,7 @@ public:
     }
     void showError(const QString &text) override { errors << text; }
     void showSummary(const QString &text) override { summaries << text; }
+    void reportAlreadyImported(const QString &text) override { alreadyImported << text; }
     void setStatus(const QString &text, int panel) override
     {
         if (panel == 2 && !text.isEmpty())
@@ -46,6 +47,7 @@ public:
     QStringList questions;
     QStringList errors;
     QStringList summaries;
+    QStringList alreadyImported;
     QStringList files;
 };
 

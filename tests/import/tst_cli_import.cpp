@@ -5,6 +5,7 @@
 #include "support/TestProgramFolder.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,14 +42,31 @@ private slots:
         QCOMPARE(r.out, QStringLiteral("Information:\n\nDatei [a_with.xml] wurde mit 1-Fuhr(en) importiert.\n"));
         QVERIFY(r.err.contains(doc));
 
-        // No terminal: the duplicate question is answered "Nein".
+        // The identical file again: recognised by its hash, a note and nothing imported, no failure.
         r = runCli(program.path(), {QStringLiteral("import"), doc});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("Hinweis: Die Datei a_with.xml wurde bereits am ")), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QStringLiteral("Frage: ")));
+        QVERIFY(r.out.isEmpty());
+
+        // The same truckload in other bytes (a new delivery): the duplicate question. No terminal: "Nein".
+        QTemporaryDir deliveries;
+        const auto variant = [&](int number) {
+            QFile original(doc);
+            original.open(QIODevice::ReadOnly);
+            QDir().mkpath(deliveries.filePath(QString::number(number)));
+            QFile copy(deliveries.filePath(QString::number(number) + QStringLiteral("/a_with.xml")));
+            copy.open(QIODevice::WriteOnly);
+            copy.write(original.readAll() + QByteArray(number, '\n'));
+            return copy.fileName();
+        };
+        r = runCli(program.path(), {QStringLiteral("import"), variant(1)});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.err.contains(QStringLiteral("Frage: Fuhr Nummer L-1 wurde am ")));
         QVERIFY(r.err.contains(QStringLiteral("-> Nein")));
         QVERIFY(r.out.contains(QStringLiteral("0-Fuhr(en)")));
 
-        r = runCli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates"), QStringLiteral("replace"), doc,
+        r = runCli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates"), QStringLiteral("replace"), variant(2),
                                  golden(QStringLiteral("legal_text/b_without.xml"))});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.err.contains(QStringLiteral("-> Ja")));

@@ -2,6 +2,7 @@
 // The import run around the documents: the duplicate question with its answers, the folder question,
 // the summary, and a failure that must leave the database as it was.
 #include "data/MainDataModule.h"
+#include "data/SqlRun.h"
 #include "import/ImportRun.h"
 #include "import/SampleDocument.h"
 #include "ImportTestSupport.h"
@@ -240,6 +241,59 @@ private slots:
         QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from XMLVERMESSSAGE")), stored.size());
     }
 
+    // The same bytes delivered again (under another name, alone or inside a ZIP) are recognised by their
+    // SHA-256: one message each, no duplicate question, nothing stored twice. The original lies in the
+    // archive with its hash; a run that rolls back leaves no copy there.
+    void sameBytesAgainAreRecognised()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        installTestTexts(*dm);
+        QTemporaryDir docs;
+        const QString doc = writeDocument(docs.path(), QStringLiteral("same.xml"), {"S1", "S2", "S3"});
+        QFile original(doc);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        RecordingFeedback first;
+        ImportRun earlier(*dm, first);
+        earlier.setClock([this] { return fixedTime(); });
+        QVERIFY(earlier.run([&] { earlier.ImportFile(doc); }));
+        const QString archived = program.path() + QStringLiteral("Archiv/2024/03/same.xml");
+        QFile copy(archived);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), bytes);
+        QCOMPARE(scalar(dm->database(), QStringLiteral("select FF_ARCHIV from WZXFILE where FF_ID=FF_FF_ID")).toString(),
+                 QStringLiteral("2024/03/same.xml"));
+
+        QVERIFY(QFile::copy(doc, docs.filePath(QStringLiteral("again.xml"))));
+        QVERIFY(writeZip(docs.filePath(QStringLiteral("again.zip")), {{QStringLiteral("inner.xml"), bytes}}));
+        RecordingFeedback second;
+        ImportRun run(*dm, second);
+        QVERIFY(run.run([&] {
+            run.ImportFile(docs.filePath(QStringLiteral("again.xml")));
+            run.ImportArchive(docs.filePath(QStringLiteral("again.zip")));
+        }));
+        QVERIFY(second.questions.isEmpty());
+        QCOMPARE(second.alreadyImported.size(), 2);
+        QCOMPARE(second.alreadyImported.first(),
+                 QStringLiteral("Die Datei again.xml wurde bereits am 05.03.2024 13:45 importiert (als same.xml) und wird "
+                                "nicht noch einmal importiert."));
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 3);
+        // Neither the copy nor the archive of nothing stored stays in the archive.
+        const QString month = QDate::currentDate().toString(QStringLiteral("yyyy/MM/"));
+        QVERIFY(!QFile::exists(program.path() + QStringLiteral("Archiv/") + month + QStringLiteral("again.xml")));
+        QVERIFY(!QFile::exists(program.path() + QStringLiteral("Archiv/") + month + QStringLiteral("again.zip")));
+        // The check's scratch run reads it all the same.
+        RecordingFeedback third;
+        ImportRun check(*dm, third);
+        check.setDuplicateCheck(false);
+        check.setKeepOriginals(false);
+        QVERIFY(check.run([&] { check.ImportFile(docs.filePath(QStringLiteral("again.xml"))); }));
+        QVERIFY(third.alreadyImported.isEmpty());
+        QCOMPARE(count(dm->database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 6);
+    }
+
     void folderQuestion()
     {
         TestProgramFolder program;
@@ -299,6 +353,11 @@ private slots:
         });
         QVERIFY(!committed);
         QCOMPARE(dumpImportTables(dm->database()), before);
+        // The originals the failed run copied are gone from the archive again.
+        const QString month = program.path() + QStringLiteral("Archiv/") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/"));
+        QVERIFY(QFile::exists(month + QStringLiteral("keep.xml")));
+        QVERIFY(!QFile::exists(month + QStringLiteral("a_good.xml")));
+        QVERIFY(!QFile::exists(month + QStringLiteral("bad.xml")));
         QCOMPARE(feedback.errors.size(), 1);
         QVERIFY(feedback.errors.first().contains(QStringLiteral("Datenträger voll")));
         QVERIFY(feedback.summaries.isEmpty());

@@ -54,6 +54,7 @@ want=(
   /usr/share/bash-completion/completions/wzx-revizi /usr/share/bash-completion/completions/wzx-revizi-cli
   /usr/share/doc/wzx-revizi/copyright /usr/share/doc/wzx-revizi/changelog.gz
   /usr/share/doc/wzx-revizi/screenshots/main-window.png
+  /usr/lib/systemd/user/wzx-revizi-watch.service
 )
 for template in "$source_dir"/templates/*; do
   want+=("/usr/share/wzx-revizi/$(basename "$template")")

@@ -434,6 +434,22 @@ private slots:
         QCOMPARE(m_summaries.size(), 1);
         QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 3);
 
+        // The identical file again: recognised by its hash, one message instead of a question per truckload.
+        m_dialogs->questions.clear();
+        m_dialogs->informations.clear();
+        m_dialogs->answers = answersOf({false});
+        form.StartImport();
+        QCOMPARE(m_dialogs->questions.size(), 1);   // the folder question
+        QCOMPARE(m_dialogs->informations.size(), 1);
+        QVERIFY(m_dialogs->informations.first().startsWith(QStringLiteral("Die Datei three.xml wurde bereits am ")));
+        QCOMPARE(count(QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")), 3);
+
+        // The same truckloads in a new delivery (other bytes): the duplicate question per truckload.
+        {
+            QFile again(path);
+            QVERIFY(again.open(QIODevice::Append));
+            again.write("\n");
+        }
         m_dialogs->questions.clear();
         m_dialogs->answers = answersOf({false, replace, replace, replace});
         form.StartImport();

@@ -180,6 +180,11 @@ QMenu *TCCDBGrid::contextMenu(int column)
 {
     delete m_menu;
     m_menu = new QMenu(this);
+    // The view's own commands for the row (added to the grid with addAction) come first.
+    if (!actions().isEmpty()) {
+        m_menu->addActions(actions());
+        m_menu->addSeparator();
+    }
     if (m_multiSelect)
         m_menu->addAction(QStringLiteral("Alle Zeilen markieren"), this, &TCCDBGrid::markAllRows);
     m_menu->addAction(QStringLiteral("Alle Zeilen demarkieren"), this, &TCCDBGrid::clearMarks);

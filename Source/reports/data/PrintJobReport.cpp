@@ -31,11 +31,11 @@ bool prepareReport(reports::Report &report, const PrintJob &job)
     return report.prepare();
 }
 
-ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error)
+ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error, bool archival)
 {
-    return [pdfPath, ok, error](const PrintJob &job) {
+    return [pdfPath, ok, error, archival](const PrintJob &job) {
         reports::Report report;
-        *ok = prepareReport(report, job) && report.exportToPdf(pdfPath);
+        *ok = prepareReport(report, job) && report.exportToPdf(pdfPath, archival);
         *error = *ok ? QString() : report.errorText();
     };
 }

@@ -15,6 +15,6 @@ bool prepareReport(reports::Report &report, const PrintJob &job);
 
 // A ShowReport that writes every job to the PDF file pdfPath. The outcome of the last job goes to
 // *ok and *error (a printout that finds nothing to print leaves *ok untouched).
-ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error);
+ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error, bool archival = false);
 
 } // namespace wzx

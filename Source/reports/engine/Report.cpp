@@ -122,10 +122,10 @@ bool Report::prepare()
     return ok;
 }
 
-bool Report::exportToPdf(const QString &path)
+bool Report::exportToPdf(const QString &path, bool archival)
 {
     QString error;
-    if (!writePdf(*m_prepared, path, &error)) {
+    if (!writePdf(*m_prepared, path, &error, archival)) {
         m_error = error;
         return false;
     }

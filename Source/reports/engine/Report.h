@@ -72,7 +72,7 @@ public:
     std::shared_ptr<const PreparedReport> preparedShared() const { return m_prepared; }
 
     // Writes the prepared pages to a PDF file.
-    bool exportToPdf(const QString &path);
+    bool exportToPdf(const QString &path, bool archival = false);   // archival: PDF/A-1b
     // Prints pages [first, last] (0-based, all by default) onto a printer or another paged device.
     void print(QPagedPaintDevice &device, int first = 0, int last = -1) const;
 

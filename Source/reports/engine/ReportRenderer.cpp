@@ -202,9 +202,11 @@ void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int fir
     }
 }
 
-bool writePdf(const PreparedReport &report, const QString &path, QString *error)
+bool writePdf(const PreparedReport &report, const QString &path, QString *error, bool archival)
 {
     QPdfWriter writer(path);
+    if (archival)
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     writer.setCreator(QStringLiteral("WZX-Revizi"));
     writer.setTitle(report.title);
     writer.setResolution(1200);

@@ -29,7 +29,8 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm);
 // origin must be the paper's corner (QPrinter::setFullPage(true), QPdfWriter without margins).
 void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last);
 
-// Writes all pages to a PDF file; false and *error on failure.
-bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr);
+// Writes all pages to a PDF file; false and *error on failure. archival: PDF/A-1b (fonts embedded,
+// for printouts kept in the archive).
+bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr, bool archival = false);
 
 } // namespace wzx::reports

@@ -381,10 +381,10 @@ void TReportPreview_Form::print()
     printTo(printer);
 }
 
-bool TReportPreview_Form::exportPdf(const QString &path)
+bool TReportPreview_Form::exportPdf(const QString &path, bool archival)
 {
     BusyScope busy;
-    if (!m_report.exportToPdf(path)) {
+    if (!m_report.exportToPdf(path, archival)) {
         ShowErrorMessage(m_report.errorText());
         return false;
     }
@@ -397,10 +397,14 @@ void TReportPreview_Form::exportPdfAsked()
     QString suggestion = QFileInfo(m_report.templatePath()).completeBaseName();
     if (suggestion.isEmpty())
         suggestion = QStringLiteral("Bericht");
+    // The second filter writes PDF/A-1b, for printouts kept in an archive.
+    const QString plain = QStringLiteral("PDF-Dateien (*.pdf)");
+    const QString archival = QStringLiteral("PDF/A-1b für das Archiv (*.pdf)");
+    QString chosen = plain;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Als PDF exportieren"), suggestion + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF-Dateien (*.pdf)"));
+                                                      plain + QStringLiteral(";;") + archival, &chosen);
     if (!path.isEmpty())
-        exportPdf(path);
+        exportPdf(path, chosen == archival);
 }
 
 bool TReportPreview_Form::applyPageSettings(const reports::PageSettings &page)

@@ -50,7 +50,7 @@ public:
 
     // Prints the pages (all, or the printer's page range) onto the printer.
     void printTo(QPrinter &printer);
-    bool exportPdf(const QString &path);
+    bool exportPdf(const QString &path, bool archival = false);   // archival: PDF/A-1b
     // Takes new page settings and prepares the report again.
     bool applyPageSettings(const reports::PageSettings &page);
     // Opens the template in the system's editor for its type; false if that failed.

@@ -3,6 +3,8 @@
 #include "shell/widgets/MainForm.h"
 
 #include "common/UserSettings.h"
+#include "shell/widgets/InboxStatus.h"
+
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormHelpers.h"
 #include "ui/widgets/FormKeys.h"
@@ -95,6 +97,8 @@ TMain_Form::TMain_Form(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     setCentralWidget(m_splitter);
+    // The watched inbox, when it is switched on: its state in the status bar.
+    new InboxStatus(this);
 
     resize(1016, 662 + kBandHeight);
     m_splitter->setSizes({kTreePanelWidth, 1016 - kTreePanelWidth - 4});
@@ -318,6 +322,7 @@ void TMain_Form::buildTree()
     QTreeWidgetItem *konfiguration = node(nullptr, QStringLiteral("Konfiguration"));
     node(konfiguration, QStringLiteral("Firmeneinstellungen"));
     node(konfiguration, QStringLiteral("Stärkeklassen"));
+    node(konfiguration, QStringLiteral("Eingang"));
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { treeSelectionChanged(current); });

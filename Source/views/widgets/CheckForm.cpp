@@ -4,12 +4,14 @@
 
 #include "audit/StoredAudit.h"
 #include "data/DatabaseAccess.h"
+#include "data/MainDataModule.h"
 #include "ui/widgets/PlausibilityList.h"
 #include "ui/widgets/WindowCatalog.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormKeys.h"
 #include "ui/widgets/FormHelpers.h"
+#include "ui/widgets/OriginalAction.h"
 #include "views/widgets/DurchsuchenForm.h"
 #include "views/widgets/WindowImportFeedback.h"
 
@@ -157,6 +159,14 @@ void TCheck_Form::buildLayout()
     m_splitter2->setSizes({1000 - kFileGridWidth - kNodeGridWidth, kNodeGridWidth});
     listsLayout->addWidget(m_splitter2, 1);
     topLayout->addWidget(lists, 1);
+
+    // The original file of the current file or truckload, from the archive.
+    const auto database = [] { return QSqlDatabase(MainDataModule()->handle()); };
+    const auto currentId = [](TQuery *list) {
+        return list && list->isActive() && !list->isEmpty() ? list->value(QStringLiteral("FF_ID")).toLongLong() : qint64(0);
+    };
+    addOriginalAction(m_fileGrid, database, [this, currentId] { return currentId(m_fileQuery); });
+    addOriginalAction(m_truckGrid, database, [this, currentId] { return currentId(m_truckQuery); });
 
     m_valueGrid = new TCCDBGrid(m_splitter1);
     // The plausibility findings of the current truckload, below its values.

@@ -180,8 +180,9 @@ bool TCheck_Form::runImport(const ImportRequest &request)
         if (anyFile) {
             feedback.showSummary(outcome.summary);
             m_fileQuery->first();
-        } else if (outcome.committed) {
-            // Nothing to sum up, but the user is told that nothing was found to import.
+        } else if (outcome.committed && outcome.alreadyImported == 0) {
+            // Nothing to sum up, but the user is told that nothing was found to import (a file imported
+            // before has had its own message).
             ShowInformation(noDocumentText());
         }
     }

@@ -15,6 +15,7 @@
 #include "ui/widgets/FormHelpers.h"
 #include "views/ProtocolRules.h"
 #include "ui/widgets/EmptyListNote.h"
+#include "ui/widgets/OriginalAction.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 
@@ -258,6 +259,14 @@ void ProtocolViewBase::buildLists()
         m_fuhren->defineField(QLatin1String(date)).setReadOnly(true);
     new EmptyListNote(m_fuhrenGrid, QStringLiteral("Keine Fuhre für diesen Filter."));
     m_fuhrenGrid->setAutoSaveSorting(true);
+    // The original file of the current row, from the archive.
+    const auto database = [] { return QSqlDatabase(MainDataModule()->handle()); };
+    const auto currentId = [](TQuery *list, const char *field) {
+        return list->isActive() && !list->isEmpty() ? list->value(QString::fromLatin1(field)).toLongLong() : qint64(0);
+    };
+    addOriginalAction(m_importDateiGrid, database, [this, currentId] { return currentId(m_importDatei, "FF_FF_ID"); });
+    addOriginalAction(m_importFuhrGrid, database, [this, currentId] { return currentId(m_importFuhr, "FF_ID"); });
+    addOriginalAction(m_fuhrenGrid, database, [this, currentId] { return currentId(m_fuhren, "FF_ID"); });
     m_pMessprotokolle = vertical(m_pMain, {m_messBar, m_fuhrenGrid});
     m_pMessprotokolle->setObjectName(QStringLiteral("pMessprotokolle"));
     mainLayout->addWidget(m_pImport);

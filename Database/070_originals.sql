@@ -1,0 +1,10 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
+-- The originals of the imported documents: each readable document's file row keeps the SHA-256 of its
+-- bytes and where its original lies in the archive. The same text is Source/data/OriginalsSchema.h,
+-- which the schema step 6 runs on older databases.
+ALTER TABLE WZXFILE ADD COLUMN FF_SHA256 VARCHAR(64);
+ALTER TABLE WZXFILE ADD COLUMN FF_ARCHIV VARCHAR(255);
+ALTER TABLE WZXFILE ADD COLUMN FF_ARCHIV_SHA256 VARCHAR(64);
+ALTER TABLE WZXFILE ADD COLUMN FF_ARCHIV_TEIL VARCHAR(255);
+CREATE INDEX IF NOT EXISTS WZXFILE_SHA256 ON WZXFILE(FF_SHA256) WHERE FF_SHA256 IS NOT NULL;
+CREATE INDEX IF NOT EXISTS WZXFILE_ARCHIV_SHA256 ON WZXFILE(FF_ARCHIV_SHA256) WHERE FF_ARCHIV_SHA256 IS NOT NULL;
