@@ -8,64 +8,23 @@
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
 #include "data/BusyWait.h"
+#include "data/DatabaseCopy.h"
 #include "data/dataset/TQuery.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QStringList>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace wzx {
 
 namespace {
 
 // The import tables, children first: deleted in this order nothing ever points at a deleted row.
-const char *const kImportTablesChildrenFirst[] = {"XMLVERMESSIND", "XMLVERMESSSAGE", "NODEDATA", "NODE", "WZXFILE",
-                                                  "WZXCHECK"};
-
-// Flushes a written file to the disk before it takes its place.
-bool syncFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return ::fsync(file.handle()) == 0;
-}
+const char *const kImportTablesChildrenFirst[] = {"XMLVERMESSIND", "XMLVERMESSSAGE", "NODEDATA", "NODE", "FUHRKOPF",
+                                                  "WZXFILE", "WZXCHECK"};
 
 QString engineError(sqlite3 *db) { return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"); }
-
-// Writes a consistent copy of the open database to backup: VACUUM INTO a new file beside it, synced,
-// then renamed over the earlier backup in one step, so an earlier backup is only replaced by a complete copy.
-bool writeBackup(sqlite3 *db, const QString &backup, QString *error)
-{
-    const QString part = backup + QLatin1Char('~');
-    QFile::remove(part);
-    sqlite3_stmt *statement = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &statement, nullptr) == SQLITE_OK;
-    if (ok) {
-        const QByteArray name = part.toUtf8();
-        sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(statement) == SQLITE_DONE;
-    }
-    if (!ok)
-        *error = engineError(db);
-    sqlite3_finalize(statement);
-    if (ok && !syncFile(part)) {
-        ok = false;
-        *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(part);
-    }
-    if (ok && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(backup).constData()) != 0) {
-        ok = false;
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (!ok)
-        QFile::remove(part);
-    return ok;
-}
 
 // Compacts the file in place with VACUUM on a connection of its own: the engine rebuilds the file inside
 // an exclusive lock and its journal, so other programs' connections stay valid.
@@ -159,12 +118,12 @@ void TMainDataModule::EmptyDatabaseWithoutQuestion(const std::function<void()> &
         // nothing is deleted.
         const QString path = DatabasePath();
         QString error;
-        if (!writeBackup(sqliteHandle(), path + QLatin1Char('_'), &error)) {
+        if (!writeBackupCopy(sqliteHandle(), path + QLatin1Char('_'), QStringLiteral("~"), &error)) {
             ShowErrorMessage(QStringLiteral("Die Sicherungskopie konnte nicht angelegt werden.\n\n[") + path
                              + QStringLiteral("_]\n") + error + QStringLiteral("\n\nDie Datenbank wurde nicht entleert."));
         } else {
-            // Files, truckloads, nodes, values and measurement rows go; master data, texts, code lists and
-            // settings stay.
+            // Files, truckloads, their head values, nodes, values and measurement rows go; master data,
+            // texts, code lists and settings stay.
             deleteImportData(database());
             close();
             CompactDatabaseFile();

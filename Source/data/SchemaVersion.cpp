@@ -2,7 +2,10 @@
 #include "data/SchemaVersion.h"
 
 #include "data/ClassViews.h"
+#include "data/DatabaseCopy.h"
+#include "data/dataset/SqliteStatement.h"
 #include "data/SqlRun.h"
+#include "data/TruckloadHeads.h"
 #include "common/UserInteraction.h"
 
 #include <QFile>
@@ -65,6 +68,14 @@ void rebuildExistingClassViews(const QSqlDatabase &db)
     execOrThrow(db, QStringLiteral("RELEASE class_views"));
 }
 
+// Version 4: the head values of the truckloads stored for the lists, filled for the stored truckloads,
+// with the planner's figures for the new indexes.
+void fillStoredTruckloadHeads(const QSqlDatabase &db)
+{
+    fillAllTruckloadHeads(db);
+    execOrThrow(db, QStringLiteral("ANALYZE FUHRKOPF"));
+}
+
 // Version 1 is the schema as it was delivered before versions were kept: only the number is new.
 constexpr SchemaStep kSchemaSteps[] = {
     {1, ""},
@@ -72,26 +83,17 @@ constexpr SchemaStep kSchemaSteps[] = {
     // The check view's marker filter ("Nur NV, KA"): values holding a marker, by node.
     {3, "CREATE INDEX IF NOT EXISTS NODEDATA_MARKER ON NODEDATA(ND_N_ID) "
         "WHERE ND_VALUE='NV' COLLATE BINARY OR ND_VALUE='KA' COLLATE BINARY"},
+    // The lists' head values, stored with each truckload (data/TruckloadHeads.h).
+    {4, kTruckloadHeadsSchema, fillStoredTruckloadHeads},
 };
 static_assert(std::size(kSchemaSteps) == kSchemaVersion, "one step per schema version");
 
 // A consistent copy of the open database beside it; an earlier copy is replaced only by a complete one.
 void writeBackup(const QSqlDatabase &db, const QString &backup)
 {
-    const QString partial = backup + QStringLiteral(".part");
-    QFile::remove(partial);
-    try {
-        execOrThrow(db, QStringLiteral("VACUUM INTO :target"), {{QStringLiteral("target"), partial}});
-    } catch (const SqlError &e) {
-        QFile::remove(partial);
-        throw SqlError(QStringLiteral("Die Sicherungskopie %1 konnte nicht geschrieben werden: %2")
-                           .arg(backup, QString::fromUtf8(e.what())));
-    }
-    QFile::remove(backup);
-    if (!QFile::rename(partial, backup)) {
-        QFile::remove(partial);
-        throw SqlError(QStringLiteral("Die Sicherungskopie %1 konnte nicht geschrieben werden.").arg(backup));
-    }
+    QString error;
+    if (!writeBackupCopy(SqliteStatement::handleOf(db), backup, QStringLiteral(".part"), &error))
+        throw SqlError(QStringLiteral("Die Sicherungskopie %1 konnte nicht geschrieben werden: %2").arg(backup, error));
 }
 
 void reopenReadOnly(QSqlDatabase &db)

@@ -61,6 +61,7 @@ void ImportRun::ImportFile(const QString &path)
         } else {
             readDocument(m_fileName, loaded);
             flushNode();
+            m_store->fillTruckloadHeads(m_fileRowId);
         }
         m_store->releaseSavepoint();
     } catch (const ValueHoldsElements &e) {

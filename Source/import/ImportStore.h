@@ -93,7 +93,7 @@ private:
     std::vector<sqlite3_stmt *> m_statements;
     sqlite3_stmt *m_insertRun, *m_insertFile, *m_setOwnId, *m_insertTruckload, *m_setFamily, *m_setError,
         *m_counters, *m_finish, *m_insertNode, *m_insertValue, *m_duplicate, *m_delete, *m_summaryFiles,
-        *m_summaryCount;
+        *m_summaryCount, *m_fillHeads;
     // Multi-row value inserts by row count (index 0 unused), prepared on first use.
     std::vector<sqlite3_stmt *> m_insertValueBatch;
     sqlite3_stmt *m_insertSaege = nullptr;

@@ -9,6 +9,7 @@
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "ui/widgets/ProgressWindow.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 #include "views/widgets/TruckloadTab.h"
@@ -209,10 +210,12 @@ void ProtocolViewBase::DeleteImportFile()
         closeTruckloadQueries();
         m_importFuhr->close();
         TQuery::suspendAllCursors();
-        // Children first in one transaction: a file of 100 truckloads goes in well under a second. A
-        // refused delete changes nothing: the lists come back before the error is shown.
+        // Children first in one transaction: a file of 100 truckloads goes in well under a second, one
+        // of 1,000 in a few, with a progress window after the first. A refused delete changes nothing:
+        // the lists come back before the error is shown.
+        ProgressWindow progress(this, QStringLiteral("Die Importdatei wird gelöscht ..."), false);
         try {
-            deleteImportFile(m_importDatei->database(), file);
+            deleteImportFile(m_importDatei->database(), file, [&](int done, int total) { progress.update(done, total); });
         } catch (...) {
             reopenImportList();
             throw;
