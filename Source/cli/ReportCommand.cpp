@@ -5,6 +5,7 @@
 #include "cli/CliCommands.h"
 
 #include "data/MainDataModule.h"
+#include "cli/TerminalProgress.h"
 #include "cli/TruckloadArgument.h"
 #include "data/SqlRun.h"
 #include "reports/data/PrintJobReport.h"
@@ -111,7 +112,9 @@ int runReport(const QStringList &args)
     bool written = false;
     bool ok = false;
     QString error;
-    const ShowReport toPdf = pdfWriter(pdf, &ok, &error);
+    // On a terminal a line on stderr tells how far a long printout has come.
+    TerminalPrintProgress progressLine;
+    const ShowReport toPdf = pdfWriter(pdf, &ok, &error, progressLine.callback());
     const ShowReport show = [&](const PrintJob &job) {
         written = true;
         toPdf(job);
@@ -125,8 +128,10 @@ int runReport(const QStringList &args)
             print.print(*printout, ids.value(0), show);
         }
     } catch (const std::exception &e) {
+        progressLine.finish();
         return fail(QString::fromUtf8(e.what()));
     }
+    progressLine.finish();
     if (!written)
         return fail(QStringLiteral("Keine Fuhre gewählt: nichts gedruckt."));
     if (!ok)

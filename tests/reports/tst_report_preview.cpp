@@ -207,7 +207,7 @@ private slots:
         PageSettings landscape = report.layout()->page;
         landscape.landscape = true;
         QVERIFY(preview.applyPageSettings(landscape));
-        QCOMPARE(report.prepared().pages.front().size, QSizeF(297, 210));
+        QCOMPARE(report.prepared().pageSize(0), QSizeF(297, 210));
         QVERIFY(preview.pageCount() > 12);
         QVERIFY(report.prepared().pageTexts(0).contains(QStringLiteral("Seite 1 von %1").arg(preview.pageCount())));
 

@@ -31,10 +31,20 @@ bool prepareReport(reports::Report &report, const PrintJob &job)
     return report.prepare();
 }
 
-ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error)
+ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error, PrintProgress progress)
 {
-    return [pdfPath, ok, error](const PrintJob &job) {
+    return [pdfPath, ok, error, progress](const PrintJob &job) {
         reports::Report report;
+        if (progress) {
+            report.setPageFinished([progress](int pages) {
+                progress(pages, 0, 0);
+                return true;
+            });
+            report.setPageWritten([progress](int done, int total) {
+                progress(total, done, total);
+                return true;
+            });
+        }
         *ok = prepareReport(report, job) && report.exportToPdf(pdfPath);
         *error = *ok ? QString() : report.errorText();
     };

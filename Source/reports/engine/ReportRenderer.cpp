@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/engine/ReportRenderer.h"
 
+#include "reports/engine/ReportError.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -198,17 +200,18 @@ void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int fir
     for (int i = first; i <= last; ++i) {
         if (i > first)
             device.newPage();
-        paintPage(painter, report.pages[size_t(i)], pxPerMm);
+        paintPage(painter, *report.page(i), pxPerMm);
     }
 }
 
-bool writePdf(const PreparedReport &report, const QString &path, QString *error)
+bool writePdf(const PreparedReport &report, const QString &path, QString *error,
+              const std::function<bool(int done, int total)> &pageWritten)
 {
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("WZX-Revizi"));
     writer.setTitle(report.title);
     writer.setResolution(1200);
-    const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
+    const QSizeF size = report.pageCount() == 0 ? QSizeF(210, 297) : report.pageSize(0);
     const bool landscape = size.width() > size.height();
     writer.setPageLayout(QPageLayout(QPageSize(landscape ? size.transposed() : size, QPageSize::Millimeter),
                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
@@ -219,10 +222,28 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error)
         return false;
     }
     const double pxPerMm = writer.resolution() / 25.4;
-    for (size_t i = 0; i < report.pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paintPage(painter, report.pages[i], pxPerMm);
+    const int pages = report.pageCount();
+    try {
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                writer.newPage();
+            // Each page is read back from the report's page file as it is written, so the memory
+            // stays that of a few pages.
+            paintPage(painter, *report.page(i), pxPerMm);
+            if (pageWritten && !pageWritten(i + 1, pages)) {
+                painter.end();
+                QFile::remove(path);
+                if (error)
+                    *error = QStringLiteral("Der Druck wurde abgebrochen.");
+                return false;
+            }
+        }
+    } catch (const ReportError &e) {
+        painter.end();
+        QFile::remove(path);
+        if (error)
+            *error = e.message();
+        return false;
     }
     return painter.end();
 }

@@ -3,6 +3,7 @@
 #include "reports/engine/PreparedReport.h"
 
 #include <QFont>
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -29,7 +30,9 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm);
 // origin must be the paper's corner (QPrinter::setFullPage(true), QPdfWriter without margins).
 void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last);
 
-// Writes all pages to a PDF file; false and *error on failure.
-bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr);
+// Writes all pages to a PDF file, page by page; false and *error on failure. pageWritten, when
+// given, is called after each page (pages written, their number); false stops and removes the file.
+bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr,
+              const std::function<bool(int done, int total)> &pageWritten = {});
 
 } // namespace wzx::reports

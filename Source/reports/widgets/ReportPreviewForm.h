@@ -10,6 +10,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QPrinter;
 class QScrollArea;
 class QSpinBox;
@@ -56,6 +57,16 @@ public:
     // Opens the template in the system's editor for its type; false if that failed.
     bool editTemplate();
 
+    // A long printout: the window is shown with the pages prepared so far while the rest are being
+    // prepared. beginPreparing shows "Abbrechen" and holds back printing, export and page setup;
+    // preparingProgress shows the pages so far and handles the window's events, false once the user
+    // has chosen "Abbrechen" or closed the window; endPreparing shows the whole report.
+    void beginPreparing();
+    bool preparingProgress(int pages);
+    void endPreparing();
+    bool cancelRequested() const { return m_cancelRequested; }
+    void reject() override;
+
     TReportPageView *pageView() const { return m_view; }
     QTreeWidget *outlineTree() const { return m_outline; }
     QAction *action(const QString &objectName) const;
@@ -87,6 +98,9 @@ private:
     QLabel *m_pageCountLabel;
     QLineEdit *m_findEdit;
     QLabel *m_status;
+    QPushButton *m_cancelButton;
+    bool m_preparing = false;
+    bool m_cancelRequested = false;
     ZoomMode m_zoomMode = ZoomMode::PageWidth;
     int m_percent = 100;
     int m_foundPage = -1;
