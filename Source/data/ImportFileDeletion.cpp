@@ -39,12 +39,13 @@ void deleteImportFile(const QSqlDatabase &db, qint64 fileId, const DeletionProgr
             SqlRows range = execOrThrow(db, QStringLiteral("select min(FF_ID), max(FF_ID) from WZXFILE where FF_FF_ID=:F"),
                                         {{QStringLiteral("F"), fileId}});
             range.next();
+            const bool none = range.value(0).isNull();
             const qint64 first = range.value(0).toLongLong();
             const qint64 last = range.value(1).toLongLong();
             range.finish();
             const qint64 span = last - first + 1;
             const qint64 step = std::max(kRowsPerSliceAtLeast, (span + kSlices - 1) / kSlices);
-            const int slices = range.value(0).isNull() ? 0 : int((span + step - 1) / step);
+            const int slices = none ? 0 : int((span + step - 1) / step);
             for (int i = 0; i < slices; ++i) {
                 if (progress)
                     progress(i, slices + 1);

@@ -64,6 +64,9 @@ public:
     qint64 insertTruckloadRow(qint64 runId, const QString &fileName, qint64 fileRowId, int family);
     void setFamily(qint64 ffId, int family);
     void setFileError(qint64 ffId, const QString &error);
+    // The head values of the file's truckloads for the lists (data/TruckloadHeads.h), once all its
+    // nodes are written.
+    void fillTruckloadHeads(qint64 fileRowId);
     void writeCounters(qint64 ffId, int nodeErrors, const ErrorCounters &c);
     // The finished truckload row: copies, legal text, calibration legend and counters at once.
     void finishTruckload(qint64 ffId, const RowCopies &copies, std::string_view legalText,

@@ -140,7 +140,8 @@ private slots:
         const qint64 fileId = fileRowOf(m_db, QStringLiteral("saege_c.xml"));
         QList<QPair<int, int>> calls;
         deleteImportFile(m_db, fileId, [&](int done, int total) { calls << qMakePair(done, total); });
-        QVERIFY(calls.size() >= 3);
+        QVERIFY2(calls.size() >= 3, qPrintable(QStringLiteral("%1 calls, file %2 with %3 rows").arg(calls.size()).arg(fileId)
+                                                   .arg(scalar(m_db, QStringLiteral("select count(1) from WZXFILE")).toInt())));
         const int total = calls.first().second;
         for (int i = 0; i < calls.size(); ++i)
             QCOMPARE(calls[i], qMakePair(i, total));

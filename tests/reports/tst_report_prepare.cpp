@@ -67,6 +67,38 @@ private slots:
     }
     void cleanupTestCase() { delete m_folder; }
 
+    // The caller hears of every finished page while the report is prepared, and can stop it: the
+    // preparation fails as cancelled and leaves no pages, and the details are closed all the same.
+    void pagesReportedAndCancellable()
+    {
+        Report report;
+        bindList(report);
+        QVERIFY(report.loadFromFile(TestProgramFolder::dataFile(QStringLiteral("reports/Fuhrenliste.fr3"))));
+        QList<int> seen;
+        report.setPageFinished([&](int pages) {
+            seen << pages;
+            return report.prepared().pageCount() == pages && pages < 3;
+        });
+        QVERIFY(!report.prepare());
+        QVERIFY(report.wasCancelled());
+        QCOMPARE(report.errorText(), QStringLiteral("Der Druck wurde abgebrochen."));
+        QCOMPARE(seen, (QList<int>{1, 2, 3}));
+        QCOMPARE(report.prepared().pageCount(), 0);
+        QVERIFY(!report.dataset(QStringLiteral("frxSTAMM"))->isOpen());
+
+        // Without a stop every page is reported once, in order, and the report is complete.
+        seen.clear();
+        report.setPageFinished([&](int pages) {
+            seen << pages;
+            return true;
+        });
+        QVERIFY2(report.prepare(), qPrintable(report.errorText()));
+        QVERIFY(!report.wasCancelled());
+        QVERIFY(report.prepared().complete);
+        QCOMPARE(seen.size(), report.prepared().pageCount());
+        QCOMPARE(seen.last(), report.prepared().pageCount());
+    }
+
     // 500 truckloads in five species groups with logs, sums and "Seite n von N".
     void listPreparesPageByPage()
     {

@@ -41,8 +41,28 @@ void paintFrame(QPainter &painter, const QRectF &r, const Frame &frame, double p
     if (frame.right) painter.drawLine(r.topRight(), r.bottomRight());
 }
 
+bool sameFont(const TextStyle &a, const TextStyle &b)
+{
+    return a.fontPixels == b.fontPixels && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+           && a.fontFamily == b.fontFamily;
+}
+
+// The font last set on the painter: the cells of a table share theirs, and setting a font on the
+// painter (resolving it for the device) is a good part of painting a cell.
+struct FontState
+{
+    const TextStyle *style = nullptr;
+    void apply(QPainter &painter, const TextStyle &next, double pxPerMm)
+    {
+        if (style && sameFont(*style, next))
+            return;
+        painter.setFont(reportFont(next, pxPerMm));
+        style = &next;
+    }
+};
+
 // withFrame false: a text without its frame (the row's bottom line is drawn for all its cells).
-void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, bool withFrame = true)
+void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, FontState &font, bool withFrame = true)
 {
     const QRectF r = toDevice(item.rect, pxPerMm);
     switch (item.kind) {
@@ -50,7 +70,7 @@ void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, bool
         if (item.fill.isValid())
             painter.fillRect(r, item.fill);
         if (!item.text.isEmpty()) {
-            painter.setFont(reportFont(item.style, pxPerMm));
+            font.apply(painter, item.style, pxPerMm);
             painter.setPen(item.style.color);
             const QRectF inner = r.adjusted(kTextPaddingX * pxPerMm, kTextPaddingY * pxPerMm,
                                             -kTextPaddingX * pxPerMm, -kTextPaddingY * pxPerMm);
@@ -175,15 +195,16 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     {
+        FontState font;
         RowLines rowLines(painter, pxPerMm);
         for (const PreparedItem &item : page.items) {
             if (RowLines::takes(item)) {
-                paintItem(painter, item, pxPerMm, false);
+                paintItem(painter, item, pxPerMm, font, false);
                 rowLines.add(item, toDevice(item.rect, pxPerMm));
                 continue;
             }
             rowLines.flush();
-            paintItem(painter, item, pxPerMm);
+            paintItem(painter, item, pxPerMm, font);
         }
     }
     painter.restore();

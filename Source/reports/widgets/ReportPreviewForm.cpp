@@ -107,9 +107,9 @@ void TReportPreview_Form::beginPreparing()
     m_preparing = true;
     m_cancelRequested = false;
     m_cancelButton->show();
+    showReport();
     for (const char *name : kWholeReportActions)
         action(QLatin1String(name))->setEnabled(false);
-    showReport();
     preparingProgress(pageCount());
 }
 

@@ -26,7 +26,7 @@ public:
     bool update(int done, int total, const QString &label = {});
     bool cancelled() const { return m_cancelled; }
     // Whether the window has been shown (tests).
-    bool wasShown() const { return m_dialog != nullptr; }
+    bool wasShown() const { return !m_dialog.isNull(); }
 
 private:
     QWidget *m_parent;
