@@ -119,7 +119,7 @@ CREATE TABLE XMLVERMESSIND (
 );
 
 -- Head values of each truckload, picked from its nodes once at the import (Source/data/TruckloadHeads.h):
--- the lists sort and filter by them through an index. Added by schema step 4 to older databases.
+-- the lists sort and filter by them through an index. Added by schema step 5 to older databases.
 CREATE TABLE IF NOT EXISTS FUHRKOPF (
   FK_FF_ID    INTEGER PRIMARY KEY REFERENCES WZXFILE(FF_ID) ON DELETE CASCADE,
   FK_TYP      INTEGER,

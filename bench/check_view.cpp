@@ -91,7 +91,7 @@ void windowImport(int truckloads)
     if (!dm.open(&message))
         return;
     Silent silent;
-    setUserInteraction(&silent);
+    ScopedUserInteraction installed(&silent);
     WindowImportFeedback::setSummaryDisplay([](QWidget *, const QString &) {});
     for (const bool cancel : {true, false}) {
         TCheck_Form form;
@@ -128,7 +128,6 @@ void windowImport(int truckloads)
             std::printf("window import of %d truckloads of 100 logs: %.1f s, %d event-loop turns, longest wait "
                         "between two %.0f ms\n", truckloads, total / 1000, ticks, maxGap);
     }
-    setUserInteraction(nullptr);
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 #include "evaluation/widgets/SummaryTab.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "views/widgets/ProtocolFilterBar.h"
+#include "ui/widgets/FilterLookupBox.h"
 #include "support/BenchRuns.h"
 
 #include <QApplication>

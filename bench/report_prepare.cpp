@@ -5,7 +5,7 @@
 // painting one page for the preview at 100 %. Prints medians of several runs.
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportRenderer.h"
-#include "reports/engine/SqlReportDataset.h"
+#include "reports/data/ReportQuery.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -20,6 +20,7 @@
 #include <cstdio>
 
 using namespace wzx::reports;
+using wzx::ReportQuery;
 
 namespace {
 
@@ -85,8 +86,8 @@ int main(int argc, char **argv)
     exec(db, QStringLiteral("create index STAMM_F on STAMM (S_F_ID)"));
 
     Report report;
-    auto master = std::make_shared<SqlReportDataset>(QStringLiteral("frxFUHRE"), db, QStringLiteral("select * from FUHRE order by HOLZART, F_ID"));
-    auto logs = std::make_shared<SqlReportDataset>(QStringLiteral("frxSTAMM"), db, QStringLiteral("select * from STAMM where S_F_ID = :F_ID order by S_ID"));
+    auto master = std::make_shared<ReportQuery>(QStringLiteral("frxFUHRE"), db, QStringLiteral("select * from FUHRE order by HOLZART, F_ID"));
+    auto logs = std::make_shared<ReportQuery>(QStringLiteral("frxSTAMM"), db, QStringLiteral("select * from STAMM where S_F_ID = :F_ID order by S_ID"));
     logs->setMaster(master.get());
     master->setCloseAfterwards(true);   // every run reads the master again
     report.addDataset(master);
@@ -119,12 +120,12 @@ int main(int argc, char **argv)
         painter.end();
         paint << t.nsecsElapsed() / 1e6;
     }
-    // The detail's runs alone, once per truckload: through SqlReportDataset (the dataset layer's
+    // The detail's runs alone, once per truckload: through ReportQuery (the dataset layer's
     // statement, prepared once, rebound and run again) and, for comparison, through a QSqlQuery
     // prepared once and run again, the way the dataset ran before.
     QList<double> detailRuns, detailRunsQt;
     for (int run = 0; run < runs; ++run) {
-        SqlReportDataset detail(QStringLiteral("frxSTAMM"), db, logs->sql());
+        ReportQuery detail(QStringLiteral("frxSTAMM"), db, logs->text());
         QElapsedTimer t;
         t.start();
         for (int id = 1; id <= truckloads; ++id) {
@@ -134,7 +135,7 @@ int main(int argc, char **argv)
         detailRuns << t.nsecsElapsed() / 1e6;
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        query.prepare(logs->sql());
+        query.prepare(logs->text());
         t.restart();
         for (int id = 1; id <= truckloads; ++id) {
             query.bindValue(QStringLiteral(":F_ID"), id);
@@ -149,7 +150,7 @@ int main(int argc, char **argv)
     std::printf("  prepare all pages      %8.1f ms  (%.2f ms per page)\n", median(prepare), median(prepare) / pages);
     std::printf("  write PDF              %8.1f ms\n", median(pdf));
     std::printf("  paint one page (100%%)  %8.2f ms\n", median(paint));
-    std::printf("  detail runs, %d (SqlReportDataset)   %8.1f ms\n", truckloads, median(detailRuns));
+    std::printf("  detail runs, %d (ReportQuery)      %8.1f ms\n", truckloads, median(detailRuns));
     std::printf("  the same through QSqlQuery, as before %8.1f ms\n", median(detailRunsQt));
     return 0;
 }

@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "reports/engine/Report.h"
-#include "reports/engine/SqlReportDataset.h"
+#include "reports/data/ReportQuery.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     wzx::fuzz::startApplication(true);
     wzx::reports::Report report;
-    report.addDataset(std::make_shared<wzx::reports::SqlReportDataset>(QStringLiteral("Daten"), memoryDatabase(),
+    report.addDataset(std::make_shared<wzx::ReportQuery>(QStringLiteral("Daten"), memoryDatabase(),
                                                                         QStringLiteral("select * from T order by ID")));
     if (report.loadFromXml(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), QStringLiteral("fuzz.fr3")))
         report.prepare();

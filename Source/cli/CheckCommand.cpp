@@ -30,13 +30,6 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 
 void stopCheck(int signal) { g_stopSignal = signal; }
 
-struct CheckStopped : std::runtime_error
-{
-    CheckStopped()
-        : std::runtime_error("Die Prüfung wurde abgebrochen.")
-    {}
-};
-
 // A stopped check (Ctrl+C, a terminated job) ends between two steps, so the scratch folder is removed
 // on the way out.
 class StopSignals
@@ -69,29 +62,30 @@ public:
         notChecked << text;
     }
     void showSummary(const QString &) override {}
-    void processEvents() override
-    {
-        if (g_stopSignal)
-            throw CheckStopped();
-    }
+    // A signal stops the run before its next step; it rolls back in the scratch copy.
+    bool cancelRequested() override { return g_stopSignal != 0; }
+    void showCancelled(const QString &) override { std::fprintf(stderr, "Fehler: Die Prüfung wurde abgebrochen.\n"); }
     QStringList notChecked;
 };
 
 int runCheck(const QStringList &args)
 {
     bool json = false;
+    bool strict = false;
     QStringList paths;
     for (const QString &a : args) {
         if (a == QLatin1String("--json"))
             json = true;
+        else if (a == QLatin1String("--strict"))
+            strict = true;
         else if (a.startsWith(QLatin1String("--"))) {
-            std::fprintf(stderr, "Aufruf: check [--json] PFAD...\n");
+            std::fprintf(stderr, "Aufruf: check [--json] [--strict] PFAD...\n");
             return 2;
         } else
             paths << QFileInfo(a).absoluteFilePath();
     }
     if (paths.isEmpty()) {
-        std::fprintf(stderr, "Aufruf: check [--json] PFAD...\n");
+        std::fprintf(stderr, "Aufruf: check [--json] [--strict] PFAD...\n");
         return 2;
     }
     for (const QString &path : paths) {
@@ -142,7 +136,9 @@ int runCheck(const QStringList &args)
                 else
                     writeText(stdout, report.toText());
                 // Anything that could not be checked makes the check incomplete, whatever the rest found.
-                result = !report.notChecked.isEmpty() ? ExitUsage : report.hasFindings() ? ExitFailed : ExitOk;
+                // Plausibility findings count only when asked for with --strict.
+                const bool found = report.hasFindings() || (strict && report.hasPlausibilityFindings());
+                result = !report.notChecked.isEmpty() ? ExitUsage : found ? ExitFailed : ExitOk;
             } catch (const std::exception &e) {
                 std::fprintf(stderr, "%s\n", e.what());
             }
@@ -153,14 +149,16 @@ int runCheck(const QStringList &args)
 
 const CommandRegistration registration(Command{
     .name = QStringLiteral("check"),
-    .synopsis = QStringLiteral("check [--json] PFAD..."),
+    .synopsis = QStringLiteral("check [--json] [--strict] PFAD..."),
     .summary = QStringLiteral("Prüft XML-Dateien, ZIP-Archive und Ordner in einer Arbeitskopie der Datenbank; die "
                               "Datenbank selbst wird nur gelesen."),
     .details = QStringLiteral("Optionen:\n"
-                              "  --json  der Bericht als JSON\n"
+                              "  --json    der Bericht als JSON (Plausibilität unter \"plausibility\")\n"
+                              "  --strict  auch Befunde der Plausibilität ergeben Exit-Code 1\n"
                               "Exit-Codes:\n"
                               "  0  ohne Befund\n"
-                              "  1  Fehler oder Kennzeichen NV/KA gefunden\n"
+                              "  1  Fehler oder Kennzeichen NV/KA gefunden (mit --strict auch Befunde der\n"
+                              "     Plausibilität)\n"
                               "  2  etwas wurde nicht geprüft (ein Archiv oder eine Datei, die nicht gelesen werden\n"
                               "     konnte: der Grund steht im Bericht unter \"Nicht geprüft\" bzw. \"notChecked\"),\n"
                               "     die Prüfung wurde abgebrochen, oder sie konnte nicht laufen\n"),

@@ -3,7 +3,6 @@
 #include "cli/CliCommands.h"
 
 #include "data/MainDataModule.h"
-#include "common/UserInteraction.h"
 
 #include <cstdio>
 #include <exception>
@@ -11,18 +10,6 @@
 namespace wzx::cli {
 
 namespace {
-
-// Messages on the terminal, remembering whether an error was among them.
-class CountingConsole : public ConsoleInteraction
-{
-public:
-    void showErrorMessage(const QString &text) override
-    {
-        ++errors;
-        ConsoleInteraction::showErrorMessage(text);
-    }
-    int errors = 0;
-};
 
 int runEmpty(const QStringList &args)
 {
@@ -33,21 +20,18 @@ int runEmpty(const QStringList &args)
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
         return databaseExitCode(dataModule);
-    CountingConsole console;
-    setUserInteraction(&console);
-    int result = 0;
+    MaintenanceResult result;
     try {
-        dataModule.EmptyDatabaseWithoutQuestion({}, {});
+        result = dataModule.EmptyDatabaseWithoutQuestion({}, {});
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        result = 1;
+        result = {false, QString::fromUtf8(e.what())};
     }
-    setUserInteraction(nullptr);
-    if (result == 0 && console.errors > 0)
-        result = 1;
-    if (result == 0)
-        std::printf("Datenbank entleert.\n");
-    return result;
+    if (!result.ok) {
+        std::fprintf(stderr, "%s\n", result.message.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("Datenbank entleert.\n");
+    return 0;
 }
 
 const CommandRegistration registration(Command{

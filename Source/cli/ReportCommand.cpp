@@ -10,8 +10,7 @@
 #include "data/SqlRun.h"
 #include "reports/data/PrintJobReport.h"
 #include "reports/data/Printouts.h"
-#include "reports/data/IndustrialPrintData.h"
-#include "reports/data/SawmillPrintData.h"
+#include "reports/data/PrintRun.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -120,13 +119,13 @@ int runReport(const QStringList &args)
         toPdf(job);
     };
     try {
-        if (*family == PrintFamily::Sawmill) {
-            SawmillPrintData print(db);
-            print.print(*printout, ids.value(0), ids, show);
-        } else {
-            IndustrialPrintData print(db);
-            print.print(*printout, ids.value(0), show);
-        }
+        PrintRequest request;
+        request.printout = *printout;
+        request.currentTruckload = ids.value(0);
+        request.markedTruckloads = ids;
+        runPrintout(db, request, show);
+    } catch (const PrintRefused &refused) {
+        return fail(refused.commandLineMessage());
     } catch (const std::exception &e) {
         progressLine.finish();
         return fail(QString::fromUtf8(e.what()));

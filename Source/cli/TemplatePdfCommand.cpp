@@ -7,7 +7,7 @@
 
 #include "data/MainDataModule.h"
 #include "reports/engine/Report.h"
-#include "reports/engine/SqlReportDataset.h"
+#include "reports/data/ReportQuery.h"
 
 #include <cstdio>
 
@@ -39,7 +39,7 @@ int runTemplatePdf(const QStringList &args)
             masters.insert(name.left(at), name.mid(at + 1));
             name = name.left(at);
         }
-        report.addDataset(std::make_shared<reports::SqlReportDataset>(name, dataModule.database(), arg.mid(eq + 1)));
+        report.addDataset(std::make_shared<ReportQuery>(name, dataModule.database(), arg.mid(eq + 1)));
     }
     for (auto it = masters.cbegin(); it != masters.cend(); ++it) {
         reports::ReportDataset *master = report.dataset(it.value());

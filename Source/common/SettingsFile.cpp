@@ -149,4 +149,13 @@ std::optional<long long> readSettingsNumber(const char *key)
     return number;
 }
 
+QString readSettingsText(const char *key)
+{
+    bool exists = false;
+    const QStringList lines = readLines(&exists);
+    if (!exists)
+        return QString();
+    return valueOf(lines, QString::fromLatin1(key));
+}
+
 } // namespace wzx

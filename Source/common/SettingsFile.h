@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QString>
 #include <optional>
 
 namespace wzx {
@@ -26,5 +27,7 @@ void writeCheckFilterSwitches(const CheckFilterSwitches &switches);
 std::optional<bool> readSettingsSwitch(const char *key);
 // One key holding a whole number; nullopt when the file or the key is missing or not a whole number.
 std::optional<long long> readSettingsNumber(const char *key);
+// One key as text (JOURNAL: "WAL" or "ROLLBACK"); a null string when the file or the key is missing.
+QString readSettingsText(const char *key);
 
 } // namespace wzx

@@ -37,6 +37,25 @@ public:
 UserInteraction &userInteraction();
 void setUserInteraction(UserInteraction *interaction);
 
+// Installs an interaction for the lifetime of the object and gives the earlier one back afterwards,
+// also when the scope is left by an error. The instance is the window thread's: a worker thread reaches
+// the user through its task's own interface (ImportFeedback), never through this one.
+class ScopedUserInteraction
+{
+public:
+    explicit ScopedUserInteraction(UserInteraction *interaction)
+        : m_previous(&userInteraction())
+    {
+        setUserInteraction(interaction);
+    }
+    ~ScopedUserInteraction() { setUserInteraction(m_previous); }
+    ScopedUserInteraction(const ScopedUserInteraction &) = delete;
+    ScopedUserInteraction &operator=(const ScopedUserInteraction &) = delete;
+
+private:
+    UserInteraction *m_previous;
+};
+
 inline void ShowErrorMessage(const QString &text) { userInteraction().showErrorMessage(text); }
 inline bool AskQuestion(const QString &text) { return userInteraction().askQuestion(text); }
 inline void ShowInformation(const QString &text) { userInteraction().showInformation(text); }

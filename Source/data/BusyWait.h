@@ -3,6 +3,9 @@
 // Waiting for another program's transaction. Receivers run the window program and scheduled
 // command-line imports on one database: a statement that meets a lock waits for the other program
 // (long enough for a large import) and says so once, then goes on; only after the wait it gives up.
+#include <QString>
+#include <functional>
+
 struct sqlite3;
 
 namespace wzx {
@@ -12,7 +15,8 @@ void setBusyWaitMilliseconds(int milliseconds);
 int busyWaitMilliseconds();
 
 // Installs the wait on a connection. On its first retry it shows the status
-// "Datenbank wird von einem anderen Programm benutzt, warte ..." through UserInteraction.
-void installBusyWait(sqlite3 *db);
+// "Datenbank wird von einem anderen Programm benutzt, warte ..." through status, or through
+// UserInteraction when status is null (status must outlive the connection).
+void installBusyWait(sqlite3 *db, const std::function<void(const QString &)> *status = nullptr);
 
 } // namespace wzx

@@ -2,6 +2,7 @@
 #include "data/DatabaseCopy.h"
 
 #include "data/BusyWait.h"
+#include "data/Database.h"
 
 #include <QFile>
 #include <cerrno>
@@ -53,6 +54,13 @@ int copyOpenDatabase(sqlite3 *source, const QString &target, QString *error)
     if (code != SQLITE_OK && error)
         *error = engineMessage(copy);
     sqlite3_close(copy);
+    // The copy carries the source's journal in its header; in the rollback journal it is one file that
+    // opens anywhere, also where a write-ahead log cannot be used.
+    if (code == SQLITE_OK && !useRollbackJournal(target)) {
+        code = SQLITE_CANTOPEN;
+        if (error)
+            *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(target);
+    }
     if (code != SQLITE_OK)
         QFile::remove(target);
     return code;

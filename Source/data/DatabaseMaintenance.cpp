@@ -9,10 +9,10 @@
 #include "common/UserInteraction.h"
 #include "data/BusyWait.h"
 #include "data/DatabaseCopy.h"
+#include "data/Transaction.h"
 #include "data/dataset/TQuery.h"
 
 #include <QFile>
-#include <QSqlQuery>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -21,8 +21,8 @@ namespace wzx {
 namespace {
 
 // The import tables, children first: deleted in this order nothing ever points at a deleted row.
-const char *const kImportTablesChildrenFirst[] = {"XMLVERMESSIND", "XMLVERMESSSAGE", "NODEDATA", "NODE", "FUHRKOPF",
-                                                  "WZXFILE", "WZXCHECK"};
+const char *const kImportTablesChildrenFirst[] = {"PRUEFBEFUND", "PRUEFFUHRE", "XMLVERMESSIND", "XMLVERMESSSAGE",
+                                                  "NODEDATA", "NODE", "FUHRKOPF", "WZXFILE", "WZXCHECK"};
 
 QString engineError(sqlite3 *db) { return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"); }
 
@@ -35,6 +35,10 @@ bool vacuumInPlace(const QString &path, QString *error)
     if (ok) {
         installBusyWait(db);
         ok = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+        // Under the write-ahead log the rebuilt pages are in the log: they go into the file now (as far
+        // as no other program still reads the old pages), which then has its compacted size.
+        if (ok)
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
     if (!ok)
         *error = QStringLiteral("Die Datenbank konnte nicht komprimiert werden.\n\n[%1]\n%2").arg(path, engineError(db));
@@ -66,34 +70,18 @@ void refuseOutsideReferences(const QSqlDatabase &db)
 void deleteImportData(const QSqlDatabase &db)
 {
     refuseOutsideReferences(db);
-    const int secureDelete = scalar(db, QStringLiteral("PRAGMA secure_delete")).toInt();
-    execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
-    execOrThrow(db, QStringLiteral("PRAGMA secure_delete=OFF"));
-    bool inTransaction = false;
-    auto restore = [&] {
-        if (inTransaction)
-            QSqlQuery(db).exec(QStringLiteral("rollback"));
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete));
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    };
-    try {
-        execOrThrow(db, QStringLiteral("begin immediate"));
-        inTransaction = true;
-        for (const char *table : kImportTablesChildrenFirst)
-            execOrThrow(db, QStringLiteral("delete from ") + QString::fromLatin1(table));
-        SqlRows orphans = execOrThrow(db, QStringLiteral("PRAGMA foreign_key_check"));
-        if (orphans.next())
-            throw SqlError(QStringLiteral("Nach dem Löschen verweist die Tabelle %1 auf gelöschte Zeilen; die Datenbank "
-                                          "wurde nicht entleert.")
-                               .arg(orphans.value(0).toString()));
-        orphans.finish();
-        execOrThrow(db, QStringLiteral("commit"));
-        inTransaction = false;
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    PragmaGuard foreignKeys(db, "foreign_keys", QStringLiteral("OFF"));
+    PragmaGuard secureDelete(db, "secure_delete", QStringLiteral("OFF"));
+    TransactionGuard transaction(db);
+    for (const char *table : kImportTablesChildrenFirst)
+        execOrThrow(db, QStringLiteral("delete from ") + QString::fromLatin1(table));
+    SqlRows orphans = execOrThrow(db, QStringLiteral("PRAGMA foreign_key_check"));
+    if (orphans.next())
+        throw SqlError(QStringLiteral("Nach dem Löschen verweist die Tabelle %1 auf gelöschte Zeilen; die Datenbank "
+                                      "wurde nicht entleert.")
+                           .arg(orphans.value(0).toString()));
+    orphans.finish();
+    transaction.commit();
 }
 
 } // namespace
@@ -102,41 +90,49 @@ void TMainDataModule::EmptyDatabase(const std::function<void()> &beforeClose, co
 {
     if (!AskQuestion(QStringLiteral("Sind Sie sicher?")))
         return;
-    EmptyDatabaseWithoutQuestion(beforeClose, afterReopen);
+    const MaintenanceResult result = EmptyDatabaseWithoutQuestion(beforeClose, afterReopen);
+    if (!result.ok)
+        ShowErrorMessage(result.message);
 }
 
-void TMainDataModule::EmptyDatabaseWithoutQuestion(const std::function<void()> &beforeClose,
-                                                   const std::function<void()> &afterReopen)
+MaintenanceResult TMainDataModule::EmptyDatabaseWithoutQuestion(const std::function<void()> &beforeClose,
+                                                                const std::function<void()> &afterReopen)
 {
+    MaintenanceResult result;
     {
         if (beforeClose)
             beforeClose();
         BusyScope busy;
         // Lists still being read would hold statements that keep the copy and the delete from running.
-        TQuery::suspendAllCursors();
+        TQuery::suspendCursors(handle());
         // The backup copy first, so that the user can go back to the state before emptying. Without it
-        // nothing is deleted.
+        // nothing is deleted. The online backup reads through the write-ahead log: the copy is the
+        // database as this connection sees it.
         const QString path = DatabasePath();
         QString error;
         if (!writeBackupCopy(sqliteHandle(), path + QLatin1Char('_'), QStringLiteral("~"), &error)) {
-            ShowErrorMessage(QStringLiteral("Die Sicherungskopie konnte nicht angelegt werden.\n\n[") + path
-                             + QStringLiteral("_]\n") + error + QStringLiteral("\n\nDie Datenbank wurde nicht entleert."));
+            result = {false, QStringLiteral("Die Sicherungskopie konnte nicht angelegt werden.\n\n[") + path
+                                 + QStringLiteral("_]\n") + error + QStringLiteral("\n\nDie Datenbank wurde nicht entleert.")};
         } else {
             // Files, truckloads, their head values, nodes, values and measurement rows go; master data,
             // texts, code lists and settings stay.
             deleteImportData(database());
             close();
-            CompactDatabaseFile();
+            const MaintenanceResult compacted = CompactDatabaseFile();
+            if (!compacted.ok)
+                result = {false, QStringLiteral("Die Datenbank wurde entleert, aber nicht komprimiert.\n\n") + compacted.message};
             QString message;
             if (!open(&message))
                 throw SqlError(message);
+            emit importedDataChanged({DataChange::Kind::DatabaseEmptied, 0});
         }
     }
     if (afterReopen)
         afterReopen();
+    return result;
 }
 
-bool TMainDataModule::CompactDatabaseFile()
+MaintenanceResult TMainDataModule::CompactDatabaseFile()
 {
     BusyScope busy;
     const bool wasOpen = isOpen();
@@ -145,16 +141,16 @@ bool TMainDataModule::CompactDatabaseFile()
     const QString path = DatabasePath();
     // A compacted copy that an earlier version of the program left behind.
     QFile::remove(path + QLatin1Char('x'));
+    MaintenanceResult result;
     QString error;
-    const bool ok = vacuumInPlace(path, &error);
-    if (!ok)
-        ShowErrorMessage(error);
+    if (!vacuumInPlace(path, &error))
+        result = {false, error};
     if (wasOpen) {
         QString message;
         if (!open(&message))
             throw SqlError(message);
     }
-    return ok;
+    return result;
 }
 
 } // namespace wzx

@@ -2,8 +2,8 @@
 #include "data/ImportFileDeletion.h"
 
 #include "data/SqlRun.h"
+#include "data/Transaction.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
 
@@ -19,6 +19,8 @@ const char *const kSliceChildrenFirst[] = {
     "delete from NODE where N_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
     "delete from XMLVERMESSSAGE where XVS_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
     "delete from XMLVERMESSIND where XVI_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
+    "delete from PRUEFBEFUND where PB_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
+    "delete from PRUEFFUHRE where PF_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
     "delete from FUHRKOPF where FK_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
 };
 constexpr const char *kFileRows = "delete from WZXFILE where FF_FF_ID=:F";
@@ -30,44 +32,31 @@ constexpr qint64 kSlices = 50;
 void deleteImportFile(const QSqlDatabase &db, qint64 fileId, const DeletionProgress &progress)
 {
     // Secure delete (on in Debian's SQLite) overwrites every freed cell; the file's rows are not secret.
-    const int secureDelete = scalar(db, QStringLiteral("PRAGMA secure_delete")).toInt();
-    execOrThrow(db, QStringLiteral("PRAGMA secure_delete=OFF"));
-    const auto restore = [&] { QSqlQuery(db).exec(QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete)); };
-    try {
-        execOrThrow(db, QStringLiteral("begin immediate"));
-        try {
-            SqlRows range = execOrThrow(db, QStringLiteral("select min(FF_ID), max(FF_ID) from WZXFILE where FF_FF_ID=:F"),
-                                        {{QStringLiteral("F"), fileId}});
-            range.next();
-            const bool none = range.value(0).isNull();
-            const qint64 first = range.value(0).toLongLong();
-            const qint64 last = range.value(1).toLongLong();
-            range.finish();
-            const qint64 span = last - first + 1;
-            const qint64 step = std::max(kRowsPerSliceAtLeast, (span + kSlices - 1) / kSlices);
-            const int slices = none ? 0 : int((span + step - 1) / step);
-            for (int i = 0; i < slices; ++i) {
-                if (progress)
-                    progress(i, slices + 1);
-                const QVariantMap params{{QStringLiteral("F"), fileId},
-                                         {QStringLiteral("LO"), first + i * step},
-                                         {QStringLiteral("HI"), std::min(last, first + (i + 1) * step - 1)}};
-                for (const char *sql : kSliceChildrenFirst)
-                    execOrThrow(db, QString::fromLatin1(sql), params);
-            }
-            if (progress)
-                progress(slices, slices + 1);
-            execOrThrow(db, QString::fromLatin1(kFileRows), {{QStringLiteral("F"), fileId}});
-            execOrThrow(db, QStringLiteral("commit"));
-        } catch (...) {
-            QSqlQuery(db).exec(QStringLiteral("rollback"));
-            throw;
-        }
-    } catch (...) {
-        restore();
-        throw;
+    PragmaGuard secureDelete(db, "secure_delete", QStringLiteral("OFF"));
+    TransactionGuard transaction(db);
+    SqlRows range = execOrThrow(db, QStringLiteral("select min(FF_ID), max(FF_ID) from WZXFILE where FF_FF_ID=:F"),
+                                {{QStringLiteral("F"), fileId}});
+    range.next();
+    const bool none = range.value(0).isNull();
+    const qint64 first = range.value(0).toLongLong();
+    const qint64 last = range.value(1).toLongLong();
+    range.finish();
+    const qint64 span = last - first + 1;
+    const qint64 step = std::max(kRowsPerSliceAtLeast, (span + kSlices - 1) / kSlices);
+    const int slices = none ? 0 : int((span + step - 1) / step);
+    for (int i = 0; i < slices; ++i) {
+        if (progress)
+            progress(i, slices + 1);
+        const QVariantMap params{{QStringLiteral("F"), fileId},
+                                 {QStringLiteral("LO"), first + i * step},
+                                 {QStringLiteral("HI"), std::min(last, first + (i + 1) * step - 1)}};
+        for (const char *sql : kSliceChildrenFirst)
+            execOrThrow(db, QString::fromLatin1(sql), params);
     }
-    restore();
+    if (progress)
+        progress(slices, slices + 1);
+    execOrThrow(db, QString::fromLatin1(kFileRows), {{QStringLiteral("F"), fileId}});
+    transaction.commit();
 }
 
 } // namespace wzx

@@ -2,14 +2,12 @@
 #include "data/MainDataModule.h"
 
 #include "common/ProgramPaths.h"
-#include "data/BusyWait.h"
 #include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
 #include "common/UserInteraction.h"
 
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -19,23 +17,21 @@ namespace wzx {
 
 namespace {
 TMainDataModule *g_instance = nullptr;
-int g_connectionCounter = 0;
 } // namespace
 
 TMainDataModule *MainDataModule() { return g_instance; }
 
 TMainDataModule::TMainDataModule(QObject *parent)
     : QObject(parent)
+    , m_connection(std::make_unique<DatabaseConnection>(QStringLiteral("ADOConn")))
 {
-    m_connectionName = g_connectionCounter++ == 0 ? QStringLiteral("ADOConn")
-                                                  : QStringLiteral("ADOConn%1").arg(g_connectionCounter);
     g_instance = this;
 }
 
 TMainDataModule::~TMainDataModule()
 {
     close();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connection.reset();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -56,17 +52,19 @@ bool TMainDataModule::open(QString *message)
     const DatabaseDiagnosis file = checkDatabaseFile(path);
     if (!file.usable())
         return fail(file);
-    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
-                          ? QSqlDatabase::database(m_connectionName, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(path);
-    if (!db.open())
-        return fail(diagnoseOpenFailure(path, db.lastError().nativeErrorCode().toInt(), db.lastError().text()));
-    installBusyWait(sqliteHandle());
+    QString error;
+    int code = 0;
+    if (!m_connection->open(path, &error, &code))
+        return fail(diagnoseOpenFailure(path, code, error));
+    QSqlDatabase db = database();
     try {
-        execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=ON"));
         ensureSchemaVersion(db, path);
         connectStep();
+        // Local files keep the write-ahead log (a window's unfinished list never holds another
+        // program's import), files on a network share the rollback journal. Only a database found
+        // whole is changed.
+        m_connection->applyJournalMode();
+        m_journalMode = handle().journalMode();
     } catch (const std::exception &e) {
         const int code = sqlite3_extended_errcode(sqliteHandle());
         return fail(diagnoseOpenFailure(path, code, QString::fromUtf8(e.what())));
@@ -78,28 +76,19 @@ bool TMainDataModule::open(QString *message)
 void TMainDataModule::close()
 {
     // Lists that are still being read hold statements on the connection, which would keep it open.
-    TQuery::suspendAllCursors();
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.close();
-    }
+    if (m_connection->isOpen())
+        TQuery::suspendCursors(handle());
+    m_connection->close();
     m_explanationValid = false;
 }
 
-bool TMainDataModule::isOpen() const
-{
-    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
-}
+bool TMainDataModule::isOpen() const { return m_connection->isOpen(); }
 
-QSqlDatabase TMainDataModule::database() const { return QSqlDatabase::database(m_connectionName, false); }
+Database TMainDataModule::handle() const { return m_connection->handle(); }
 
-sqlite3 *TMainDataModule::sqliteHandle() const
-{
-    const QVariant handle = database().driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
+QSqlDatabase TMainDataModule::database() const { return m_connection->handle().connection(); }
+
+sqlite3 *TMainDataModule::sqliteHandle() const { return m_connection->handle().sqliteHandle(); }
+
 
 } // namespace wzx

@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "data/DataEvents.h"
+#include "data/Database.h"
 #include "data/DatabaseDiagnosis.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 
 namespace wzx {
 
-// Owner of the one database connection and of everything several windows share: the code lists
+// What a maintenance step did: ok, or what went wrong in German (for the caller to show or print).
+struct MaintenanceResult
+{
+    bool ok = true;
+    QString message;
+};
+
+// Owner of the window thread's database connection and of everything several windows share: the code lists
 // the validation checks against, the error texts, the explanation texts and the maintenance of the
 // database file. Created first and freed last; MainDataModule() reaches the live instance.
 class TMainDataModule : public QObject
@@ -29,10 +39,14 @@ public:
     void close();
     bool isOpen() const;
 
-    // The connection "ADOConn"; foreign keys are on.
+    // The connection "ADOConn" of the thread that opened the module (the window's); foreign keys are
+    // on. Another thread opens a connection of its own (DatabaseConnection on DatabasePath()).
+    Database handle() const;
     QSqlDatabase database() const;
-    // The same connection for the bulk paths that use the C API (the import).
+    // The same connection for the bulk paths that use the C API.
     sqlite3 *sqliteHandle() const;
+    // The journal in use since the last opening (shown in the program's information window).
+    JournalMode journalMode() const { return m_journalMode; }
 
     // The connect step: reload the six lists, set FF_TYP=0 where it is null.
     void connectStep();
@@ -61,22 +75,44 @@ public:
 
     // "Sind Sie sicher?", then delete every import run, back up the file to WZXReader.mdb_, compact,
     // reopen with the connect step. beforeClose releases what holds open queries; afterReopen shows
-    // the data again. A failed statement or reopening throws SqlError (the remaining steps do not run).
+    // the data again. A failed statement or reopening throws SqlError (the remaining steps do not run);
+    // a failed backup or compaction is shown.
     void EmptyDatabase(const std::function<void()> &beforeClose, const std::function<void()> &afterReopen);
-    // The same without the question (the command line's "empty --yes").
-    void EmptyDatabaseWithoutQuestion(const std::function<void()> &beforeClose,
-                                      const std::function<void()> &afterReopen);
-    // Compacts the database file into the copy WZXReader.mdbx, which then replaces it. A failed
-    // compaction shows its message and returns false; the database file is never left missing.
-    // An open connection is closed for it and opened again afterwards.
-    bool CompactDatabaseFile();
+    // The same without the question and without showing anything (the command line's "empty --yes"):
+    // a failed backup (nothing deleted) or compaction (emptied all the same) comes back in the result.
+    MaintenanceResult EmptyDatabaseWithoutQuestion(const std::function<void()> &beforeClose,
+                                                   const std::function<void()> &afterReopen);
+    // Compacts the database file in place (VACUUM, then the log into the file). A failed compaction
+    // leaves the file as it was and comes back in the result; nothing is shown. An open connection is
+    // closed for it and opened again afterwards.
+    MaintenanceResult CompactDatabaseFile();
+
+    // Drops and builds the class views (xFP_HA_Q, xFPQUAL) anew from the diameter classes. First
+    // classViewsAboutToChange (every view closes what reads them), then every open read of the
+    // connection ends, then the rebuild, then classViewsChanged (also when the rebuild failed or threw,
+    // so that the views read again). Returns RebuildViews' answer: false when the classes could not make
+    // valid views and the old ones stay.
+    bool RebuildClassViews();
+    // Deletes one import file with its truckloads (deleteImportFile, one transaction) and announces it;
+    // a refused delete throws SqlError, changes nothing and announces nothing.
+    void DeleteImportFile(qint64 fileId);
+    // Announces a change of the imported data made elsewhere (an import run that committed).
+    void announceDataChange(const wzx::DataChange &change) { emit importedDataChanged(change); }
 
 signals:
     void errorTextsReloaded();
+    // The class views are about to be dropped and built anew: nothing may read them until
+    // classViewsChanged. Every view closes its queries over them (and their details) here.
+    void classViewsAboutToChange();
+    // The class views were built anew (or the rebuild failed): the views read their class columns again.
+    void classViewsChanged();
+    // Imported data changed: the views read their lists and lookup lists again.
+    void importedDataChanged(const wzx::DataChange &change);
 
 private:
-    QString m_connectionName;
+    std::unique_ptr<DatabaseConnection> m_connection;
     DatabaseProblem m_openProblem = DatabaseProblem::None;
+    JournalMode m_journalMode = JournalMode::Rollback;
     int m_explanationQueries = 0;
     QString m_explanationName;
     QString m_explanationText;

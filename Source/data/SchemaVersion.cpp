@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/SchemaVersion.h"
 
+#include "data/Database.h"
+#include "data/Transaction.h"
+
+#include "data/AuditSchema.h"
 #include "data/ClassViews.h"
 #include "data/DatabaseCopy.h"
 #include "data/dataset/SqliteStatement.h"
@@ -68,7 +72,7 @@ void rebuildExistingClassViews(const QSqlDatabase &db)
     execOrThrow(db, QStringLiteral("RELEASE class_views"));
 }
 
-// Version 4: the head values of the truckloads stored for the lists, filled for the stored truckloads,
+// Version 5: the head values of the truckloads stored for the lists, filled for the stored truckloads,
 // with the planner's figures for the new indexes.
 void fillStoredTruckloadHeads(const QSqlDatabase &db)
 {
@@ -83,8 +87,10 @@ constexpr SchemaStep kSchemaSteps[] = {
     // The check view's marker filter ("Nur NV, KA"): values holding a marker, by node.
     {3, "CREATE INDEX IF NOT EXISTS NODEDATA_MARKER ON NODEDATA(ND_N_ID) "
         "WHERE ND_VALUE='NV' COLLATE BINARY OR ND_VALUE='KA' COLLATE BINARY"},
+    // The plausibility audit: its calculation rules and its findings, tables of their own.
+    {4, kAuditSchema},
     // The lists' head values, stored with each truckload (data/TruckloadHeads.h).
-    {4, kTruckloadHeadsSchema, fillStoredTruckloadHeads},
+    {5, kTruckloadHeadsSchema, fillStoredTruckloadHeads},
 };
 static_assert(std::size(kSchemaSteps) == kSchemaVersion, "one step per schema version");
 
@@ -145,7 +151,7 @@ SchemaState ensureSchemaVersion(QSqlDatabase &db, const QString &path, std::span
     writeBackup(db, backup);
     int version = found;
     try {
-        execOrThrow(db, QStringLiteral("BEGIN IMMEDIATE"));
+        TransactionGuard transaction(db);
         for (const SchemaStep &step : steps) {
             if (step.toVersion <= version)
                 continue;
@@ -162,9 +168,9 @@ SchemaState ensureSchemaVersion(QSqlDatabase &db, const QString &path, std::span
         }
         if (version != targetVersion)
             throw SqlError(QStringLiteral("Es fehlt der Schritt zur Version %1.").arg(version + 1));
-        execOrThrow(db, QStringLiteral("COMMIT"));
+        transaction.commit();
     } catch (const std::exception &e) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        // The guard has rolled the steps back.
         const QString message = QStringLiteral("Die Datenbank konnte nicht von Version %1 auf Version %2 gebracht werden: "
                                       "%3\nSie ist unverändert; eine Sicherungskopie liegt in %4.")
                            .arg(found)

@@ -4,7 +4,7 @@
 // index instead of picking each value from the nodes of every truckload at every opening. The values
 // are picked by the very sub-selects the lists used before (the node named, the first value found;
 // the evaluation's measuring date the earliest of the truckload), so a list gives the same rows in the
-// same order. The import fills the rows of a file once its document is written; schema step 4 fills
+// same order. The import fills the rows of a file once its document is written; schema step 5 fills
 // them for truckloads stored before. A row goes with its truckload through the cascade.
 //
 // Columns: FK_FF_ID (the truckload row), FK_TYP (its family), FK_LIEFDAT and FK_MESSDAT (date digits, a
@@ -40,7 +40,7 @@ inline constexpr const char *kTruckloadHeadsSchema =
 // Inserts the head rows of the truckload rows of one file (parameter :FF_FF_ID, the file row).
 QString fillFileTruckloadHeads();
 
-// Fills the head rows of every stored truckload anew (schema step 4).
+// Fills the head rows of every stored truckload anew (schema step 5).
 void fillAllTruckloadHeads(const QSqlDatabase &db);
 
 } // namespace wzx

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/EvaluationQueries.h"
 
+#include "audit/AuditStore.h"
 #include "data/DateNumber.h"
 #include "data/SqlRun.h"
 #include "reports/data/PrintQueries.h"
@@ -38,7 +39,12 @@ const QList<PartyFilter> &partyFilters()
     return filters;
 }
 
-QStringList listBase() { return {QStringLiteral("select WZXFILE.* from WZXFILE where FF_ID<>FF_FF_ID")}; }
+// The plausibility audit's deviation of each truckload beside its columns.
+QStringList listBase()
+{
+    return {QStringLiteral("select WZXFILE.*, ") + audit::truckloadDeviationColumns() + QStringLiteral(" from WZXFILE ")
+            + audit::truckloadDeviationJoin() + QStringLiteral(" where FF_ID<>FF_FF_ID")};
+}
 
 views::FilterLines listFilter(const ListFilter &filter)
 {

@@ -45,7 +45,8 @@ struct ListFilter
     QStringList parties;
 };
 
-// The truckload list without filter: only truckload rows, never file rows.
+// The truckload list without filter: only truckload rows, never file rows; beside WZXFILE's columns
+// the plausibility audit's PF_MESSSTELLE, ABW_FM and ABW_PROZ of each truckload.
 QStringList listBase();
 views::FilterLines listFilter(const ListFilter &filter);
 

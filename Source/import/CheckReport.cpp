@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/CheckReport.h"
 
+#include "audit/Audit.h"
+#include "audit/AuditStore.h"
 #include "data/SqlRun.h"
 #include "import/FieldTables.h"
 
@@ -99,6 +101,28 @@ QString findingText(const CheckFinding &f)
     return text + QStringLiteral(" ") + f.field + QStringLiteral(" = \"") + f.value + QStringLiteral("\": ") + f.error;
 }
 
+// One plausibility finding: where, what kind, the field and the values.
+QJsonObject plausibilityJson(const QString &file, const QString &truckload, const audit::Finding &f)
+{
+    QJsonObject o{{QStringLiteral("file"), file},
+                  {QStringLiteral("truckload"), truckload},
+                  {QStringLiteral("kind"), audit::kindWord(f.kind)},
+                  {QStringLiteral("text"), f.text}};
+    if (!f.record.isEmpty())
+        o.insert(QStringLiteral("record"), f.record);
+    if (!f.station.isEmpty())
+        o.insert(QStringLiteral("station"), f.station);
+    if (!f.field.isEmpty())
+        o.insert(QStringLiteral("field"), f.field);
+    const std::pair<const char *, const std::optional<double> &> numbers[] = {
+        {"stated", f.stated}, {"recomputed", f.recomputed}, {"difference", f.difference}, {"percent", f.percent}};
+    for (const auto &[name, value] : numbers) {
+        if (value)
+            o.insert(QLatin1String(name), *value);
+    }
+    return o;
+}
+
 const std::pair<const char *, int ErrorCounters::*> kCounterNames[] = {
     {"FF_NICHTVORHANDEN", &ErrorCounters::nichtVorhanden}, {"FF_LEERERROR", &ErrorCounters::leer},
     {"FF_GROSSEERROR", &ErrorCounters::grosse},           {"FF_INTERROR", &ErrorCounters::integer},
@@ -135,8 +159,11 @@ CheckReport readCheckReport(const QSqlDatabase &db, qint64 runId)
                 truckload.counters.*member = t.value(column++).toInt();
             file.truckloads.push_back(truckload);
         }
-        for (CheckTruckload &truckload : file.truckloads)
+        for (CheckTruckload &truckload : file.truckloads) {
             truckload.findings = readFindings(db, truckload.id);
+            truckload.rule = audit::readRule(db, truckload.id);
+            truckload.plausibility = audit::readFindings(db, truckload.id);
+        }
     }
     return report;
 }
@@ -154,9 +181,21 @@ bool CheckReport::hasFindings() const
     return false;
 }
 
+bool CheckReport::hasPlausibilityFindings() const
+{
+    for (const CheckFile &file : files) {
+        for (const CheckTruckload &t : file.truckloads) {
+            if (!t.plausibility.empty())
+                return true;
+        }
+    }
+    return false;
+}
+
 QJsonObject CheckReport::toJson() const
 {
     QJsonArray fileArray;
+    QJsonArray plausibility;
     for (const CheckFile &file : files) {
         QJsonObject f{{QStringLiteral("file"), file.fileName},
                       {QStringLiteral("family"), file.family < 0 ? QJsonValue() : QJsonValue(familyName(FormatFamily(file.family)))}};
@@ -174,14 +213,21 @@ QJsonObject CheckReport::toJson() const
             QJsonArray findings;
             for (const CheckFinding &finding : t.findings)
                 findings.append(findingJson(finding));
-            truckloads.append(QJsonObject{{QStringLiteral("truckload"), t.number},
-                                          {QStringLiteral("counters"), counters},
-                                          {QStringLiteral("findings"), findings}});
+            QJsonObject truckload{{QStringLiteral("truckload"), t.number},
+                                  {QStringLiteral("counters"), counters},
+                                  {QStringLiteral("findings"), findings}};
+            if (!t.rule.isEmpty())
+                truckload.insert(QStringLiteral("rule"), t.rule);
+            truckloads.append(truckload);
+            for (const audit::Finding &p : t.plausibility)
+                plausibility.append(plausibilityJson(file.fileName, t.number, p));
         }
         f.insert(QStringLiteral("truckloads"), truckloads);
         fileArray.append(f);
     }
-    QJsonObject result{{QStringLiteral("files"), fileArray}, {QStringLiteral("faulty"), hasFindings()}};
+    QJsonObject result{{QStringLiteral("files"), fileArray},
+                       {QStringLiteral("faulty"), hasFindings()},
+                       {QStringLiteral("plausibility"), plausibility}};
     if (!notChecked.isEmpty())
         result.insert(QStringLiteral("notChecked"), QJsonArray::fromStringList(notChecked));
     return result;
@@ -208,6 +254,12 @@ QString CheckReport::toText() const
             text += QLatin1Char('\n');
             for (const CheckFinding &f : t.findings)
                 text += findingText(f) + QLatin1Char('\n');
+            if (!t.rule.isEmpty())
+                text += QStringLiteral("    Plausibilität: Rechenregel \"%1\"\n").arg(t.rule);
+            for (const audit::Finding &p : t.plausibility)
+                text += QStringLiteral("    Plausibilität ") + audit::kindWord(p.kind)
+                        + (p.record.isEmpty() ? QString() : QStringLiteral(" Nr. ") + p.record) + QStringLiteral(": ")
+                        + p.text + QLatin1Char('\n');
         }
     }
     if (!notChecked.isEmpty()) {

@@ -2,6 +2,7 @@
 #pragma once
 // What an import run found, read back from its rows: for each file its load error, for each truckload
 // its counters and the values that carry an error or a marker, and the missing elements.
+#include "audit/AuditTypes.h"
 #include "import/FieldValidation.h"
 
 #include <QJsonObject>
@@ -31,6 +32,9 @@ struct CheckTruckload
     int nodeErrors = 0;
     ErrorCounters counters;
     std::vector<CheckFinding> findings;
+    // The plausibility audit beside the checks: the calculation rule found and the findings.
+    QString rule;
+    std::vector<audit::Finding> plausibility;
 };
 
 struct CheckFile
@@ -50,6 +54,8 @@ struct CheckReport
     QStringList notChecked;
     // Something is faulty or marked: a load error, an undecided family, an error, a marker, a missing element.
     bool hasFindings() const;
+    // A plausibility finding in any truckload (counts for the exit code only with --strict).
+    bool hasPlausibilityFindings() const;
     QJsonObject toJson() const;
     QString toText() const;
 };

@@ -3,6 +3,7 @@
 // rows, the duplicate question and the counters.
 #include "import/ImportRun.h"
 
+#include "audit/ImportAudit.h"
 #include "import/ImportNode.h"
 #include "import/LocalFileName.h"
 #include "import/XmlLoad.h"
@@ -138,6 +139,8 @@ void ImportRun::readTruckload(const pugi::xml_node &dn, const pugi::xml_node &ds
     }
     flushNode();
     WriteCounters();
+    if (m_audit)
+        m_audit->finishTruckload(m_currentRowId);
 }
 
 void ImportRun::protocolLoop(const pugi::xml_node &vpro, const char *elementName, FieldTable table)
@@ -322,6 +325,8 @@ void ImportRun::flushNode()
     if (node.dataError && node.ffId == m_currentRowId && m_currentRowId != m_fileRowId)
         ++m_nodeErrors;
     m_store->insertValues(nodeId, node.values);
+    if (m_audit)
+        m_audit->takeNode(node.ffId, node.name, node.values);
     if (node.measurement)
         m_store->insertMeasurement(node.ffId, m_measurement);
     node.name = nullptr;

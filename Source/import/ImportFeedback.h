@@ -27,14 +27,13 @@ public:
     virtual void showSummary(const QString &text);
 
     // Panel 0: the element looked up or the protocol position; panel 2: the file being read. Called for
-    // every element looked up and every detail record: a window repaints at a measured pace.
+    // every element looked up and every detail record, on the run's thread: a window's side passes
+    // them on at a measured pace (ImportThread).
     virtual void setStatus(const QString &text, int panel) {}
     // Progress bar; hidden when visible is false.
     virtual void setProgress(int position, int maximum, bool visible) {}
-    // Let the window repaint and handle pending input between steps.
-    virtual void processEvents() {}
-    // The user asked to stop the run (a window's "Abbrechen"); asked right after each processEvents.
-    // The run then stops and is rolled back whole.
+    // The user asked to stop the run (a window's "Abbrechen", a signal); asked between every two
+    // elements, values and truckloads, on the run's thread. The run then stops and is rolled back whole.
     virtual bool cancelRequested() { return false; }
     // The message after a run stopped on request: the database is unchanged.
     virtual void showCancelled(const QString &text);

@@ -2,6 +2,7 @@
 // The run around the documents: transaction, folder question, folders, archives, summary.
 #include "import/ImportRun.h"
 
+#include "audit/ImportAudit.h"
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
 #include "data/dataset/SqliteStatement.h"
@@ -14,8 +15,17 @@
 
 namespace wzx {
 
+ImportLists ImportLists::from(const TMainDataModule &dataModule)
+{
+    return {dataModule.ErrorTextList, CodeLists::from(dataModule)};
+}
+
+ImportRun::ImportRun(const Database &db, ImportLists lists, ImportFeedback &feedback)
+    : m_db(db), m_lists(std::move(lists)), m_feedback(feedback)
+{}
+
 ImportRun::ImportRun(TMainDataModule &dataModule, ImportFeedback &feedback)
-    : m_dm(dataModule), m_feedback(feedback)
+    : ImportRun(dataModule.handle(), ImportLists::from(dataModule), feedback)
 {}
 
 ImportRun::~ImportRun() = default;
@@ -33,36 +43,38 @@ bool ImportRun::StartImport(const QString &chosenPath)
 bool ImportRun::run(const std::function<void()> &body)
 {
     if (m_store) {
-        // Only one run at a time: the window repaints and takes input between the steps of a run.
+        // Only one run at a time on one ImportRun.
         m_feedback.showError(QStringLiteral("Es läuft bereits ein Import."));
         return false;
     }
     m_summary.clear();
     m_runId = 0;
     m_extractedFolders.clear();
-    if (m_dm.ErrorTextList.size() < kErrorCount) {
+    if (m_lists.errorTexts.size() < kErrorCount) {
         // Without a template for every error number a truckload could not be written completely.
         m_feedback.showError(QStringLiteral("Die Fehlertexte der Datenbank sind unvollständig (%1 von %2). "
                                             "Der Import wurde nicht gestartet.")
-                                 .arg(m_dm.ErrorTextList.size())
+                                 .arg(m_lists.errorTexts.size())
                                  .arg(kErrorCount));
         return false;
     }
     m_limits = ImportLimits::fromSettings();
     try {
-        m_store = std::make_unique<ImportStore>(m_dm.sqliteHandle());
-        m_codes = std::make_unique<CodeLists>(CodeLists::from(m_dm));
-        m_validation = std::make_unique<FieldValidation>(m_dm.ErrorTextList, *m_codes);
-        m_store->begin();
+        m_store = std::make_unique<ImportStore>(m_db.sqliteHandle());
+        m_validation = std::make_unique<FieldValidation>(m_lists.errorTexts, m_lists.codes);
+        if (m_auditEnabled)
+            m_audit = std::make_unique<audit::ImportAudit>(m_db);
+        m_transaction = std::make_unique<TransactionGuard>(m_db.sqliteHandle());
         m_runId = m_store->insertRun(SqliteStatement::dateTimeText(now()));   // the one stored date form
         body();
         flushNode();
         m_summary = buildSummary();
-        m_store->commit();
+        m_transaction->commit();
+        m_transaction.reset();
     } catch (const std::exception &e) {
         m_node.reset();
-        if (m_store)
-            m_store->rollback();
+        m_audit.reset();
+        m_transaction.reset();   // rolls back
         m_store.reset();
         m_runId = 0;
         m_summary.clear();
@@ -81,6 +93,7 @@ bool ImportRun::run(const std::function<void()> &body)
     }
     // Statistics for the views' queries over the grown tables.
     m_store->optimize();
+    m_audit.reset();
     m_store.reset();
     m_feedback.setStatus(QString(), 0);
     m_feedback.setStatus(QString(), 2);
@@ -224,7 +237,6 @@ void ImportRun::SetStatus(const QString &text, int panel)
 
 void ImportRun::yieldToCaller()
 {
-    m_feedback.processEvents();
     if (m_feedback.cancelRequested())
         throw ImportCancelled();
 }

@@ -4,8 +4,10 @@
 // nodes, values and measurement rows, every value checked as it is read; all in one transaction that
 // is committed at the end, or rolled back completely when the run fails.
 //
-// The check view calls StartImport with the user's file choice; the command line composes a run from
-// several paths with run(). The caller is reached only through ImportFeedback.
+// The check view runs it on a thread of its own (ImportThread) with the user's file choice or dropped
+// paths; the command line composes a run from several paths with run(). The caller is reached only
+// through ImportFeedback. A run works on the connection it is given, in the thread that opened it.
+#include "data/Transaction.h"
 #include "import/FieldValidation.h"
 #include "import/ImportFeedback.h"
 #include "import/ImportStore.h"
@@ -22,11 +24,24 @@
 namespace wzx {
 
 class TMainDataModule;
+namespace audit { class ImportAudit; }
 struct LoadedDocument;
+
+// What a run checks values against: the error templates and the code lists, copied from the data
+// module on its thread, so that a run on another thread reads nothing the window's thread changes.
+struct ImportLists
+{
+    QStringList errorTexts;
+    CodeLists codes;
+    static ImportLists from(const TMainDataModule &dataModule);
+};
 
 class ImportRun
 {
 public:
+    // A run on db (opened by the calling thread).
+    ImportRun(const Database &db, ImportLists lists, ImportFeedback &feedback);
+    // A run on the data module's own connection and lists (the command line, tests).
     ImportRun(TMainDataModule &dataModule, ImportFeedback &feedback);
     ~ImportRun();
 
@@ -59,6 +74,8 @@ public:
     qint64 runId() const { return m_runId; }
     // The check on a scratch copy reads every truckload: no duplicate question, nothing deleted.
     void setDuplicateCheck(bool enabled) { m_duplicateCheck = enabled; }
+    // The plausibility audit of each truckload as it is written (on by default; off for the benchmark).
+    void setAudit(bool enabled) { m_auditEnabled = enabled; }
     // For tests: the time used for FC_DATUM and the extraction folders (now when invalid).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -84,17 +101,19 @@ private:
     std::string_view elementText(const pugi::xml_node &element);
 
     void SetStatus(const QString &text, int panel);
-    // Lets the caller repaint and take input; throws ImportCancelled when it asked to stop.
+    // Throws ImportCancelled when the caller asked to stop.
     void yieldToCaller();
     void setProgress(int position, int maximum);
     QDateTime now() const;
     QString buildSummary();
 
-    TMainDataModule &m_dm;
+    Database m_db;
+    ImportLists m_lists;
     ImportFeedback &m_feedback;
     std::unique_ptr<ImportStore> m_store;
-    std::unique_ptr<CodeLists> m_codes;
+    std::unique_ptr<TransactionGuard> m_transaction;
     std::unique_ptr<FieldValidation> m_validation;
+    std::unique_ptr<audit::ImportAudit> m_audit;
     std::function<QDateTime()> m_clock;
 
     qint64 m_runId = 0;
@@ -114,6 +133,7 @@ private:
     int m_progressMaximum = 100;
     QString m_summary;
     bool m_duplicateCheck = true;
+    bool m_auditEnabled = true;
     ImportLimits m_limits;
 };
 

@@ -165,13 +165,6 @@ void run(sqlite3 *db, sqlite3_stmt *s)
 }
 } // namespace
 
-void ImportStore::begin() { exec("begin immediate"); }
-void ImportStore::commit() { exec("commit"); }
-void ImportStore::rollback() noexcept
-{
-    if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
-}
 void ImportStore::savepoint() { exec("savepoint wzx_document"); }
 void ImportStore::releaseSavepoint() { exec("release wzx_document"); }
 void ImportStore::rollbackToSavepoint() { exec("rollback to wzx_document"); }

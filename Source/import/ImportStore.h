@@ -50,9 +50,7 @@ public:
     ImportStore(const ImportStore &) = delete;
     ImportStore &operator=(const ImportStore &) = delete;
 
-    void begin();
-    void commit();
-    void rollback() noexcept;
+    // The run's transaction is a TransactionGuard of the caller; a document is a savepoint inside it.
     void savepoint();
     void releaseSavepoint();
     void rollbackToSavepoint();

@@ -66,6 +66,8 @@ std::string valueFor(const FieldRule &rule, const SampleOptions &o, int truckloa
             return decimal(record->diameterCm, 1);
         if (std::strncmp(rule.name, "ZD_", 3) == 0)
             return decimal(record->diameterCm - 3.0, 1);
+        if (is(rule, "RI_AZ_MD"))
+            return "0.0";   // MD_GER is stated without bark already: MD_GER_OR_VOL = MD_GER - RI_AZ_MD
         if (is(rule, "FM_VOL_OR") || is(rule, "POS_MENGE") || is(rule, "POS_VERR_MENGE"))
             return decimal(record->volume, 3);
     }

@@ -42,7 +42,8 @@ QStringList fileList()
 QStringList truckloadList()
 {
     return {QStringLiteral("select WZXFILE.*,"),
-            QStringLiteral("(select count(1) from NODE where N_FF_ID=WZXFILE.FF_ID and N_DATAERROR=1) as NODEFEHLERCNT"),
+            QStringLiteral("(select count(1) from NODE where N_FF_ID=WZXFILE.FF_ID and N_DATAERROR=1) as NODEFEHLERCNT,"),
+            QStringLiteral("(select count(1) from PRUEFBEFUND where PB_FF_ID=WZXFILE.FF_ID) as PLAUSCNT"),
             QStringLiteral("from WZXFILE"),
             QStringLiteral("where FF_FF_ID=:FF_FF_ID and FF_ID<>FF_FF_ID"),
             QStringLiteral("ORDER BY FF_ID ASC")};

@@ -15,8 +15,9 @@ QStringList runList(RunRestriction restriction);
 
 // Parameter FC_ID (the run).
 QStringList fileList();
-// Parameter FF_FF_ID (the file row). NODEFEHLERCNT, the number of faulty nodes of the truckload, is a
-// column of the statement, so a long list costs no statement per row.
+// Parameter FF_FF_ID (the file row). NODEFEHLERCNT, the number of faulty nodes of the truckload, and
+// PLAUSCNT, the number of its plausibility findings, are columns of the statement, so a long list
+// costs no statement per row.
 QStringList truckloadList();
 
 // The node filter and the value filter of the three check boxes.

@@ -66,13 +66,16 @@ SumQueryText BuildSumQuery(const QSqlDatabase &db)
     return text;
 }
 
-bool classViewReadable(const QSqlDatabase &db)
+bool classViewReadable(const QSqlDatabase &db) { return classViewProblem(db).isEmpty(); }
+
+QString classViewProblem(const QSqlDatabase &db)
 {
     try {
         execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
-        return true;
-    } catch (const SqlError &) {
-        return false;
+        return {};
+    } catch (const SqlError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        return message.isEmpty() ? QStringLiteral("xFPQUAL") : message;
     }
 }
 

@@ -23,5 +23,7 @@ SumQueryText BuildSumQuery(const QSqlDatabase &db);
 
 // Whether the class view xFPQUAL can be read (no class defined, or a definition refused: no).
 bool classViewReadable(const QSqlDatabase &db);
+// Why it cannot: the database's message ("no such table: xFPQUAL"); empty when it can be read.
+QString classViewProblem(const QSqlDatabase &db);
 
 } // namespace wzx

@@ -65,7 +65,8 @@ private slots:
         QTest::addColumn<QString>("synopsis");
         QTest::newRow("sql") << QStringList{"sql", "--help"} << "sql STATEMENT";
         QTest::newRow("import") << QStringList{"import", "--help"} << "import [--duplicates ask|replace|skip] [--folder] PFAD...";
-        QTest::newRow("check") << QStringList{"check", "-h"} << "check [--json] PFAD...";
+        QTest::newRow("check") << QStringList{"check", "-h"} << "check [--json] [--strict] PFAD...";
+        QTest::newRow("audit") << QStringList{"audit", "--help"} << "audit [--alle] [--strict] [FUHRE...]";
         QTest::newRow("empty") << QStringList{"empty", "--help"} << "empty --yes";
         QTest::newRow("report") << QStringList{"report", "--help"} << "report NAME [--truckload FUHRE ...]";
         QTest::newRow("report, help among other arguments")

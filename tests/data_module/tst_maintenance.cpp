@@ -92,7 +92,8 @@ private slots:
         execOrThrow(dm->database(), QStringLiteral("insert into STAERKEKLASSE (STK_NAME, STK_VON, STK_BIS) values ('9', 900, 999)"));
         const auto kept = counts(dm->database(), kKeptTables);
         const auto before = counts(dm->database(), kImportTables);
-        const qint64 filledSize = QFileInfo(folder.databasePath()).size();
+        // Under the write-ahead log the rows written last are still in the log beside the file.
+        const qint64 filledSize = QFileInfo(folder.databasePath()).size() + QFileInfo(folder.databasePath() + "-wal").size();
         const QStringList countries = dm->CountryCodeList;
         const QStringList errors = dm->ErrorTextList;
 
@@ -133,7 +134,7 @@ private slots:
     void failedCompactionKeepsTheDatabase_data()
     {
         QTest::addColumn<QString>("obstacle");
-        QTest::newRow("another program reading all the time") << "reader";
+        QTest::newRow("another program writing all the time") << "writer";
         QTest::newRow("read-only database folder") << "readonly";
     }
     void failedCompactionKeepsTheDatabase()
@@ -145,30 +146,44 @@ private slots:
         fillImportData(dm->database());
         const auto before = counts(dm->database(), kImportTables + kKeptTables);
         const QString databaseFolder = folder.path() + "Database";
-        // Compaction works in place inside the engine's locking: a reader that never finishes keeps it
-        // from taking the file (the wait is shortened here).
+        // Compaction works in place inside the engine's locking: a writer that never finishes keeps it
+        // from taking the file (the wait is shortened here). Under the write-ahead log a reader does not.
         QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
         reader.setDatabaseName(folder.databasePath());
         QVERIFY(reader.open());
         QSqlQuery reading(reader);
         const int wait = busyWaitMilliseconds();
-        if (obstacle == "reader") {
+        if (obstacle == "writer") {
             setBusyWaitMilliseconds(200);
-            QVERIFY(reading.exec(QStringLiteral("select * from NODEDATA")));
-            QVERIFY(reading.next());
+            QVERIFY(reading.exec(QStringLiteral("begin immediate")));
+            QVERIFY(reading.exec(QStringLiteral("delete from WZXCHECK")));
         } else {
             if (::geteuid() == 0)
                 QSKIP("root writes into read-only folders");
+            // With the rollback journal (the setting forces it), the engine must create its journal beside
+            // the file, which the folder refuses.
+            reader.close();
+            QFile settings(folder.path() + "WZXReader.ini");
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write("[EINSTELLUNGEN]\nJOURNAL=ROLLBACK\n");
+            settings.close();
+            dm = folder.openDataModule();
+            QVERIFY(dm);
+            QCOMPARE(dm->journalMode(), JournalMode::Rollback);
             QFile::setPermissions(databaseFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         }
         ScriptedInteraction ui;
-        const bool compacted = dm->CompactDatabaseFile();
+        const MaintenanceResult compacted = dm->CompactDatabaseFile();
         QFile::setPermissions(databaseFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         setBusyWaitMilliseconds(wait);
+        if (obstacle == "writer")
+            QVERIFY(reading.exec(QStringLiteral("rollback")));
         reading.finish();
         reader.close();
-        QVERIFY(!compacted);
-        QCOMPARE(ui.errors.size(), 1);
+        // The failure comes back to the caller, who decides how to tell it; nothing is shown here.
+        QVERIFY(!compacted.ok);
+        QVERIFY(compacted.message.startsWith(QStringLiteral("Die Datenbank konnte nicht komprimiert werden.")));
+        QVERIFY(ui.errors.isEmpty());
         QVERIFY(dm->isOpen());
         QCOMPARE(counts(dm->database(), kImportTables + kKeptTables), before);
         // A fresh start finds the same data.
@@ -187,7 +202,7 @@ private slots:
         TMainDataModule *dm = folder.openDataModule();
         QVERIFY(dm);
         ScriptedInteraction ui;
-        QVERIFY(dm->CompactDatabaseFile());
+        QVERIFY(dm->CompactDatabaseFile().ok);
         QVERIFY(ui.errors.isEmpty());
         QVERIFY(!QFile::exists(folder.databasePath() + "x"));
         QCOMPARE(rowCount(dm->database(), "LAND"), 249);

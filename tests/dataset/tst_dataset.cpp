@@ -233,7 +233,7 @@ private slots:
         TQuery r(db());
         r.setSqlText("select M_ID from MANY order by M_ID");
         r.open();
-        TQuery::suspendAllCursors();
+        TQuery::suspendCursors(db());
         r.fetchAll();
         QCOMPARE(r.fetchedCount(), 1000);
         QCOMPARE(r.valueAt(999, 0).toInt(), 1000);
@@ -339,6 +339,29 @@ private slots:
         parents.close();   // no master row: the details are empty
         QVERIFY(children.isEmpty());
         QVERIFY(grand.isEmpty());
+    }
+
+    // A detail that fails when it follows its master reports the failure as errorOccurred and stays
+    // closed; nothing is thrown through the master's signal, and the master has moved.
+    void failingDetailReportsInsteadOfThrowing()
+    {
+        TQuery children(db()), grand(db());
+        children.setSqlText("select * from CHILD order by C_ID");
+        grand.setSql({"select * from GRANDCHILD", "where G_C_ID=:C_ID order by G_ID"});
+        TDataSource childDs(&children);
+        grand.setMasterSource(&childDs);
+        children.open();
+        grand.open();
+        QCOMPARE(grand.recordCount(), 2);
+        QSignalSpy errors(&grand, &TQuery::errorOccurred);
+        TQuery::suspendCursors(db());
+        exec("drop table GRANDCHILD");
+
+        children.next();
+        QCOMPARE(children.value("C_NAME").toString(), QStringLiteral("b"));
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(errors.first().first().toString().contains(QStringLiteral("GRANDCHILD")));
+        QVERIFY(!grand.isActive());
     }
 
     void calculatedFieldsAndDisplayHandlers()

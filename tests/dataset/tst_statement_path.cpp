@@ -9,7 +9,7 @@
 #include "data/dataset/TQuery.h"
 #include "reports/data/QueryReportDataset.h"
 #include "reports/data/ReportQuery.h"
-#include "reports/engine/SqlReportDataset.h"
+#include "reports/data/ReportQuery.h"
 #include "support/TestProgramFolder.h"
 
 #include <QtTest>
@@ -27,7 +27,7 @@ QString pathName(Path p)
     case Path::Query: return "TQuery";
     case Path::Exec: return "execOrThrow";
     case Path::Scalar: return "scalar";
-    case Path::ReportSql: return "SqlReportDataset";
+    case Path::ReportSql: return "ReportQuery over one text";
     case Path::PrintQuery: return "ReportQuery";
     case Path::QueryDataset: return "QueryReportDataset";
     }
@@ -60,7 +60,7 @@ QVariant firstValue(Path path, const QSqlDatabase &db, const QString &sql, const
     case Path::Scalar:
         return scalar(db, sql, params);
     case Path::ReportSql: {
-        reports::SqlReportDataset rows("frxROWS", db, sql);
+        ReportQuery rows(QStringLiteral("frxROWS"), db, sql);
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             rows.setParameter(it.key(), it.value());
         rows.open();

@@ -120,7 +120,7 @@ private slots:
         tab.showTruckloads(marked, species, QDate(2026, 3, 1), QDate(2026, 3, 5));
         QVERIFY2(tab.emptyText().isEmpty(), qPrintable(tab.emptyText()));
         const QList<QChart *> charts = tab.charts();
-        QCOMPARE(charts.size(), 4);
+        QCOMPARE(charts.size(), 6);
         const DrawnBars volume = drawnBars(charts[0]);
         const DrawnBars count = drawnBars(charts[1]);
 

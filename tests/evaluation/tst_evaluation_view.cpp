@@ -24,10 +24,10 @@
 #include "support/ScriptedInteraction.h"
 #include "ui/widgets/MessageDialogs.h"
 #include "views/SawmillTestData.h"
-#include "views/widgets/ProtocolFilterBar.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/FilterLookupBox.h"
+#include "ui/widgets/QualityTab.h"
 #include "views/widgets/CheckForm.h"
-#include "views/widgets/StaerkaklassenForm.h"
+#include "masterdata/widgets/StaerkaklassenForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -128,6 +128,8 @@ private slots:
     // some of whose logs have a species code with a quote.
     void init()
     {
+        // The windows the view asks for by name (check window, editors).
+        registerBuiltInViews();
         m_folder = std::make_unique<TestProgramFolder>();
         m_dm = m_folder->openDataModule();
         QVERIFY(m_dm);
@@ -192,9 +194,9 @@ private slots:
                 shown << c.caption;
         }
         QCOMPARE(shown, QStringList({"Fuhrnummer", "Sägewerk", "Übernahmestelle", "Frächter", "Lieferant", "Summe Stück",
-                                     "Durchschnittsmedia", "Summe fm", "Datei"}));
-        QCOMPARE(view->WZXFILE_Grid()->version(), 13);
-        QCOMPARE(view->FPLIST1_Grid()->version(), 13);
+                                     "Durchschnittsmedia", "Summe fm", "Messstelle", "Abw. fm", "Abw. %", "Datei"}));
+        QCOMPARE(view->WZXFILE_Grid()->version(), 14);
+        QCOMPARE(view->FPLIST1_Grid()->version(), 14);
         QStringList tabs;
         for (int i = 0; i < view->PC()->count(); ++i)
             tabs << view->PC()->tabText(i);
@@ -302,8 +304,11 @@ private slots:
         QList<PrintJob> jobs;
         QStringList failures;
         QList<QVariantList> rows;
+        QList<std::optional<QVariant>> fmKinds;
         view.setShowReport([&](const PrintJob &job) {
             jobs << job;
+            if (job.templateFile == QLatin1String("FM.fr3"))
+                fmKinds << job.provider(QStringLiteral("FMTYP"));
             if (job.templateFile == QLatin1String("Fuhrprotokoll.fr3"))
                 rows << column(job, QStringLiteral("frxWZXFILE"), QStringLiteral("FF_ID"));
             else if (job.templateFile == QLatin1String("FM.fr3"))
@@ -376,7 +381,8 @@ private slots:
         std::sort(printed.begin(), printed.end(), [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); });
         std::sort(wanted.begin(), wanted.end(), [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); });
         QCOMPARE(printed, wanted);
-        QCOMPARE(view.printData().ReportGetValue(QStringLiteral("FMTYP")), std::optional<QVariant>(QStringLiteral("Sortiment")));
+        QCOMPARE(fmKinds, (QList<std::optional<QVariant>>{QVariant(QStringLiteral("Einzelstamm")),
+                                                          QVariant(QStringLiteral("Sortiment"))}));
 
         // After "Fuhrauswertung" the list was read anew: no marks, the selection is the current row.
         QVERIFY(view.WZXFILE_Grid()->markedRows().isEmpty());
@@ -582,7 +588,7 @@ private slots:
         showTab(*view, "Grafik_Sheet");
         QTRY_VERIFY(view->chartsTab()->chartData().totalCount > 0);
         const QList<QChartView *> charts = view->chartsTab()->findChildren<QChartView *>();
-        QCOMPARE(charts.size(), 4);
+        QCOMPARE(charts.size(), 6);
         // Room for five axis labels of the default font one above the other.
         for (QChartView *chart : charts)
             QVERIFY2(chart->chart()->plotArea().height() >= 5 * chart->fontMetrics().height(), qPrintable(chart->chart()->title()));
@@ -677,8 +683,7 @@ private slots:
         QFETCH(bool, yes);
         m_answers.reset();
         DialogInteraction dialogs;
-        setUserInteraction(&dialogs);
-        auto restore = qScopeGuard([] { setUserInteraction(nullptr); });
+        ScopedUserInteraction installed(&dialogs);
         TAnalyse_Form view;
         view.show();
         filterBy(view, QDate(2024, 1, 1), QDate(2026, 3, 31));

@@ -9,7 +9,7 @@
 #include "shell/widgets/MainForm.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestProgramFolder.h"
-#include "views/widgets/StaerkaklassenForm.h"
+#include "masterdata/widgets/StaerkaklassenForm.h"
 
 #include <QAction>
 #include <QFile>

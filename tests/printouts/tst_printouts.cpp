@@ -4,8 +4,7 @@
 #include "ImportedTruckloads.h"
 
 #include "reports/data/PrintJobReport.h"
-#include "reports/data/IndustrialPrintData.h"
-#include "reports/data/SawmillPrintData.h"
+#include "reports/data/PrintRun.h"
 #include "support/CliRun.h"
 #include "data/ClassViews.h"
 
@@ -61,10 +60,11 @@ class TestPrintouts : public QObject
         bool ok = false;
         QString error;
         const ShowReport show = pdfWriter(pdf, &ok, &error);
-        if (familyOf(printout) == PrintFamily::Sawmill)
-            SawmillPrintData(db()).print(printout, current, selection, show);
-        else
-            IndustrialPrintData(db()).print(printout, current, show);
+        PrintRequest request;
+        request.printout = printout;
+        request.currentTruckload = current;
+        request.markedTruckloads = selection;
+        runPrintout(db(), request, show);
         if (!ok)
             qWarning("%s", qUtf8Printable(error));
         return ok;
@@ -345,6 +345,40 @@ private slots:
                  qPrintable(missing.err));
 
         QCOMPARE(report(QStringLiteral("Fuhrinfo A"), QStringLiteral("1; drop table WZXFILE")).exitCode, 2);
+    }
+
+    // Without the class views the printouts with class sums refuse in German, naming the diameter
+    // classes and the database's own words, and exit 1 without a PDF; the others still print.
+    void commandLineWithoutClassViews_data()
+    {
+        QTest::addColumn<QString>("printout");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("Fuhrinfo A") << "Fuhrinfo A" << 1;
+        QTest::newRow("Fuhrinfo B") << "Fuhrinfo B" << 1;
+        QTest::newRow("Fuhrauswertung") << "Fuhrauswertung" << 1;
+        QTest::newRow("Einzelstamm") << "Einzelstamm" << 0;
+        QTest::newRow("Fehlerreport") << "Fehlerreport" << 0;
+    }
+    void commandLineWithoutClassViews()
+    {
+        QFETCH(QString, printout);
+        QFETCH(int, exitCode);
+        execOrThrow(db(), QStringLiteral("drop view xFPQUAL"));
+        execOrThrow(db(), QStringLiteral("drop view xFP_HA_Q"));
+        m_folder->closeDataModule();
+        const QString pdf = m_out.filePath(QStringLiteral("noclasses.pdf"));
+        QFile::remove(pdf);
+        const CliResult run = runCli(m_folder->path(), {QStringLiteral("report"), printout, QStringLiteral("--truckload"),
+                                                        QString::number(m_saw), QStringLiteral("--pdf"), pdf});
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(QFile::exists(pdf), exitCode == 0);
+        if (exitCode != 0) {
+            QVERIFY2(run.err.contains(QStringLiteral("\"%1\" zeigt die Summen nach Stärkeklassen").arg(printout)),
+                     qPrintable(run.err));
+            QVERIFY2(run.err.contains(QStringLiteral("Sichten der Stärkeklassen (xFP_HA_Q, xFPQUAL) fehlen")), qPrintable(run.err));
+            QVERIFY2(run.err.contains(QStringLiteral("Meldung der Datenbank: ")) && run.err.contains(QStringLiteral("xFPQUAL")),
+                     qPrintable(run.err));
+        }
     }
 
     // --truckload takes the truckload number the user sees (FUHR_ID) as well as the row id FF_ID, and

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace wzx;
 using namespace wzx::test;
@@ -43,6 +45,23 @@ std::unique_ptr<QProcess> startCli(const QString &home, const QStringList &argum
     return process;
 }
 
+// True while another process has a read transaction on the database under the write-ahead log: it
+// holds one of the read-mark locks of the log's index (bytes 123..127 of the -shm file).
+bool anotherProgramReads(const QString &databasePath)
+{
+    const int fd = ::open(QFile::encodeName(databasePath + "-shm").constData(), O_RDWR);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 123;
+    lock.l_len = 5;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 int truckloadCount(const QString &home)
 {
     const CliResult r = runCli(home, {"sql", "select count(1) as N from WZXFILE where FF_ID<>FF_FF_ID"});
@@ -56,6 +75,36 @@ class TestTwoPrograms : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(QFile::exists(qEnvironmentVariable("WZX_CLI"))); }
+
+    // The window program shows a list of more truckloads than it reads at once, so its statement stays
+    // open (its read transaction holds a read mark of the log's index). On a local disk (write-ahead
+    // log) another program's import lands beside it at once, without waiting.
+    void importBesideAHalfReadList()
+    {
+        QVERIFY(QFile::exists(qEnvironmentVariable("WZX_APP")));
+        TestProgramFolder folder;
+        QTemporaryDir docs;
+        QCOMPARE(runCli(folder.path(), {"import", writeDocument(docs, "list.xml", "L", 300)}).exitCode, 0);
+
+        QProcess window;
+        window.setStandardInputFile(QProcess::nullDevice());
+        window.start(qEnvironmentVariable("WZX_APP"),
+                     {"--home", folder.path(), "--navigate", "Messprotokolle.Alle.WZXDAT-SAEGE"});
+        QVERIFY(window.waitForStarted());
+        auto stop = qScopeGuard([&window] {
+            window.kill();
+            window.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(anotherProgramReads(folder.databasePath()), 60000);
+
+        const CliResult import =
+            runCli(folder.path(), {"--busy-timeout", "1", "import", writeDocument(docs, "more.xml", "M", 2)});
+        QCOMPARE(window.state(), QProcess::Running);
+        QVERIFY(anotherProgramReads(folder.databasePath()));
+        QVERIFY2(import.exitCode == 0, qPrintable(import.err));
+        QVERIFY2(!import.err.contains("Datenbank wird von einem anderen Programm benutzt"), qPrintable(import.err));
+        QCOMPARE(truckloadCount(folder.path()), 302);
+    }
 
     // Starting needs no write lock when there is nothing to write: a reader is not held up by another
     // program's open transaction.

@@ -2,7 +2,7 @@
 #pragma once
 // Small tables and template pieces shared by the report tests.
 #include "reports/engine/Report.h"
-#include "reports/engine/SqlReportDataset.h"
+#include "reports/data/ReportQuery.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -51,9 +51,9 @@ inline QByteArray reportXml(const QString &body, const QString &page = QStringLi
             + body + QStringLiteral("\n</report>\n")).toUtf8();
 }
 
-inline std::shared_ptr<reports::SqlReportDataset> sqlDataset(const QString &name, QSqlDatabase db, const QString &sql)
+inline std::shared_ptr<ReportQuery> sqlDataset(const QString &name, QSqlDatabase db, const QString &sql)
 {
-    return std::make_shared<reports::SqlReportDataset>(name, db, sql);
+    return std::make_shared<ReportQuery>(name, db, sql);
 }
 
 } // namespace wzx::test

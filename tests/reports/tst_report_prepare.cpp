@@ -4,7 +4,7 @@
 #include "ReportTestData.h"
 #include "data/MainDataModule.h"
 #include "reports/engine/Report.h"
-#include "reports/engine/SqlReportDataset.h"
+#include "reports/data/ReportQuery.h"
 #include "support/TestProgramFolder.h"
 
 #include <QFile>
@@ -200,7 +200,7 @@ private slots:
         Report report;
         report.addDataset(sqlDataset(QStringLiteral("frxFUHRE"), db(),
                                      QStringLiteral("select * from FUHRE where F_ID <= :N order by F_ID")));
-        static_cast<SqlReportDataset *>(report.dataset(QStringLiteral("frxFUHRE")))->setParameter(QStringLiteral("n"), rows);
+        static_cast<ReportQuery *>(report.dataset(QStringLiteral("frxFUHRE")))->setParameter(QStringLiteral("n"), rows);
         const QString body = QStringLiteral(
                                  "<masterData dataset=\"frxFUHRE\" height=\"%1\"><text x=\"0\" y=\"0\" width=\"50\" height=\"5\">[frxFUHRE.F_NR]</text></masterData>"
                                  "<pageFooter height=\"8\"><text x=\"0\" y=\"0\" width=\"50\" height=\"5\">[Page]/[TotalPages]</text></pageFooter>")
@@ -252,7 +252,7 @@ private slots:
         rows->setMaster(species.get());
         report.addDataset(species);
         report.addDataset(rows);
-        SqlReportDataset *q = rows.get();
+        ReportQuery *q = rows.get();
         int asked = 0;
         report.setValueProvider([&](const QString &name) -> std::optional<QVariant> {
             ++asked;
@@ -301,7 +301,7 @@ private slots:
         Report report;
         report.addDataset(sqlDataset(QStringLiteral("frxT"), db(),
                                      QStringLiteral("select 'kurz' as T union all select :LONG union all select 'danach'")));
-        static_cast<SqlReportDataset *>(report.dataset(QStringLiteral("frxT")))->setParameter(QStringLiteral("LONG"), QString(QStringLiteral("Wort ")).repeated(80));
+        static_cast<ReportQuery *>(report.dataset(QStringLiteral("frxT")))->setParameter(QStringLiteral("LONG"), QString(QStringLiteral("Wort ")).repeated(80));
         QVERIFY(report.loadFromXml(reportXml(QStringLiteral(
             "<masterData dataset=\"frxT\" height=\"5\"><text x=\"0\" y=\"0\" width=\"60\" height=\"5\" stretch=\"true\">[frxT.T]</text></masterData>"))));
         QVERIFY2(report.prepare(), qPrintable(report.errorText()));

@@ -172,9 +172,9 @@ private slots:
         QCOMPARE(form.printButtonMenu(), form.printPopup(QStringLiteral("Druck_Popup")));
         QCOMPARE(captions(form.printPopup(QStringLiteral("Druck_Popup"))),
                  (QStringList{"Fuhrinfo A", "Fuhrinfo B", "Fuhrauswertung", "Einzelstamm", "Sortiment",
-                              "Importierte Fuhren", "Fehlerreport"}));
+                              "Importierte Fuhren", "Fehlerreport", "Prüfprotokoll"}));
         QCOMPARE(marked(form.printPopup(QStringLiteral("Druck_Popup"))), 0);
-        QCOMPARE(captions(form.printPopup(QStringLiteral("DruckInd_Popup"))), (QStringList{"Fuhrinfo", "Importierte Fuhren", "Fehlerreport"}));
+        QCOMPARE(captions(form.printPopup(QStringLiteral("DruckInd_Popup"))), (QStringList{"Fuhrinfo", "Importierte Fuhren", "Fehlerreport", "Prüfprotokoll"}));
         QCOMPARE(marked(form.printPopup(QStringLiteral("DruckInd_Popup"))), 0);
         QCOMPARE(captions(form.navPopup()), QStringList{kSaege});
         QCOMPARE(captions(form.navigationMenu()), QStringList{kSaege});

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,7 +256,7 @@ private slots:
         QVERIFY(m_dm);
         QCOMPARE(count(QStringLiteral("PRAGMA user_version")), kSchemaVersion);
         QCOMPARE(count(QStringLiteral("select count(1) from sqlite_master where name='NODEDATA_MARKER'")), 1);
-        TQuery plan;
+        TQuery plan(m_dm->handle());
         plan.setSql({QStringLiteral("explain query plan ") + CheckQueries::nodeList({.nurNvKa = true}).join(QLatin1Char(' '))});
         plan.setParamValue(QStringLiteral("FF_FF_ID"), 1);
         plan.open();
@@ -422,11 +423,18 @@ private slots:
             form.runDialog()->reject();
             const qint64 shownRun = form.runQuery()->value(QStringLiteral("FC_ID")).toLongLong();
             bool sawProgress = false;
-            QTimer::singleShot(0, &form, [&form, &sawProgress] {
-                sawProgress = form.progressBar()->isVisible() && form.cancelButton()->isVisible()
-                              && form.emptyHint()->isVisible() && form.emptyHint()->text() == TCheck_Form::importingHint();
+            // The run reports from its own thread: "Abbrechen" once its progress is on screen.
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, &form, [&form, &sawProgress, &poll] {
+                if (!form.progressBar()->isVisible())
+                    return;
+                poll.stop();
+                sawProgress = form.cancelButton()->isVisible() && form.emptyHint()->isVisible()
+                              && form.emptyHint()->text() == TCheck_Form::importingHint();
                 form.cancelButton()->click();
             });
+            poll.start();
             m_dialogs->answers = answersOf({false});
             QVERIFY(!form.ImportChosenFile(big));
             QVERIFY(sawProgress);
@@ -437,6 +445,86 @@ private slots:
             QVERIFY(form.mainPanel()->isVisible());
             QCOMPARE(form.runQuery()->value(QStringLiteral("FC_ID")).toLongLong(), shownRun);
         }
+        m_folder->closeDataModule();
+        QVERIFY(fileBytes(m_folder->databasePath()) == before);
+    }
+
+    // The run writes on a thread of its own: while a document of 300 truckloads is imported through
+    // the window, a repaint and a click on "Abbrechen" are handled within 0.2 s, and the cancelled run
+    // leaves the database file as it was, byte for byte.
+    void windowAnswersWhileTheImportRuns()
+    {
+        const QString big = writeDocument(QStringLiteral("big300.xml"), threeTruckloads(QStringLiteral("W"), 300, 20));
+        m_folder->closeDataModule();
+        const QByteArray before = fileBytes(m_folder->databasePath());
+        m_dm = m_folder->openDataModule();
+        QVERIFY(m_dm);
+        TCheck_Form form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // Paint events of the hint the window shows while the run lasts.
+        struct PaintWatch : QObject
+        {
+            QElapsedTimer *clock = nullptr;
+            qint64 paintedAt = -1;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && clock->isValid() && paintedAt < 0)
+                    paintedAt = clock->elapsed();
+                return false;
+            }
+        };
+        QElapsedTimer repaintClock, clickClock;
+        PaintWatch watch;
+        watch.clock = &repaintClock;
+        form.emptyHint()->installEventFilter(&watch);
+        qint64 clickHandledAt = -1;
+        bool disabledWhileRunning = false;
+        QObject::connect(form.cancelButton(), &QPushButton::clicked, &form, [&] { clickHandledAt = clickClock.elapsed(); });
+
+        // Once the run is well under way (a truckload's values are being read): ask for a repaint, then,
+        // once it came, click "Abbrechen" as the user would, through the event queue.
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+            if (!form.importRunning() || !form.progressBar()->isVisible() || form.statusPanel(2)->text().isEmpty())
+                return;
+            if (!repaintClock.isValid()) {
+                disabledWhileRunning = !form.isEnabled() && form.cancelButton()->isEnabled()
+                                       && form.cancelButton()->isVisible();
+                repaintClock.start();
+                form.emptyHint()->update();
+                return;
+            }
+            if (watch.paintedAt >= 0 && !clickClock.isValid()) {
+                poll.stop();
+                clickClock.start();
+                QPushButton *cancel = form.cancelButton();
+                const QPointF centre = QRectF(cancel->rect()).center();
+                const QPointF global = cancel->mapToGlobal(centre);
+                QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                                    Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            }
+        });
+        poll.start();
+        m_dialogs->answers = answersOf({false});
+        QVERIFY(!form.ImportChosenFile(big));
+        const qint64 runEndedAfterClick = clickClock.isValid() ? clickClock.elapsed() : -1;
+        poll.stop();
+
+        QVERIFY(disabledWhileRunning);
+        QVERIFY2(watch.paintedAt >= 0 && watch.paintedAt < 200, qPrintable(QString::number(watch.paintedAt)));
+        QVERIFY2(clickHandledAt >= 0 && clickHandledAt < 200, qPrintable(QString::number(clickHandledAt)));
+        // Rolled back and the window whole again soon after the click (bounded generously).
+        QVERIFY2(runEndedAfterClick >= 0 && runEndedAfterClick < 5000, qPrintable(QString::number(runEndedAfterClick)));
+        QCOMPARE(m_dialogs->informations,
+                 QStringList{QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert.")});
+        QVERIFY(m_summaries.isEmpty());
+        QVERIFY(form.isEnabled());
+        QVERIFY(!form.cancelButton()->isVisible());
         m_folder->closeDataModule();
         QVERIFY(fileBytes(m_folder->databasePath()) == before);
     }

@@ -278,7 +278,7 @@ private slots:
             entry->trigger();
             return pages;
         };
-        const QStringList captions{"Fuhrinfo", "Importierte Fuhren", "Fehlerreport"};
+        const QStringList captions{"Fuhrinfo", "Importierte Fuhren", "Fehlerreport", "Prüfprotokoll"};
         QCOMPARE(menu->actions().size(), captions.size());
         for (int i = 0; i < captions.size(); ++i) {
             QCOMPARE(menu->actions().at(i)->text(), captions.at(i));

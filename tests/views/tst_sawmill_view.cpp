@@ -17,7 +17,7 @@
 #include "views/SawmillTestData.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/QualityTab.h"
 #include "views/widgets/WzxdatSaegeForm.h"
 
 #include <QAction>
@@ -469,6 +469,56 @@ private slots:
         QCOMPARE(values(files, "FF_FILENAME"), QStringList{"SÄGE_B.xml"});
     }
 
+    // Every open view follows the data module's events, whoever caused them: an import run announced,
+    // a file deleted in another view (lists and the customer list read again, a chosen customer kept),
+    // the class views rebuilt (the quality tab lets go of them and reads the new class columns).
+    void followsDataEvents()
+    {
+        TWZXDATSAEGE_Form deleting, watching;
+        deleting.enterPath({kImportPath, false, false});
+        watching.enterPath({kTruckloadPath, false, false});
+        TFilterLookupBox *customers = watching.truckloadFilterBar()->customerBox();
+        const auto boxValues = [](TFilterLookupBox *box) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            return items;
+        };
+        QCOMPARE(boxValues(customers), QStringList({"Holz Maier", "Sägewerk Öhler"}));
+        customers->setCurrentIndex(customers->findText(QStringLiteral("Holz Maier")));
+
+        SawmillDocument c{"saege_c.xml", "C", {"Neue Säge"}, {"20240401"}, {"090000"}, 2};
+        QVERIFY(importDocuments(*m_dm, {writeSawmillDocument(m_docs.path(), c, 1)}));
+        QCOMPARE(values(watching.FUHREN_Query(), "FF_FUHRNUMMER").size(), 5);   // not announced yet
+        m_dm->announceDataChange({DataChange::Kind::ImportCommitted, 0});
+        QCOMPARE(values(watching.FUHREN_Query(), "FF_FUHRNUMMER"), QStringList({"C1", "B2", "B1", "A3", "A2", "A1"}));
+        QCOMPARE(boxValues(customers), QStringList({"Holz Maier", "Neue Säge", "Sägewerk Öhler"}));
+        QCOMPARE(watching.truckloadFilterBar()->customer(), QStringLiteral("Holz Maier"));
+        QCOMPARE(values(deleting.IMPORTDATEI_Query(), "FF_FILENAME").size(), 4);
+
+        QVERIFY(deleting.IMPORTDATEI_Query()->locate(QStringLiteral("FF_FILENAME"), QStringLiteral("saege_a.xml")));
+        m_answers->answers << true;
+        deleting.deleteRecord();
+        QCOMPARE(values(watching.FUHREN_Query(), "FF_FUHRNUMMER"), QStringList({"C1", "B2", "B1"}));
+        QCOMPARE(boxValues(customers), QStringList({"Holz Maier", "Neue Säge"}));
+        QCOMPARE(boxValues(deleting.importFilterBar()->customerBox()), QStringList({"Holz Maier", "Neue Säge"}));
+        QStringList files = values(deleting.IMPORTDATEI_Query(), "FF_FILENAME");
+        files.sort();
+        QCOMPARE(files, QStringList({"SÄGE_B.xml", "saege_c.xml"}));
+
+        showTab(watching, QStringLiteral("QualStk_Sheet"));
+        QVERIFY(watching.qualityTab()->FPQUAL_Query()->isActive());
+        QVERIFY(!watching.qualityTab()->FPQUAL_Query()->findField(QStringLiteral("fm_K9")));
+        execOrThrow(db(), "insert into STAERKEKLASSE (STK_NAME, STK_VON, STK_BIS) values ('K9', 200, 300)");
+        QSignalSpy before(m_dm, &TMainDataModule::classViewsAboutToChange);
+        QVERIFY(m_dm->RebuildClassViews());
+        QCOMPARE(before.size(), 1);
+        QVERIFY(watching.qualityTab()->FPQUAL_Query()->isActive());
+        QVERIFY(watching.qualityTab()->FPQUAL_Query()->findField(QStringLiteral("fm_K9")));
+        QVERIFY(!deleting.qualityTab()->FPQUAL_Query()->isActive());   // not its visible tab
+        QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
+    }
+
     // A delete the database refuses changes nothing and leaves the lists and the tab showing what
     // they showed; the error goes on to the main window, which shows it.
     void refusedDeleteKeepsTheLists()
@@ -549,7 +599,7 @@ private slots:
             QVERIFY(entry->isChecked());
         }
         QCOMPARE(captions, QStringList({"Fuhrinfo A", "Fuhrinfo B", "Fuhrauswertung", "Einzelstamm", "Sortiment",
-                                        "Importierte Fuhren", "Fehlerreport"}));
+                                        "Importierte Fuhren", "Fehlerreport", "Prüfprotokoll"}));
         QVERIFY2(m_answers->errors.isEmpty(), qPrintable(m_answers->errors.join('\n')));
         QVERIFY(m_answers->informations.isEmpty());
     }

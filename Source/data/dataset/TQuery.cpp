@@ -1,57 +1,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/dataset/TQuery.h"
 
-#include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "data/dataset/SqlParameters.h"
 #include "data/dataset/SqliteStatement.h"
 #include "data/dataset/TDataSource.h"
 
+#include <QHash>
+#include <QMutex>
+
 namespace wzx {
 
 namespace {
-QList<TQuery *> &liveQueries()
+// The live queries of each connection (by its name), so that the statements of one connection can be
+// ended before its views are dropped or its file is compacted. Queries live in several threads, one
+// connection each.
+struct LiveQueries
 {
-    static QList<TQuery *> queries;
+    QMutex mutex;
+    QHash<QString, QList<TQuery *>> byConnection;
+};
+LiveQueries &liveQueries()
+{
+    static LiveQueries queries;
     return queries;
 }
 } // namespace
 
-TQuery::TQuery(QObject *parent)
-    : QObject(parent)
-{
-    init();
-}
-
-TQuery::TQuery(const QSqlDatabase &db, QObject *parent)
+TQuery::TQuery(const Database &db, QObject *parent)
     : QObject(parent)
     , m_db(db)
-    , m_dbSet(true)
 {
     init();
 }
 
-void TQuery::init() { liveQueries().append(this); }
+void TQuery::init()
+{
+    LiveQueries &live = liveQueries();
+    QMutexLocker lock(&live.mutex);
+    live.byConnection[m_db.connectionName()].append(this);
+}
 
 TQuery::~TQuery()
 {
-    liveQueries().removeOne(this);
+    {
+        LiveQueries &live = liveQueries();
+        QMutexLocker lock(&live.mutex);
+        live.byConnection[m_db.connectionName()].removeOne(this);
+    }
     disconnect(m_masterConnection);
     m_cursor.reset();
 }
 
-void TQuery::setDatabase(const QSqlDatabase &db)
+void TQuery::setDatabase(const Database &db)
 {
     close();
+    LiveQueries &live = liveQueries();
+    QMutexLocker lock(&live.mutex);
+    live.byConnection[m_db.connectionName()].removeOne(this);
     m_db = db;
-    m_dbSet = true;
-}
-
-QSqlDatabase TQuery::database() const
-{
-    if (!m_dbSet && MainDataModule())
-        return MainDataModule()->database();
-    return m_db;
+    live.byConnection[m_db.connectionName()].append(this);
 }
 
 // --- statement and parameters ---------------------------------------------------------------------
@@ -195,7 +203,14 @@ void TQuery::refreshFromMaster()
     m_fieldIndex.clear();
     setState(State::Inactive);
     emit resultReset();
-    open();
+    // This runs inside the master's signal: an error must not travel through it.
+    try {
+        open();
+    } catch (const std::exception &e) {
+        finishInternalClose();
+        emit resultReset();
+        emit errorOccurred(QString::fromUtf8(e.what()));
+    }
 }
 
 // --- fields --------------------------------------------------------------------------------------
@@ -472,9 +487,15 @@ void TQuery::suspendCursor()
     }
 }
 
-void TQuery::suspendAllCursors()
+void TQuery::suspendCursors(const Database &db)
 {
-    for (TQuery *q : liveQueries())
+    QList<TQuery *> queries;
+    {
+        LiveQueries &live = liveQueries();
+        QMutexLocker lock(&live.mutex);
+        queries = live.byConnection.value(db.connectionName());
+    }
+    for (TQuery *q : std::as_const(queries))
         q->suspendCursor();
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 // The dataset layer: queries, fields and data sources on which every list and editor is built.
 //
-//   TQuery q;                                   // on MainDataModule()->database() unless given one
+//   TQuery q(db);                               // on the connection it is given (data/Database.h)
 //   q.setSql({"select FF_ID, FF_FUHRNUMMER from WZXFILE", "where FF_FF_ID=:FF_FF_ID"});
 //   q.setParamType("FF_FF_ID", QMetaType::LongLong);
 //   q.setParamValue("FF_FF_ID", 12);
@@ -30,18 +30,21 @@
 // append() at the end, setValue(), post(), cancel(), deleteCurrent(). Post writes one table, the
 // table of the first field, by its key (the first field), through bound parameters only; a new
 // row's auto-number comes back into the row. A refused row throws SqlError and stays in edit or
-// insert state with the user's input. Errors travel as SqlError exceptions.
+// insert state with the user's input. Errors of the calls above travel as SqlError exceptions; an error
+// in a step the query takes on its own (a detail running again because its master moved) never leaves
+// the signal that caused it: it comes as errorOccurred and the detail stays closed.
 //
 // Rows are read lazily: open() reads one chunk; fetchMore(), setCurrentRow(), last(), locate()
 // read further; recordCount() counts with "select count(1)" over the statement without its sort,
 // without reading the rows. The key of a row is its first field unless setKeyFields or
 // setKeyByPosition says otherwise. An unfinished read keeps a statement open on the
-// connection: close the queries (or call suspendAllCursors()) before dropping views or compacting;
+// connection: close the queries (or call suspendCursors(db)) before dropping views or compacting;
 // closing the data module's connection does that itself.
 //
 // Shown by: TCCDBGrid (grid/widgets), TDBEdit/TDBMemo (ui/widgets/DBControls.h),
 // TCCDBDateTimePicker, or any view through TQueryModel.
 
+#include "data/Database.h"
 #include "data/dataset/SqlStatement.h"
 #include "data/dataset/TField.h"
 
@@ -67,12 +70,13 @@ public:
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
     static constexpr int kFetchChunk = 256;
 
-    explicit TQuery(QObject *parent = nullptr);
-    TQuery(const QSqlDatabase &db, QObject *parent = nullptr);
+    // A query on the connection it is given; there is no default connection.
+    explicit TQuery(const Database &db, QObject *parent = nullptr);
     ~TQuery() override;
 
-    void setDatabase(const QSqlDatabase &db);
-    QSqlDatabase database() const;
+    void setDatabase(const Database &db);
+    QSqlDatabase database() const { return m_db.connection(); }
+    const Database &connection() const { return m_db; }
 
     // The statement in three parts (SqlStatement): the window's base lines, the view's filter
     // lines and the grid's sort. sql()/sqlText() give the text that runs. Changing any part closes
@@ -218,9 +222,10 @@ public:
     // Called by a handler of a before… signal: the operation stops without an error.
     void abortOperation() { m_aborted = true; }
 
-    // Ends the open read statement of every query on the database; rows already read stay and the
-    // statement is run again from where it stopped when more rows are needed.
-    static void suspendAllCursors();
+    // Ends the open read statement of every query on the connection; rows already read stay and the
+    // statement is run again from where it stopped when more rows are needed. Queries of other
+    // connections (another thread's) are left alone.
+    static void suspendCursors(const Database &db);
     void suspendCursor();
 
 signals:
@@ -239,6 +244,8 @@ signals:
     void afterDelete(wzx::TQuery *query);
     void calcFields(wzx::TQuery *query);
     void stateChanged(wzx::TQuery::State state);
+    // A step the query took on its own failed (a detail following its master); the query is closed.
+    void errorOccurred(const QString &message);
 
     // For models and data sources: rows were read at the end, a row is about to be inserted or
     // removed and was inserted or removed, a row changed, the whole result changed (open, close),
@@ -277,8 +284,7 @@ private:
     void finishInternalClose();
     static bool matches(const QVariant &cell, const QVariant &wanted, LocateOptions options);
 
-    QSqlDatabase m_db;
-    bool m_dbSet = false;
+    Database m_db;
     SqlStatement m_statement;
     QStringList m_paramNames;
     QVariantMap m_paramValues;                 // by upper-case name

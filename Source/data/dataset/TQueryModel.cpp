@@ -53,6 +53,7 @@ void TQueryModel::setQuery(TQuery *query)
                              if (row >= 0 && row < m_rows)
                                  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
                          })
+                      << connect(query, &TQuery::errorOccurred, this, &TQueryModel::errorOccurred)
                       << connect(query, &QObject::destroyed, this, [this] { reset(); });
     }
     reset();

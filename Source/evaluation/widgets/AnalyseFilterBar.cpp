@@ -2,7 +2,7 @@
 #include "evaluation/widgets/AnalyseFilterBar.h"
 
 #include "grid/widgets/TCCDBDateTimePicker.h"
-#include "views/widgets/ProtocolFilterBar.h"
+#include "ui/widgets/FilterLookupBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

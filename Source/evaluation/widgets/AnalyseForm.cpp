@@ -13,12 +13,11 @@
 #include "evaluation/widgets/SummaryTab.h"
 #include "grid/widgets/TCCDBDateTimePicker.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "reports/data/SaegeDM.h"
 #include "reports/widgets/ReportPreviewForm.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormHelpers.h"
-#include "views/widgets/EmptyListNote.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/EmptyListNote.h"
+#include "ui/widgets/QualityTab.h"
 
 #include <QMenuBar>
 #include <QShowEvent>
@@ -30,7 +29,7 @@ namespace wzx {
 
 namespace {
 
-constexpr int kLayoutVersion = 13;
+constexpr int kLayoutVersion = 14;
 
 QWidget *sheet(QWidget *content, const QString &objectName, QWidget *parent)
 {
@@ -47,11 +46,10 @@ QWidget *sheet(QWidget *content, const QString &objectName, QWidget *parent)
 
 TAnalyse_Form::TAnalyse_Form(QWidget *parent)
     : QWidget(parent)
-    , m_wzxFile(new TQuery(this))
-    , m_fplist1(new TQuery(this))
+    , m_wzxFile(new TQuery(MainDataModule()->handle(), this))
+    , m_fplist1(new TQuery(MainDataModule()->handle(), this))
     , m_wzxFileDs(new TDataSource(m_wzxFile, this))
     , m_fplist1Ds(new TDataSource(m_fplist1, this))
-    , m_printData(std::make_unique<TSAEGE_DM>(MainDataModule()->database()))
     , m_show(previewShowReport(this))
 {
     setObjectName(QStringLiteral("Analyse_Form"));
@@ -99,6 +97,7 @@ TAnalyse_Form::TAnalyse_Form(QWidget *parent)
     connect(m_summary, &SummaryTab::sammelnClicked, this, [this] { RunShowingErrors([this] { Sammeln(); }); });
     connect(m_summary, &SummaryTab::aktualisierenClicked, this, [this] { RunShowingErrors([this] { RefreshSummary(); }); });
     connect(m_summary, &SummaryTab::speciesChosen, this, &TAnalyse_Form::updateCharts);
+    followDataEvents();
 
     // Creation: the first tab, the summary panel from the present classes, the last three days.
     m_pc->setCurrentIndex(0);

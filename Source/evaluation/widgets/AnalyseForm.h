@@ -12,6 +12,7 @@
 // SummaryTab, AnalyseColumns; the SQL is in evaluation/EvaluationQueries.
 #include "evaluation/EvaluationQueries.h"
 #include "reports/data/PrintJob.h"
+#include "reports/data/Printouts.h"
 #include "ui/widgets/DockedView.h"
 
 #include <QWidget>
@@ -30,7 +31,6 @@ class SummaryTab;
 class TCCDBGrid;
 class TDataSource;
 class TQuery;
-class TSAEGE_DM;
 
 class TAnalyse_Form : public QWidget, public DockedView
 {
@@ -70,7 +70,6 @@ public:
     void PrintImportedTruckloads();
     // Where a prepared print goes; the preview unless replaced.
     void setShowReport(ShowReport show) { m_show = std::move(show); }
-    TSAEGE_DM &printData() { return *m_printData; }
 
     // Components, by their names in the form.
     TQuery *WZXFILE_Query() const { return m_wzxFile; }
@@ -94,11 +93,16 @@ private:
     void buildPages();
     void closeDetails();
     void updateCharts();
-    void afterClassListClosed();
+    // The data module's events: the class views rebuilt, imported data changed.
+    void followDataEvents();
+    void beforeClassViewsChange();
+    void afterClassViewsChange();
+    void followDataChange();
     void openCheckWindow(bool startImport);
     void closeView();
-    bool printable(bool needsClassView);
-    void copyListToPrintData();
+    // A printout of the catalogue over the list: its current row, its marks, its text; show: where the
+    // job goes instead of m_show.
+    void printFromCatalog(Printout printout, const ShowReport &show = {});
 
     TQuery *m_wzxFile;
     TQuery *m_fplist1;
@@ -113,12 +117,13 @@ private:
     QualityTab *m_quality = nullptr;
     SummaryTab *m_summary = nullptr;
     EvaluationChartsTab *m_charts = nullptr;
-    std::unique_ptr<TSAEGE_DM> m_printData;
     ShowReport m_show;
     QList<qint64> m_selection;
     evaluation::ListFilter m_applied;   // the filter the list was read with
     bool m_chartsPending = false;
     bool m_closing = false;
+    bool m_reopenAfterChange = false;   // the list was open when an emptying closed it
+    int m_dataChanges = 0;              // imported-data events followed so far
 };
 
 } // namespace wzx

@@ -11,9 +11,9 @@
 #include "evaluation/widgets/EvaluationChartsTab.h"
 #include "evaluation/widgets/SummaryTab.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "reports/data/SaegeDM.h"
-#include "views/widgets/ProtocolFilterBar.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/ErrorDisplay.h"
+#include "ui/widgets/FilterLookupBox.h"
+#include "ui/widgets/QualityTab.h"
 
 #include <QTabWidget>
 #include <QTimer>
@@ -114,29 +114,51 @@ void TAnalyse_Form::updateCharts()
     });
 }
 
+// The list and its tabs let go of the database while it is emptied; the data module's event then
+// reads the party lists and the list anew.
 void TAnalyse_Form::EmptyDatabase()
 {
     TMainDataModule *dm = MainDataModule();
     if (!dm)
         return;
-    bool listOpen = false;
     dm->EmptyDatabase(
-        [&] {
-            listOpen = m_wzxFile->isActive();
+        [this] {
+            m_reopenAfterChange = m_wzxFile->isActive();
             closeDetails();
             m_summary->closeSums();
             m_wzxFile->close();
         },
-        [&] {
-            // The print data prepared its statements on the connection before it was opened anew.
-            m_printData = std::make_unique<TSAEGE_DM>(dm->database());
-            RefreshFilterLists();
-            if (listOpen) {
-                m_wzxFileGrid->clearMarks();
-                m_wzxFile->open();
-                OpenPage();
-            }
+        [this] {
+            // Emptying refused (no backup): the list as it was.
+            if (m_reopenAfterChange && !m_wzxFile->isActive())
+                followDataChange();
+            m_reopenAfterChange = false;
         });
+}
+
+void TAnalyse_Form::followDataEvents()
+{
+    TMainDataModule *dm = MainDataModule();
+    if (!dm)
+        return;
+    connect(dm, &TMainDataModule::classViewsAboutToChange, this, [this] { beforeClassViewsChange(); });
+    connect(dm, &TMainDataModule::classViewsChanged, this, [this] { RunShowingErrors([this] { afterClassViewsChange(); }); });
+    connect(dm, &TMainDataModule::importedDataChanged, this, [this] {
+        ++m_dataChanges;
+        RunShowingErrors([this] { followDataChange(); });
+    });
+}
+
+// Imported data changed: the party lists anew, and the list (marks go) with the visible tab when it
+// was open.
+void TAnalyse_Form::followDataChange()
+{
+    if (m_closing)
+        return;
+    const bool listOpen = m_wzxFile->isActive() || m_reopenAfterChange;
+    RefreshFilterLists();
+    if (listOpen)
+        ApplyFilter();
 }
 
 } // namespace wzx

@@ -5,38 +5,16 @@
 
 #include "common/UserInteraction.h"
 #include "data/dataset/TQuery.h"
-#include "evaluation/EvaluationQueries.h"
-#include "evaluation/widgets/SummaryTab.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "masterdata/widgets/FehlermeldungenForm.h"
-#include "masterdata/widgets/FirmeneinstellungenForm.h"
-#include "masterdata/widgets/QualitatForm.h"
-#include "masterdata/widgets/WerkslangeForm.h"
-#include "reports/data/ReportQuery.h"
-#include "reports/data/SaegeDM.h"
+#include "evaluation/widgets/SummaryTab.h"
+#include "reports/data/PrintRun.h"
 #include "ui/widgets/ErrorDisplay.h"
-#include "views/ClassQueries.h"
-#include "views/widgets/CheckForm.h"
-#include "views/widgets/QualityTab.h"
-#include "views/widgets/StaerkaklassenForm.h"
+#include "ui/widgets/WindowCatalog.h"
 
 #include <QMenuBar>
 #include <QScopeGuard>
 
 namespace wzx {
-
-namespace {
-
-const QString kNothingChosen = QStringLiteral("Keine Fuhre gewählt: nichts gedruckt.");
-
-template<typename Editor>
-void showModally(QWidget *parent)
-{
-    Editor editor(parent);
-    editor.exec();
-}
-
-} // namespace
 
 void TAnalyse_Form::buildMenu()
 {
@@ -47,6 +25,8 @@ void TAnalyse_Form::buildMenu()
         QAction *action = menu->addAction(caption, this, [run] { RunShowingErrors(run); });
         action->setObjectName(QLatin1String(name));
     };
+    // The editors are other windows: the view asks for them by name.
+    const auto window = [this](const QString &name) { return [this, name] { showWindowModally(name, this); }; };
     QMenu *datei = m_menu->addMenu(QStringLiteral("Datei"));
     datei->setObjectName(QStringLiteral("Datei1"));
     entry(datei, "Checker1", QStringLiteral("Checker"), [this] { openCheckWindow(false); });
@@ -65,24 +45,22 @@ void TAnalyse_Form::buildMenu()
 
     QMenu *einstellungen = m_menu->addMenu(QStringLiteral("Einstellungen"));
     einstellungen->setObjectName(QStringLiteral("Einstellungen1"));
-    entry(einstellungen, "Firmeneinstellungen1", QStringLiteral("Firmeneinstellungen"),
-          [this] { showModally<TFirmeneinstellungen_Form>(this); });
-    entry(einstellungen, "Fehlermeldungen1", QStringLiteral("Fehlermeldungen"),
-          [this] { showModally<TFehlermeldungen_Form>(this); });
-    entry(einstellungen, "Strkeklasse1", QStringLiteral("Stärkeklasse"), [this] {
-        // The class views are dropped and built anew when the list closes after a change: nothing may
-        // read them meanwhile. The tabs then read the new class columns; no restart is needed.
-        closeDetails();
-        m_summary->closeSums();
-        TQuery::suspendAllCursors();
-        auto reopen = qScopeGuard([this] { afterClassListClosed(); });
-        showModally<TStaerkaklassen_Form>(this);
-    });
-    entry(einstellungen, "Werkslnge1", QStringLiteral("Werkslänge"), [this] { showModally<TWerkslange_Form>(this); });
-    entry(einstellungen, "Qualitt1", QStringLiteral("Qualität"), [this] { showModally<TQualitat_Form>(this); });
+    entry(einstellungen, "Firmeneinstellungen1", QStringLiteral("Firmeneinstellungen"), window(windows::companySettings()));
+    entry(einstellungen, "Fehlermeldungen1", QStringLiteral("Fehlermeldungen"), window(windows::errorTexts()));
+    // A class change rebuilds the class views when the list closes; the data module's events close the
+    // tabs before and read the new class columns after, with no restart.
+    entry(einstellungen, "Strkeklasse1", QStringLiteral("Stärkeklasse"), window(windows::diameterClasses()));
+    entry(einstellungen, "Werkslnge1", QStringLiteral("Werkslänge"), window(windows::millLengths()));
+    entry(einstellungen, "Qualitt1", QStringLiteral("Qualität"), window(windows::qualities()));
 }
 
-void TAnalyse_Form::afterClassListClosed()
+void TAnalyse_Form::beforeClassViewsChange()
+{
+    closeDetails();
+    m_summary->closeSums();
+}
+
+void TAnalyse_Form::afterClassViewsChange()
 {
     if (m_closing)
         return;
@@ -92,10 +70,13 @@ void TAnalyse_Form::afterClassListClosed()
 
 void TAnalyse_Form::openCheckWindow(bool startImport)
 {
-    TCheck_Form::ShowModal(this, startImport);
-    // What the check window imported or deleted shows at once: the party lists and the list anew.
-    RefreshFilterLists();
-    ApplyFilter();
+    const int changesBefore = m_dataChanges;
+    showWindowModally(windows::check(), this, {.startImport = startImport});
+    // What the check window imported shows at once: the data module's event has read the party lists
+    // and the list anew. A change that came without one (an import made outside the window's run)
+    // still shows when the window closes.
+    if (m_dataChanges == changesBefore)
+        followDataChange();
 }
 
 // Docked, the main window frees the view as when another view is chosen; on its own it closes.
@@ -107,65 +88,54 @@ void TAnalyse_Form::closeView()
         close();
 }
 
-void TAnalyse_Form::copyListToPrintData()
+// The catalogue's rules decide; the view says why nothing is printed.
+void TAnalyse_Form::printFromCatalog(Printout printout, const ShowReport &show)
 {
+    if (catalogEntry(printout).scope == PrintScope::AllTruckloads && !m_wzxFile->isActive())
+        ApplyFilter();
+    PrintRequest request;
+    request.printout = printout;
+    if (m_wzxFile->isActive() && !m_wzxFile->isEmpty()) {
+        request.currentTruckload = m_wzxFile->value(QStringLiteral("FF_ID")).toLongLong();
+        request.markedTruckloads = CollectSelection();
+    }
     // The list's text as it runs (filter lines and the sort of a title click) with its bound values.
-    m_printData->WZXFILE_Query().setSql(m_wzxFile->sql());
-    m_printData->WZXFILE_Query().setParams(m_wzxFile->paramValues());
+    request.truckloadList = m_wzxFile->sql();
+    request.truckloadListParams = m_wzxFile->paramValues();
+    try {
+        runPrintout(m_wzxFile->database(), request, show ? show : m_show);
+    } catch (const PrintRefused &refused) {
+        if (refused.reason() == PrintRefused::Reason::NothingChosen)
+            ShowInformation(refused.message({}));
+        else
+            ShowErrorMessage(refused.message(QStringLiteral("Einstellungen, Stärkeklasse")));
+    }
 }
 
-bool TAnalyse_Form::printable(bool needsClassView)
-{
-    if (!m_wzxFile->isActive() || m_wzxFile->isEmpty()) {
-        ShowInformation(kNothingChosen);
-        return false;
-    }
-    if (needsClassView && !classViewReadable(m_wzxFile->database())) {
-        ShowErrorMessage(QStringLiteral("Dieser Ausdruck zeigt die Summen nach Stärkeklassen: die Stärkeklassen sind "
-                                        "nicht definiert oder ihre Definition wurde abgelehnt (Einstellungen, Stärkeklasse)."));
-        return false;
-    }
-    return true;
-}
-
-// The chosen truckloads; afterwards the list is read anew (its marks go) and the visible tab follows.
+// The chosen truckloads; once printed, the list is read anew (its marks go) and the visible tab follows.
 void TAnalyse_Form::PrintTruckloadEvaluation()
 {
-    if (!printable(true))
-        return;
-    const QList<qint64> ids = CollectSelection();
-    closeDetails();
-    copyListToPrintData();
-    {
-        auto reread = qScopeGuard([this] {
-            m_wzxFile->close();
-            m_wzxFileGrid->clearMarks();
-            m_wzxFile->open();
-            OpenPage();
-        });
-        m_printData->PrintFuhrprotokoll(ids, m_show);
-    }
+    bool printed = false;
+    auto reread = qScopeGuard([&] {
+        if (!printed)
+            return;
+        m_wzxFile->close();
+        m_wzxFileGrid->clearMarks();
+        m_wzxFile->open();
+        OpenPage();
+    });
+    printFromCatalog(Printout::Fuhrauswertung, [&](const PrintJob &job) {
+        printed = true;
+        closeDetails();
+        m_show(job);
+    });
 }
 
-void TAnalyse_Form::PrintSingleLogs()
-{
-    if (printable(false))
-        m_printData->PrintEinzelstammFM(CollectSelection(), m_show);
-}
+void TAnalyse_Form::PrintSingleLogs() { printFromCatalog(Printout::Einzelstamm); }
 
-void TAnalyse_Form::PrintAssortment()
-{
-    if (printable(false))
-        m_printData->PrintSortimentFM(CollectSelection(), m_show);
-}
+void TAnalyse_Form::PrintAssortment() { printFromCatalog(Printout::Sortiment); }
 
 // Every truckload the list shows, in its order, whatever is marked.
-void TAnalyse_Form::PrintImportedTruckloads()
-{
-    if (!m_wzxFile->isActive())
-        ApplyFilter();
-    copyListToPrintData();
-    m_printData->PrintFuhrListe(m_show);
-}
+void TAnalyse_Form::PrintImportedTruckloads() { printFromCatalog(Printout::ImportierteFuhren); }
 
 } // namespace wzx

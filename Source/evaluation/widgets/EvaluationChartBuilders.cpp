@@ -13,6 +13,7 @@
 #include <QLegend>
 #include <QLocale>
 #include <QStackedBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -33,6 +34,8 @@ const QList<QColor> kQualityColours = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x
 const QColor kNoQualityColour(0x9e, 0x9e, 0x9e);
 const QColor kSpeciesColour(0x8c, 0x56, 0x4b);
 const QColor kPeriodColour(0x00, 0x79, 0x6b);
+const QColor kOverColour(0xc6, 0x28, 0x28);    // stated above the recomputed volume
+const QColor kUnderColour(0x15, 0x65, 0xc0);   // stated below it
 // Labels on the time axis at most, so each fits across half the tab: "02.03." six times,
 // "KW 10/2026" five times.
 qsizetype periodLabels(PeriodStep step) { return step == PeriodStep::Week ? 5 : 6; }
@@ -265,6 +268,54 @@ QChart *createPeriodChart(const EvaluationChartData &data)
     fitValueAxis(axisY, largest, false);
     chart->legend()->hide();
     showBarTips(series, labels, QStringLiteral("fm"), 3);
+    return chart;
+}
+
+QChart *createDeviationChart(const QString &title, const QString &axisTitle,
+                             const QList<audit::DeviationFigure> &figures)
+{
+    QChart *chart = newChart(figures.isEmpty() ? title + QStringLiteral(" (keine nachgerechneten Fuhren)") : title);
+    auto *series = new QHorizontalStackedBarSeries;
+    // Two sets, so that stations above and below the recomputed volume differ in colour.
+    auto *over = new QBarSet(QStringLiteral("Angabe über der Rechnung"));
+    auto *under = new QBarSet(QStringLiteral("Angabe unter der Rechnung"));
+    over->setColor(kOverColour);
+    under->setColor(kUnderColour);
+    QStringList categories;
+    double low = 0;
+    double high = 0;
+    // The first name on top: a horizontal axis lists its categories from the bottom up.
+    for (qsizetype i = figures.size() - 1; i >= 0; --i) {
+        const audit::DeviationFigure &f = figures[i];
+        const double percent = f.percent();
+        over->append(percent > 0 ? percent : 0);
+        under->append(percent < 0 ? percent : 0);
+        const QString name = f.name.isEmpty() ? QStringLiteral("ohne Angabe") : f.name;
+        categories << QStringLiteral("%1  %2 %  (%3 fm)")
+                          .arg(name, chartNumber(percent, 2), chartNumber(f.deviation, 3));
+        low = std::min(low, percent);
+        high = std::max(high, percent);
+    }
+    series->append(over);
+    series->append(under);
+    series->setBarWidth(0.6);
+    chart->addSeries(series);
+    auto *axisY = new QBarCategoryAxis;
+    axisY->append(categories);
+    axisY->setTitleText(axisTitle);
+    axisY->setTitleFont(axisFont(8.5));
+    axisY->setLabelsFont(axisFont(8));
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisY);
+    QValueAxis *axisX = valueAxis(QStringLiteral("Abweichung in % des angegebenen Volumens"), false);
+    const double reach = std::max({std::abs(low), std::abs(high), 0.5}) * 1.1;
+    axisX->setRange(low < 0 ? -reach : 0, high > 0 || low >= 0 ? reach : 0);
+    axisX->applyNiceNumbers();
+    axisX->setLabelFormat(QStringLiteral("%.1f"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    series->attachAxis(axisX);
+    chart->legend()->hide();
+    showBarTips(series, categories, QStringLiteral("%"), 2);
     return chart;
 }
 

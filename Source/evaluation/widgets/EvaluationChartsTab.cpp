@@ -33,6 +33,8 @@ namespace {
 
 // The size the charts are laid out at for a file when the tab has never been shown.
 const QSize kDetachedSize(1000, 640);
+// Class volume and count, species, period, and the audit's deviation per station and per sawmill.
+constexpr int kChartCount = 6;
 
 QString withSuffix(QString path, const QString &suffix)
 {
@@ -87,7 +89,7 @@ EvaluationChartsTab::EvaluationChartsTab(QWidget *parent)
     auto *grid = new QGridLayout(m_chartsPage);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kChartCount; ++i) {
         auto *view = new QChartView(m_chartsPage);
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(240, 220);
@@ -132,6 +134,7 @@ void EvaluationChartsTab::showTruckloads(const QList<qint64> &truckloadIds, cons
     m_species = species;
     m_truckloadCount = int(truckloadIds.size());
     TMainDataModule *dm = MainDataModule();
+    m_deviations = {};
     if (truckloadIds.isEmpty() || !dm || !dm->isOpen()) {
         m_data = EvaluationChartData();
         m_data.emptyReason = truckloadIds.isEmpty() ? QStringLiteral("Keine Fuhre in der Liste.")
@@ -140,6 +143,7 @@ void EvaluationChartsTab::showTruckloads(const QList<qint64> &truckloadIds, cons
         BusyScope busy;
         try {
             m_data = loadEvaluationChartData(dm->database(), truckloadIds, species, from, to);
+            m_deviations = audit::loadDeviationFigures(dm->database(), truckloadIds);
         } catch (const SqlError &e) {
             m_data = EvaluationChartData();
             m_data.emptyReason = QStringLiteral("Die Zahlen der Grafik konnten nicht gelesen werden:\n")
@@ -174,7 +178,11 @@ void EvaluationChartsTab::drawCharts()
     }
     const QList<QChart *> charts = {createClassChart(m_data, ClassMeasure::Volume),
                                     createClassChart(m_data, ClassMeasure::Count), createSpeciesChart(m_data),
-                                    createPeriodChart(m_data)};
+                                    createPeriodChart(m_data),
+                                    createDeviationChart(QStringLiteral("Volumenabweichung je Messstelle"),
+                                                         QStringLiteral("Messstelle"), m_deviations.stations),
+                                    createDeviationChart(QStringLiteral("Volumenabweichung je Sägewerk"),
+                                                         QStringLiteral("Sägewerk"), m_deviations.sawmills)};
     for (qsizetype i = 0; i < m_views.size(); ++i) {
         QChart *placeholder = m_views[i]->chart();
         m_views[i]->setChart(charts[i]);

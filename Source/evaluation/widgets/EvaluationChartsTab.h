@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "audit/DeviationFigures.h"
 #include "evaluation/EvaluationChartData.h"
 
 #include <QDate>
@@ -37,9 +38,11 @@ public:
 
     // What is drawn, and the word shown instead of charts (empty while charts are shown).
     const EvaluationChartData &chartData() const { return m_data; }
+    // The plausibility audit's volume deviation per measuring station and per sawmill (all species).
+    const audit::DeviationFigures &deviationFigures() const { return m_deviations; }
     QString emptyText() const;
-    // The four charts: volume per class, count per class, volume per species, volume per day;
-    // null while nothing is drawn.
+    // The six charts: volume per class, count per class, volume per species, volume per day, the
+    // volume deviation per measuring station and per sawmill; empty while nothing is drawn.
     QList<QChart *> charts() const;
 
     // The charts as one picture at the tab's size, and written to files (false when the file cannot
@@ -57,6 +60,7 @@ private:
     QString headline() const;
 
     EvaluationChartData m_data;
+    audit::DeviationFigures m_deviations;
     QString m_species;
     int m_truckloadCount = 0;
     QLabel *m_summary = nullptr;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation/widgets/SummaryTab.h"
 
+#include "data/MainDataModule.h"
 #include "common/UserInteraction.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "evaluation/EvaluationQueries.h"
-#include "views/widgets/SumLabelPanel.h"
+#include "ui/widgets/SumLabelPanel.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -37,7 +38,7 @@ QString sumText(const TField &field, const QVariant &value)
 
 SummaryTab::SummaryTab(QWidget *parent)
     : QWidget(parent)
-    , m_query(new TQuery(this))
+    , m_query(new TQuery(MainDataModule()->handle(), this))
     , m_ds(new TDataSource(m_query, this))
     , m_sammeln(new QPushButton(QStringLiteral("Sammeln"), this))
     , m_species(new QComboBox(this))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/IndustrialPrintData.h"
 
+#include "reports/data/AuditPrintData.h"
 #include "reports/data/ErrorReport.h"
 #include "reports/data/PrintQueries.h"
 #include "reports/data/ReportQuery.h"
@@ -19,16 +20,6 @@ IndustrialPrintData::IndustrialPrintData(const QSqlDatabase &db)
 {}
 
 IndustrialPrintData::~IndustrialPrintData() = default;
-
-void IndustrialPrintData::print(Printout printout, qint64 currentFfId, const ShowReport &show)
-{
-    switch (printout) {
-    case Printout::FuhrinfoInd:
-    case Printout::FehlerreportInd: PrintTemplate(templateFileOf(printout), currentFfId, show); break;
-    case Printout::ImportierteFuhrenInd: PrintFuhrListe(show); break;
-    default: break;   // printouts of the sawmill view
-    }
-}
 
 void IndustrialPrintData::PrintTemplate(const QString &templateFile, qint64 ffId, const ShowReport &show)
 {

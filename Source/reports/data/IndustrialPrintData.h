@@ -18,7 +18,6 @@ public:
     explicit IndustrialPrintData(const QSqlDatabase &db);
     ~IndustrialPrintData();
 
-    void print(Printout printout, qint64 currentFfId, const ShowReport &show);
     void PrintTemplate(const QString &templateFile, qint64 ffId, const ShowReport &show);
     void PrintFuhrListe(const ShowReport &show);
 

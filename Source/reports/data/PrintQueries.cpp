@@ -242,10 +242,9 @@ QStringList evaluationQual()
             QStringLiteral("left join QUALITAT on QUALITAT.Q_BEZ=P.Q")};
 }
 
-QStringList restrictToTruckloads(const QStringList &wzxFileText, const QList<qint64> &ids)
+QStringList truckloadFilter(const QList<qint64> &ids)
 {
-    return replaceFirst(wzxFileText, QStringLiteral("where"),
-                        QStringLiteral("where FF_ID in (") + joinIds(ids) + QStringLiteral(") and"));
+    return {QStringLiteral("and FF_ID in (") + joinIds(ids) + QLatin1Char(')')};
 }
 
 QStringList einzelstammFm(const QList<qint64> &ids)

@@ -56,8 +56,9 @@ QStringList fuhrprotokollQual(const QStringList &baseQual);
 // over the quality rows, taken before the join with QUALITAT (so a quality named twice there counts
 // once in the total, as in the sub-select). Parameters N_FF_ID and COLINDEXHOLZART.
 QStringList evaluationQual();
-// The truckload query restricted to the listed rows: first "where" becomes "where FF_ID in (...) and".
-QStringList restrictToTruckloads(const QStringList &wzxFileText, const QList<qint64> &ids);
+// The filter line that restricts a truckload list (one with a where clause of its own) to the listed
+// rows: "and FF_ID in (...)", placed by the query before the list's own sort.
+QStringList truckloadFilter(const QList<qint64> &ids);
 // FM printouts: single logs in order, or summed by assortment.
 QStringList einzelstammFm(const QList<qint64> &ids);
 QStringList sortimentFm(const QList<qint64> &ids);

@@ -8,7 +8,7 @@
 
 namespace wzx {
 
-// Every printout of the protocol views' print menus.
+// Every printout of the print menus (the protocol views', the evaluation view's) and the command line.
 enum class Printout {
     FuhrinfoA,
     FuhrinfoB,
@@ -20,7 +20,39 @@ enum class Printout {
     FuhrinfoInd,
     ImportierteFuhrenInd,
     FehlerreportInd,
+    Pruefprotokoll,      // the plausibility audit of the marked truckloads (sawmill view)
+    PruefprotokollInd,   // the plausibility audit of the current truckload (industrial-wood view)
 };
+
+// Which truckloads a printout takes.
+enum class PrintScope {
+    CurrentTruckload,   // the current row of the truckload list
+    MarkedTruckloads,   // the marked rows (or the current one when none is marked)
+    AllTruckloads,      // every truckload row the list stands for, whatever is marked
+};
+
+struct PrintRequest;
+struct PrintJob;
+class PrintData;
+
+// One row of the printout catalogue: everything the program knows about a printout, in one place.
+// Adding a printout is one row in printoutCatalog() (and its value in Printout).
+struct PrintoutEntry
+{
+    Printout printout;
+    QString objectName;     // the menu item's component name ("FuhrinfoA")
+    QString caption;        // the menu caption ("Fuhrinfo A"), also the command line's name
+    QString templateFile;   // the template it loads ("FuhrinfoA.fr3")
+    PrintFamily family;     // the family whose print menu offers it
+    PrintScope scope;
+    bool needsClassViews;   // it shows the sums by diameter class (xFPQUAL)
+    // Opens the printout's data on fresh print data and hands the job on (see PrintRun.h).
+    void (*build)(PrintData &data, const PrintRequest &request);
+};
+
+// The catalogue, sawmill printouts first, each family in menu order.
+const QList<PrintoutEntry> &printoutCatalog();
+const PrintoutEntry &catalogEntry(Printout printout);
 
 // One radio item of a print menu: component name, caption, printout.
 struct PrintMenuItem
@@ -48,7 +80,7 @@ QList<PrintMenu> printMenus();
 QString templateFileOf(Printout printout);
 // The family whose view offers the printout.
 PrintFamily familyOf(Printout printout);
-// Printouts of the current truckload (the others print the selection or all truckloads).
+// Printouts of the current truckload (the others print the marked or all truckloads).
 bool printsCurrentTruckload(Printout printout);
 // A printout by its menu caption in a family's menu ("Fuhrinfo A", "Importierte Fuhren", ...).
 std::optional<Printout> printoutByCaption(const QString &caption, PrintFamily family);

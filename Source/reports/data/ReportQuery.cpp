@@ -3,6 +3,7 @@
 
 #include "data/SqlRun.h"
 #include "data/dataset/SqlParameters.h"
+#include "data/dataset/SqlStatement.h"
 #include "data/dataset/SqliteStatement.h"
 #include "reports/engine/ReportError.h"
 
@@ -17,10 +18,32 @@ ReportQuery::ReportQuery(QString name, const QString &userName, QSqlDatabase db,
     , m_db(std::move(db))
 {}
 
+ReportQuery::ReportQuery(const QString &userName, QSqlDatabase db, const QString &sql)
+    : ReportQuery(userName, userName, std::move(db), QStringList{sql})
+{
+    m_reuseStatement = true;
+}
+
 void ReportQuery::setSql(const QStringList &lines)
 {
     close();
     m_sql = lines;
+}
+
+void ReportQuery::setFilter(const QStringList &lines)
+{
+    close();
+    m_filter = lines;
+}
+
+QString ReportQuery::text() const
+{
+    if (m_filter.isEmpty())
+        return m_sql.join(QLatin1Char('\n'));
+    SqlStatement statement;
+    statement.setBase(m_sql);
+    statement.setFilter(m_filter);
+    return statement.text();
 }
 
 void ReportQuery::addCalcField(const QString &field, CalcField calc)

@@ -15,11 +15,14 @@ namespace wzx {
 
 class SqliteStatement;
 
-// A query that a printout offers to a template under its dataset name ("frxFPQUAL"): an SQL text
-// kept as lines (the printouts replace single lines and give the text back), named parameters, and
-// optionally a master dataset whose current row supplies every parameter named like one of its
-// columns. Opening reads all rows into memory, which is what a report walks through anyway; the
-// report engine moves the current row, and the value provider reads the row being printed.
+// The one report dataset over SQL: a query that a printout (or any template, e.g. the command line's
+// template-pdf) offers under its dataset name ("frxFPQUAL"). Its text is kept as lines in two parts:
+// the base, and filter lines placed before the base's own ORDER BY (how a printout restricts a list to
+// chosen truckloads without touching the list's text). Named parameters are bound through the dataset
+// layer's one binder: from the master's current row when the master has a column of that name, else the
+// value set here, else null. Opening reads all rows into memory, which is what a report walks through
+// anyway (groups look ahead, aggregates, page breaks); the report engine moves the current row, and the
+// value provider reads the row being printed.
 class ReportQuery : public reports::ReportDataset
 {
 public:
@@ -29,20 +32,29 @@ public:
 
     // name: the component name ("PFPQUAL_Query"); userName: the dataset name ("frxFPQUAL").
     ReportQuery(QString name, const QString &userName, QSqlDatabase db, QStringList sql = {});
+    // A dataset over one SQL text, named by its dataset name alone; the statement is prepared once and
+    // run again at every open until the query is closed.
+    ReportQuery(const QString &userName, QSqlDatabase db, const QString &sql);
     ~ReportQuery() override;
 
     const QString &name() const { return m_name; }
 
-    // The text, line by line; changing it closes the query.
+    // The base text, line by line; changing it closes the query.
     const QStringList &sql() const { return m_sql; }
     void setSql(const QStringList &lines);
-    QString text() const { return m_sql.join(QLatin1Char('\n')); }
+    // Filter lines ("and FF_ID in (1,2)"), placed after the base's head and before its own ORDER BY;
+    // changing them closes the query.
+    const QStringList &filter() const { return m_filter; }
+    void setFilter(const QStringList &lines);
+    // The text that runs: the base with the filter lines.
+    QString text() const;
 
     // Parameter values; a null QVariant binds SQL null. Values are always bound, never spliced.
     void setParam(const QString &name, const QVariant &value) { m_params.insert(name, value); }
     QVariant param(const QString &name) const { return m_params.value(name); }
     const QVariantMap &params() const { return m_params; }
     void setParams(const QVariantMap &params) { m_params = params; }
+    void setParameter(const QString &name, const QVariant &value) { setParam(name, value); }
 
     // Runs right before every open, after the master row has been bound to the parameters.
     void setBeforeOpen(BeforeOpen handler) { m_beforeOpen = std::move(handler); }
@@ -82,6 +94,7 @@ private:
 
     QString m_name;
     QStringList m_sql;
+    QStringList m_filter;
     QSqlDatabase m_db;
     QVariantMap m_params;
     BeforeOpen m_beforeOpen;

@@ -76,20 +76,19 @@ void TSAEGE_DM::PrintFuhrprotokoll(const QList<qint64> &ids, const ShowReport &s
     if (ids.isEmpty())
         return;
     const QStringList keptQual = m_fpQual->sql();
-    const QStringList keptFile = m_wzxFile->sql();
-    const QVariantMap keptParams = m_wzxFile->params();
+    const QStringList keptFilter = m_wzxFile->filter();
     auto restore = qScopeGuard([&] {
         m_stkKlasse->close();
         CloseDetails();
         m_fpHead->close();
-        m_wzxFile->setSql(keptFile);
-        m_wzxFile->setParams(keptParams);
+        m_wzxFile->setFilter(keptFilter);
         SetQualText(keptQual);
     });
     // The base text with the join of QUALITAT (fuhrprotokollQual), in one pass over the class view.
     const QStringList qualText = PrintSql::evaluationQual();
     CloseDetails();
-    m_wzxFile->setSql(PrintSql::restrictToTruckloads(keptFile, ids));
+    // The list's own text stays as it is; the chosen truckloads are a filter line of their own.
+    m_wzxFile->setFilter(keptFilter + PrintSql::truckloadFilter(ids));
     SetQualText(qualText);
     m_wzxFile->open();
     m_stkKlasse->open();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/SawmillPrintData.h"
 
+#include "reports/data/AuditPrintData.h"
 #include "reports/data/ErrorReport.h"
 #include "reports/data/LogList.h"
 #include "reports/data/PrintQueries.h"
@@ -26,21 +27,6 @@ SawmillPrintData::SawmillPrintData(const QSqlDatabase &db)
 }
 
 SawmillPrintData::~SawmillPrintData() = default;
-
-void SawmillPrintData::print(Printout printout, qint64 currentFfId, const QList<qint64> &selection,
-                             const ShowReport &show)
-{
-    switch (printout) {
-    case Printout::FuhrinfoA:
-    case Printout::FuhrinfoB:
-    case Printout::Fehlerreport: PrintTemplate(templateFileOf(printout), currentFfId, show); break;
-    case Printout::Fuhrauswertung: PrintFuhrauswertung(selection, show); break;
-    case Printout::Einzelstamm: PrintEinzelstamm(selection, show); break;
-    case Printout::Sortiment: PrintSortiment(selection, show); break;
-    case Printout::ImportierteFuhren: PrintImportierteFuhren(show); break;
-    default: break;   // printouts of the industrial-wood view
-    }
-}
 
 void SawmillPrintData::PrintTemplate(const QString &templateFile, qint64 ffId, const ShowReport &show)
 {

@@ -12,18 +12,14 @@ namespace wzx {
 
 class ReportQuery;
 
-// The printouts of the sawmill protocol view. The view owns one of these (it owns the report data
-// module with it) and, on the main window's print command, calls
-//     print(printout, currentFfId, selection, show)
-// with the FF_ID of the current row of its active truckload list and the FF_IDs that its selection
-// collected (the selected rows in selection order, or the current row alone when none is selected).
+// The print data of the sawmill printouts: the current truckload's printouts here, the evaluations
+// through the report data module it owns. Made fresh for every printout by runPrintout (PrintRun.h),
+// which picks the function by the printout catalogue.
 class SawmillPrintData
 {
 public:
     explicit SawmillPrintData(const QSqlDatabase &db);
     ~SawmillPrintData();
-
-    void print(Printout printout, qint64 currentFfId, const QList<qint64> &selection, const ShowReport &show);
 
     // "FuhrinfoA.fr3", "FuhrinfoB.fr3", "FehlerreportSaege.fr3": the current truckload's header,
     // species and quality sums, log list and error report.

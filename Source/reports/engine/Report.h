@@ -21,7 +21,7 @@ namespace wzx::reports {
 //
 //   Report report;
 //   report.clear();
-//   report.addDataset(master);                 // std::shared_ptr<ReportDataset>, e.g. SqlReportDataset
+//   report.addDataset(master);                 // std::shared_ptr<ReportDataset>, e.g. ReportQuery (reports/data)
 //   detail->setMaster(master.get());           // parameters named like master columns follow it
 //   report.setValueProvider([&](const QString &name) -> std::optional<QVariant> { ... });
 //   if (!report.loadFromFile("FuhrListe.fr3") || !report.prepare())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/widgets/LogoForm.h"
 
+#include "data/MainDataModule.h"
 #include "shell/widgets/ImageLists.h"
 
 #include <QCoreApplication>
@@ -27,13 +28,16 @@ TLogo_Form::TLogo_Form(Mode mode, QWidget *parent)
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(picture);
     if (mode == Mode::About) {
-        // Version and licence, in the dark band at the foot of the picture, left of its own text.
-        auto *licence = new QLabel(QStringLiteral("Version %1\nLizenz: GPL-3.0-or-later")
-                                       .arg(QCoreApplication::applicationVersion()),
-                                   this);
+        // Version, licence and the database's journal, in the dark band at the foot of the picture, left
+        // of its own text.
+        QString text = QStringLiteral("Version %1\nLizenz: GPL-3.0-or-later").arg(QCoreApplication::applicationVersion());
+        if (TMainDataModule *dm = MainDataModule(); dm && dm->isOpen())
+            text += QStringLiteral("\nJournal: ") + journalModeText(dm->journalMode());
+        auto *licence = new QLabel(text, this);
         licence->setObjectName(QStringLiteral("Licence"));
         licence->setStyleSheet(QStringLiteral("color: #9fbf98; font-size: 9px;"));
-        licence->setGeometry(8, 162, 148, 34);
+        licence->setGeometry(8, 152, 180, 44);
+        licence->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         licence->setAttribute(Qt::WA_TransparentForMouseEvents);
         licence->setToolTip(QStringLiteral("GNU General Public License, Version 3 oder neuer; ohne jede "
                                            "Gewährleistung. Hinweise zu den verwendeten Bibliotheken: "

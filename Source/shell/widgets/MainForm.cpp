@@ -2,6 +2,7 @@
 // The main window's construction: layout, actions, menus, button bar and tree.
 #include "shell/widgets/MainForm.h"
 
+#include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormHelpers.h"
 #include "ui/widgets/FormKeys.h"
 #include "shell/widgets/ImageLists.h"
@@ -125,20 +126,22 @@ void TMain_Form::buildActions()
     m_check->setCheckable(true);
     m_schliessen = makeAction(this, "Schliessen_Action", QStringLiteral("Schliessen"), 12);
 
-    connect(m_import, &QAction::triggered, this, &TMain_Form::Import);
-    connect(m_drucken, &QAction::triggered, this, &TMain_Form::PrintSelected);
-    connect(m_neu, &QAction::triggered, this, &TMain_Form::Neu);
-    connect(m_del, &QAction::triggered, this, &TMain_Form::Loeschen);
-    connect(m_zuruck, &QAction::triggered, this, &TMain_Form::Zurueck);
-    connect(m_vor, &QAction::triggered, this, &TMain_Form::Vor);
-    connect(m_check, &QAction::triggered, this, &TMain_Form::CheckToggled);
+    // Each command shows its own error and the window carries on; no error travels through a signal.
+    connect(m_import, &QAction::triggered, this, ShowingErrors([this] { Import(); }));
+    connect(m_drucken, &QAction::triggered, this, ShowingErrors([this] { PrintSelected(); }));
+    connect(m_neu, &QAction::triggered, this, ShowingErrors([this] { Neu(); }));
+    connect(m_del, &QAction::triggered, this, ShowingErrors([this] { Loeschen(); }));
+    connect(m_zuruck, &QAction::triggered, this, ShowingErrors([this] { Zurueck(); }));
+    connect(m_vor, &QAction::triggered, this, ShowingErrors([this] { Vor(); }));
+    connect(m_check, &QAction::triggered, this, [this](bool down) { RunShowingErrors([this, down] { CheckToggled(down); }); });
     connect(m_schliessen, &QAction::triggered, this, &QWidget::close);
 
     buildPrintPopups();
 
     m_navPopup = new QMenu(this);
     m_navPopup->setObjectName(QStringLiteral("Nav_Popup"));
-    connect(m_navPopup, &QMenu::triggered, this, &TMain_Form::PickHistoryEntry);
+    connect(m_navPopup, &QMenu::triggered, this,
+            [this](QAction *entry) { RunShowingErrors([this, entry] { PickHistoryEntry(entry); }); });
 }
 
 // One radio group per print menu of the printout catalogue; each keeps its mark while views come and go.
@@ -158,7 +161,7 @@ void TMain_Form::buildPrintPopups()
         }
         if (!menu->actions().isEmpty())
             menu->actions().front()->setChecked(true);
-        connect(menu, &QMenu::triggered, this, &TMain_Form::printEntry);
+        connect(menu, &QMenu::triggered, this, [this](QAction *entry) { RunShowingErrors([this, entry] { printEntry(entry); }); });
         m_printPopups.insert(catalogue.objectName, menu);
     }
 }
@@ -174,13 +177,14 @@ void TMain_Form::buildMenus()
     datei->setObjectName(QStringLiteral("Datei1"));
     QAction *empty = datei->addAction(QStringLiteral("Datenbank entleeren"));
     empty->setObjectName(QStringLiteral("Datenbankentleeren1"));
-    connect(empty, &QAction::triggered, this, &TMain_Form::EmptyDatabase);
+    connect(empty, &QAction::triggered, this, ShowingErrors([this] { EmptyDatabase(); }));
     datei->addSeparator();
     datei->addAction(m_schliessen);
 
     m_navigationMenu = m_menuToolbar->addMenu(QStringLiteral("Navigation"));
     m_navigationMenu->setObjectName(QStringLiteral("Navigation_MI"));
-    connect(m_navigationMenu, &QMenu::triggered, this, &TMain_Form::PickHistoryEntry);
+    connect(m_navigationMenu, &QMenu::triggered, this,
+            [this](QAction *entry) { RunShowingErrors([this, entry] { PickHistoryEntry(entry); }); });
     // An empty menu opened from the menu bar leaves the bar unable to open it again; it is offered
     // once the history has an entry.
     m_navigationMenu->menuAction()->setEnabled(false);

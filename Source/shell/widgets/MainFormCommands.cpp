@@ -3,7 +3,6 @@
 #include "shell/widgets/MainForm.h"
 
 #include "data/MainDataModule.h"
-#include "data/dataset/TQuery.h"
 #include "console/widgets/SqlForm.h"
 #include "import/FormatReference.h"
 #include "common/UserInteraction.h"
@@ -75,12 +74,8 @@ void TMain_Form::EmptyDatabase()
     TMainDataModule *dm = MainDataModule();
     if (!dm)
         return;
-    dm->EmptyDatabase(
-        [this] {
-            CloseDockedView();
-            TQuery::suspendAllCursors(); // no statement may read while the file is replaced
-        },
-                      [this] { NavigateTo(NodePath(m_tree->currentItem()), -1); });
+    // The data module ends every open read before the file is replaced.
+    dm->EmptyDatabase([this] { CloseDockedView(); }, [this] { NavigateTo(NodePath(m_tree->currentItem()), -1); });
 }
 
 } // namespace wzx

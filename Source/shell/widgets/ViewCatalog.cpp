@@ -1,15 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every view of the program and the tree paths that dock it. A new view is one folder (its
-// widgets/ and its SQL) plus one line here; the main window needs no change.
+// Every view of the program and the tree paths that dock it, and every window a view may ask for by
+// name. A new view is one folder (its widgets/ and its SQL) plus one line here; the main window needs
+// no change.
+#include "console/widgets/SqlForm.h"
 #include "evaluation/widgets/AnalyseForm.h"
+#include "masterdata/widgets/FehlermeldungenForm.h"
 #include "masterdata/widgets/FirmeneinstellungenForm.h"
+#include "masterdata/widgets/QualitatForm.h"
+#include "masterdata/widgets/StaerkaklassenForm.h"
+#include "masterdata/widgets/WerkslangeForm.h"
 #include "ui/widgets/DockedView.h"
+#include "ui/widgets/WindowCatalog.h"
 #include "views/widgets/CheckForm.h"
-#include "views/widgets/StaerkaklassenForm.h"
 #include "views/widgets/WzxdatIndForm.h"
 #include "views/widgets/WzxdatSaegeForm.h"
 
 namespace wzx {
+
+namespace {
+
+template<typename Window>
+WindowRegistration modal(const QString &name)
+{
+    return {name, [](QWidget *parent, const WindowRequest &) {
+                Window window(parent);
+                window.exec();
+            }};
+}
+
+void registerBuiltInWindows()
+{
+    registerWindow({windows::check(), [](QWidget *parent, const WindowRequest &request) {
+                        TCheck_Form::ShowModal(parent, request.startImport);
+                    }});
+    registerWindow(modal<TSQL_Form>(windows::sqlConsole()));
+    registerWindow(modal<TStaerkaklassen_Form>(windows::diameterClasses()));
+    registerWindow(modal<TFirmeneinstellungen_Form>(windows::companySettings()));
+    registerWindow(modal<TFehlermeldungen_Form>(windows::errorTexts()));
+    registerWindow(modal<TWerkslange_Form>(windows::millLengths()));
+    registerWindow(modal<TQualitat_Form>(windows::qualities()));
+}
+
+} // namespace
 
 void registerBuiltInViews()
 {
@@ -26,6 +58,7 @@ void registerBuiltInViews()
     registerView({QStringLiteral("WZXDAT-IND"),
                   {QStringLiteral("Import.Alle.WZXDAT-IND"), QStringLiteral("Messprotokolle.Alle.WZXDAT-IND")},
                   [](QWidget *parent) { return new TWZXDATIND_Form(parent); }});
+    registerBuiltInWindows();
 }
 
 } // namespace wzx

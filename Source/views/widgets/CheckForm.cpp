@@ -2,11 +2,15 @@
 // The check view's construction: layout, menu, status bar with the progress bar, showing and closing.
 #include "views/widgets/CheckForm.h"
 
-#include "console/widgets/SqlForm.h"
+#include "audit/StoredAudit.h"
+#include "ui/widgets/PlausibilityList.h"
+#include "ui/widgets/WindowCatalog.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormKeys.h"
 #include "ui/widgets/FormHelpers.h"
 #include "views/widgets/DurchsuchenForm.h"
+#include "views/widgets/WindowImportFeedback.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -32,6 +36,7 @@ constexpr int kFileGridWidth = 145;
 constexpr int kNodeGridWidth = 352;
 constexpr int kNodeMinimum = 150;     // Splitter2 likewise
 constexpr int kPanelWidths[3] = {100, 200, 50};
+constexpr int kPlausibilityHeight = 110;
 } // namespace
 
 QString TCheck_Form::idleHint()
@@ -43,7 +48,7 @@ QString TCheck_Form::idleHint()
 
 QString TCheck_Form::importingHint()
 {
-    return QStringLiteral("Der Import läuft.\n\n„Abbrechen“ unten beendet ihn; die Datenbank bleibt dann, wie sie war.");
+    return QStringLiteral("Der Import läuft.\n\n„Abbrechen“ im Fenster „Import“ beendet ihn; die Datenbank bleibt dann, wie sie war.");
 }
 
 TCheck_Form::TCheck_Form(QWidget *parent)
@@ -55,6 +60,8 @@ TCheck_Form::TCheck_Form(QWidget *parent)
     buildQueries();
     buildLayout();
     buildGrids();
+    m_progressWindow = std::make_unique<ImportProgressWindow>();
+    m_abbrechen = m_progressWindow->cancelButton();
     m_offnenTimer = new QTimer(this);
     m_offnenTimer->setObjectName(QStringLiteral("OffnenTimer"));
     m_offnenTimer->setInterval(10);
@@ -69,6 +76,8 @@ TCheck_Form::TCheck_Form(QWidget *parent)
 
 TCheck_Form::~TCheck_Form()
 {
+    if (m_auditTimer)
+        m_auditTimer->stop();
     // The run dialog is a child; the queries close before their data sources go.
     OpenViewQueries(false);
 }
@@ -111,7 +120,7 @@ void TCheck_Form::buildLayout()
     for (QCheckBox *box : {m_nurFehler, m_nurNvKa, m_alle}) {
         barLayout->addWidget(box);
         // Clicks only: setting the boxes from the settings file runs nothing.
-        connect(box, &QCheckBox::clicked, this, [this, box] { filterClicked(box); });
+        connect(box, &QCheckBox::clicked, this, ShowingErrors([this, box] { filterClicked(box); }));
     }
     barLayout->addStretch(1);
     auto *fnLabel = new QLabel(QStringLiteral("Fuhrnummer: "), panel1);
@@ -122,8 +131,8 @@ void TCheck_Form::buildLayout()
     m_suchen = new QPushButton(QStringLiteral("Suchen"), panel1);
     m_suchen->setObjectName(QStringLiteral("Suchen_Btn"));
     m_suchen->setAutoDefault(false);
-    connect(m_suchen, &QPushButton::clicked, this, &TCheck_Form::SearchTruckload);
-    connect(m_fnEdit, &QLineEdit::returnPressed, this, &TCheck_Form::SearchTruckload);
+    connect(m_suchen, &QPushButton::clicked, this, ShowingErrors([this] { SearchTruckload(); }));
+    connect(m_fnEdit, &QLineEdit::returnPressed, this, ShowingErrors([this] { SearchTruckload(); }));
     barLayout->addWidget(fnLabel);
     barLayout->addWidget(m_fnEdit);
     barLayout->addWidget(m_suchen);
@@ -149,9 +158,13 @@ void TCheck_Form::buildLayout()
     topLayout->addWidget(lists, 1);
 
     m_valueGrid = new TCCDBGrid(m_splitter1);
+    // The plausibility findings of the current truckload, below its values.
+    m_plausibility = new PlausibilityList(m_splitter1);
+    m_plausibility->bindTo(m_truckDs);
     m_splitter1->setStretchFactor(0, 0);
     m_splitter1->setStretchFactor(1, 1);
-    m_splitter1->setSizes({kTopHeight, 400});
+    m_splitter1->setStretchFactor(2, 0);
+    m_splitter1->setSizes({kTopHeight, 400, kPlausibilityHeight});
     layout->addWidget(m_pMain, 1);
     m_pMain->hide();
     // What shows while pMain is hidden: how to get data on screen.
@@ -171,19 +184,21 @@ void TCheck_Form::buildMenu()
     m_menu->setObjectName(QStringLiteral("MainMenu1"));
     m_menu->setNativeMenuBar(false);
     QMenu *datei = m_menu->addMenu(QStringLiteral("Datei"));
-    m_oeffnen = datei->addAction(QStringLiteral("Öffnen"), this, &TCheck_Form::StartImport);
+    m_oeffnen = datei->addAction(QStringLiteral("Öffnen"), this, ShowingErrors([this] { StartImport(); }));
     m_oeffnen->setObjectName(QStringLiteral("ffnen1"));
-    m_durchsuchen = datei->addAction(QStringLiteral("Durchsuchen"), this, &TCheck_Form::ShowImportRuns);
+    m_durchsuchen = datei->addAction(QStringLiteral("Durchsuchen"), this, ShowingErrors([this] { ShowImportRuns(); }));
     m_durchsuchen->setObjectName(QStringLiteral("Durchsuchen1"));
+    m_plausibilityAction = datei->addAction(QStringLiteral("Plausibilität prüfen"), this, ShowingErrors([this] { AuditStoredTruckloads(); }));
+    m_plausibilityAction->setObjectName(QStringLiteral("Plausibilitaet1"));
     m_schliessenSeparator = datei->addSeparator();
     m_schliessen = datei->addAction(QStringLiteral("Schliessen"), this, [this] { close(); });
     m_schliessen->setObjectName(QStringLiteral("Schliessen1"));
     QMenu *auswertungen = m_menu->addMenu(QStringLiteral("Auswertungen"));
     m_fuhrinfoA = auswertungen->addAction(QStringLiteral("Fuhrinfo A"), this,
-                                          [this] { PrintTruckloadInfo(QStringLiteral("FuhrinfoA.fr3")); });
+                                          ShowingErrors([this] { PrintTruckloadInfo(Printout::FuhrinfoA); }));
     m_fuhrinfoA->setObjectName(QStringLiteral("FuhrinfoA1"));
     m_fuhrinfoB = auswertungen->addAction(QStringLiteral("Fuhrinfo B"), this,
-                                          [this] { PrintTruckloadInfo(QStringLiteral("FuhrinfoB.fr3")); });
+                                          ShowingErrors([this] { PrintTruckloadInfo(Printout::FuhrinfoB); }));
     m_fuhrinfoB->setObjectName(QStringLiteral("FuhrinfoB1"));
 }
 
@@ -200,7 +215,8 @@ void TCheck_Form::buildStatusBar()
         m_panels[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         m_panels[i]->setMinimumHeight(m_panels[i]->fontMetrics().height() + 6);
         if (i == 1) {
-            // Panel 1 carries the progress bar and, while a run lasts, "Abbrechen".
+            // Panel 1 carries the progress bar; "Abbrechen" is on the small window on top while a run
+            // lasts (ImportProgressWindow), since this window is disabled meanwhile.
             auto *row = new QHBoxLayout(m_panels[i]);
             row->setContentsMargins(0, 2, 2, 2);
             row->setSpacing(4);
@@ -208,14 +224,8 @@ void TCheck_Form::buildStatusBar()
             m_prog->setObjectName(QStringLiteral("Prog"));
             m_prog->setTextVisible(false);
             m_prog->hide();
-            m_abbrechen = new QPushButton(QStringLiteral("Abbrechen"), m_panels[i]);
-            m_abbrechen->setObjectName(QStringLiteral("Abbrechen_Btn"));
-            m_abbrechen->setAutoDefault(false);
-            m_abbrechen->hide();
             row->addWidget(m_prog, 1);
-            row->addWidget(m_abbrechen);
             m_panels[i]->setMinimumWidth(kPanelWidths[i] + 90);
-            m_panels[i]->setMinimumHeight(m_abbrechen->sizeHint().height() + 4);
         }
         m_status->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }
@@ -302,10 +312,6 @@ bool TCheck_Form::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TCheck_Form::OpenSqlConsole()
-{
-    TSQL_Form console(this);
-    console.exec();
-}
+void TCheck_Form::OpenSqlConsole() { showWindowModally(windows::sqlConsole(), this); }
 
 } // namespace wzx

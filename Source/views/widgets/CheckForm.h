@@ -30,8 +30,11 @@ class QTimer;
 
 namespace wzx {
 
+class PlausibilityList;
+namespace audit { class StoredAuditRun; }
 class TCCDBGrid;
-class WindowImportFeedback;
+class ImportProgressWindow;
+struct ImportRequest;
 
 class TCheck_Form : public QDialog, public DockedView
 {
@@ -62,7 +65,11 @@ public:
     void ApplyValueFilter();
     void LoadFilterSettings();
     void SaveFilterSettings();
-    void PrintTruckloadInfo(const QString &templateFile);
+    void PrintTruckloadInfo(Printout printout);
+    // "Plausibilität prüfen": the audit of the stored truckloads not audited yet (or, asked, of all),
+    // a slice at a time between the window's events; the lists show the results afterwards.
+    void AuditStoredTruckloads();
+    bool auditRunning() const;
     void OpenViewQueries(bool open);
     void AttachGrids(bool attach);
 
@@ -80,6 +87,7 @@ public:
     TCCDBGrid *truckloadGrid() const { return m_truckGrid; }
     TCCDBGrid *nodeGrid() const { return m_nodeGrid; }
     TCCDBGrid *valueGrid() const { return m_valueGrid; }
+    PlausibilityList *plausibilityList() const { return m_plausibility; }
     QCheckBox *nurFehler() const { return m_nurFehler; }
     QCheckBox *nurNvKa() const { return m_nurNvKa; }
     QCheckBox *alleDatensaetze() const { return m_alle; }
@@ -129,7 +137,7 @@ private:
     void explanationHint(TCCDBGrid *grid, int column, QString &showText, bool &wantThisHint);
     void setRunRestriction(CheckQueries::RunRestriction restriction, qint64 newRun = 0);
     // CheckFormImport.cpp: the window's side of an import run.
-    bool runImport(const std::function<bool(class ImportRun &)> &body);
+    bool runImport(const ImportRequest &request);
 
     QMenuBar *m_menu = nullptr;
     QAction *m_oeffnen = nullptr;
@@ -170,6 +178,10 @@ private:
     TCCDBGrid *m_truckGrid = nullptr;
     TCCDBGrid *m_nodeGrid = nullptr;
     TCCDBGrid *m_valueGrid = nullptr;
+    PlausibilityList *m_plausibility = nullptr;
+    QTimer *m_auditTimer = nullptr;
+    QAction *m_plausibilityAction = nullptr;
+    std::unique_ptr<audit::StoredAuditRun> m_auditRun;
     QPointer<TDurchsuchen_Form> m_runDialog;
 
     CheckQueries::RunRestriction m_restriction = CheckQueries::RunRestriction::None;
@@ -178,7 +190,7 @@ private:
     bool m_followingTruckload = false;
     bool m_followingNode = false;
     bool m_importing = false;
-    WindowImportFeedback *m_feedback = nullptr;
+    std::unique_ptr<ImportProgressWindow> m_progressWindow;   // on top while a run lasts
 };
 
 } // namespace wzx

@@ -7,15 +7,16 @@
 #include "common/SettingsFile.h"
 #include "common/UserInteraction.h"
 #include "data/MainDataModule.h"
-#include "import/ImportRun.h"
-#include "reports/data/IndustrialPrintData.h"
-#include "reports/data/SawmillPrintData.h"
+#include "common/ProgramPaths.h"
+#include "import/ImportThread.h"
+#include "reports/data/PrintRun.h"
 #include "reports/widgets/ReportPreviewForm.h"
 #include "views/widgets/WindowImportFeedback.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -82,27 +83,23 @@ void TCheck_Form::StartImport()
     ImportChosenFile(path);
 }
 
-bool TCheck_Form::ImportChosenFile(const QString &path)
-{
-    return runImport([&path](ImportRun &run) { return run.run([&] { run.ImportChoice(path); }); });
-}
+bool TCheck_Form::ImportChosenFile(const QString &path) { return runImport(ImportRequest::choice(path)); }
 
 void TCheck_Form::importPaths(const QStringList &paths)
 {
     if (m_importing || paths.isEmpty())
         return;
-    runImport([&paths](ImportRun &run) { return run.run([&] { run.ImportPaths(paths, false); }); });
+    runImport(ImportRequest::ofPaths(paths));
 }
 
-bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
+bool TCheck_Form::runImport(const ImportRequest &request)
 {
     TMainDataModule *dm = MainDataModule();
     if (!dm || m_importing)
         return false;
     const bool listsWereOpen = m_runQuery->isActive();
     const bool panelWasVisible = m_pMain->isVisible();
-    bool committed = false;
-    qint64 runId = 0;
+    ImportOutcome outcome;
     {
         BusyScope busy;
         m_importing = true;
@@ -116,30 +113,44 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
         m_emptyHint->show();
         m_menu->hide();
         OpenViewQueries(false);
-        std::optional<WindowLock> lock(std::in_place, window(), m_status);
-        m_emptyHint->setEnabled(true);   // words only, and readable
-        WindowImportFeedback feedback(this, {m_panels[0], m_panels[1], m_panels[2]}, m_prog, m_abbrechen);
-        m_feedback = &feedback;
-        const QMetaObject::Connection cancel =
-            connect(m_abbrechen, &QPushButton::clicked, this, [&feedback] { feedback.requestCancel(); });
-        ImportRun run(*dm, feedback);
-        try {
-            committed = body(run);
-        } catch (...) {
-            // The run has rolled back and reported; the window is unlocked all the same.
-            committed = false;
+        std::optional<WindowLock> lock(std::in_place, window());
+        WindowImportFeedback feedback(this, {m_panels[0], m_panels[1], m_panels[2]}, m_prog);
+        {
+            // The run writes on a thread and a connection of its own; this thread keeps painting and
+            // answers its questions until it has finished.
+            ImportThread thread(DatabasePath(), ImportLists::from(*dm), request, feedback);
+            connect(&thread, &ImportThread::statusChanged, this, [this, &feedback](const QString &text, int panel) {
+                feedback.setStatus(text, panel);
+                if (panel == 2)
+                    m_progressWindow->setDocument(text);
+            });
+            connect(&thread, &ImportThread::progressChanged, this, [this, &feedback](int position, int maximum, bool visible) {
+                feedback.setProgress(position, maximum, visible);
+                m_progressWindow->setProgress(position, maximum, visible);
+            });
+            const QMetaObject::Connection cancel = connect(m_progressWindow.get(), &ImportProgressWindow::cancelRequested, this,
+                                                           [this, &thread] {
+                                                               m_abbrechen->setEnabled(false);
+                                                               thread.requestCancel();
+                                                           });
+            QEventLoop untilFinished;
+            connect(&thread, &QThread::finished, &untilFinished, &QEventLoop::quit);
+            m_progressWindow->showOver(window());
+            thread.start();
+            untilFinished.exec();
+            thread.wait();
+            disconnect(cancel);
+            m_progressWindow->hide();
+            outcome = thread.outcome();
         }
-        runId = committed ? run.runId() : 0;
-        disconnect(cancel);
-        m_feedback = nullptr;
         m_panels[0]->clear();
         m_panels[2]->clear();
 
         // The lists show the new run by its number; after a failed run, or one that found no document,
         // they show what they showed.
-        const bool anyFile = committed && !run.summaryText().isEmpty();
+        const bool anyFile = outcome.committed && !outcome.summary.isEmpty();
         if (anyFile)
-            setRunRestriction(RunRestriction::NewRun, runId);
+            setRunRestriction(RunRestriction::NewRun, outcome.runId);
         if (anyFile || listsWereOpen)
             OpenViewQueries(true);
         AttachGrids(true);
@@ -150,15 +161,18 @@ bool TCheck_Form::runImport(const std::function<bool(ImportRun &)> &body)
         m_importing = false;
         // The window is whole again before the summary is read (the summary's box is modal anyway).
         lock.reset();
+        // Every other open view reads the new truckloads (this one has shown its run above).
+        if (anyFile)
+            dm->announceDataChange({DataChange::Kind::ImportCommitted, outcome.runId});
         if (anyFile) {
-            run.ShowImportSummary();
+            feedback.showSummary(outcome.summary);
             m_fileQuery->first();
-        } else if (committed) {
+        } else if (outcome.committed) {
             // Nothing to sum up, but the user is told that nothing was found to import.
             ShowInformation(noDocumentText());
         }
     }
-    return committed;
+    return outcome.committed;
 }
 
 void TCheck_Form::dragEnterEvent(QDragEnterEvent *event)
@@ -177,23 +191,23 @@ void TCheck_Form::dropEvent(QDropEvent *event)
     QMetaObject::invokeMethod(this, [this, paths] { importPaths(paths); }, Qt::QueuedConnection);
 }
 
-void TCheck_Form::PrintTruckloadInfo(const QString &templateFile)
+void TCheck_Form::PrintTruckloadInfo(Printout printout)
 {
     TMainDataModule *dm = MainDataModule();
     if (!dm || !m_truckQuery->isActive() || m_truckQuery->isEmpty()) {
         ShowErrorMessage(QStringLiteral("Bitte zuerst eine Fuhre auswählen."));
         return;
     }
-    const qint64 ffId = m_truckQuery->value(QStringLiteral("FF_ID")).toLongLong();
+    PrintRequest request;
+    // An industrial-wood truckload has one truckload printout of its own.
+    request.printout = m_truckQuery->value(QStringLiteral("FF_TYP")).toInt() == 1 ? Printout::FuhrinfoInd : printout;
+    request.currentTruckload = m_truckQuery->value(QStringLiteral("FF_ID")).toLongLong();
     BusyScope busy;
-    if (m_truckQuery->value(QStringLiteral("FF_TYP")).toInt() == 1) {
-        // An industrial-wood truckload has one truckload printout of its own.
-        IndustrialPrintData print(dm->database());
-        print.PrintTemplate(QStringLiteral("FuhrinfoInd.fr3"), ffId, previewShowReport(this));
-        return;
+    try {
+        runPrintout(dm->database(), request, previewShowReport(this));
+    } catch (const PrintRefused &refused) {
+        ShowErrorMessage(refused.message(QStringLiteral("Konfiguration, Stärkeklassen")));
     }
-    SawmillPrintData print(dm->database());
-    print.PrintTemplate(templateFile, ffId, previewShowReport(this));
 }
 
 } // namespace wzx

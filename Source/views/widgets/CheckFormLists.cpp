@@ -6,6 +6,7 @@
 #include "common/SettingsFile.h"
 #include "data/MainDataModule.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "ui/widgets/PlausibilityList.h"
 #include "views/ProtocolRules.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ QString runCaption(const QVariant &value)
 
 void TCheck_Form::buildQueries()
 {
-    m_runQuery = new TQuery(this);
+    m_runQuery = new TQuery(MainDataModule()->handle(), this);
     m_runQuery->setObjectName(QStringLiteral("WZXCHECK_Query"));
     m_runQuery->setSql(runList(RunRestriction::None));
     m_runQuery->defineField(QStringLiteral("FC_DATUM")).setOnGetText([](const TField &, const QVariant &value) {
@@ -41,26 +42,28 @@ void TCheck_Form::buildQueries()
     });
     m_runDs = new TDataSource(m_runQuery, this);
 
-    m_fileQuery = new TQuery(this);
+    m_fileQuery = new TQuery(MainDataModule()->handle(), this);
     m_fileQuery->setObjectName(QStringLiteral("HAUPTWZXFILE_Query"));
     m_fileQuery->setSql(fileList());
     m_fileQuery->setParamType(QStringLiteral("FC_ID"), QMetaType::LongLong);
     m_fileQuery->setMasterSource(m_runDs);
     m_fileDs = new TDataSource(m_fileQuery, this);
 
-    m_truckQuery = new TQuery(this);
+    m_truckQuery = new TQuery(MainDataModule()->handle(), this);
     m_truckQuery->setObjectName(QStringLiteral("WZXFILE_Query"));
     m_truckQuery->setSql(truckloadList());
     m_truckQuery->setParamType(QStringLiteral("FF_FF_ID"), QMetaType::LongLong);
     m_truckQuery->addCalcField(QStringLiteral("FEHLER"), TField::Kind::Integer);
+    m_truckQuery->addCalcField(QStringLiteral("PLAUS"), TField::Kind::Integer);
     m_truckQuery->setMasterSource(m_fileDs);
     connect(m_truckQuery, &TQuery::calcFields, this, [](TQuery *q) {
         q->setValue(QStringLiteral("FEHLER"), q->value(QStringLiteral("FF_NODEERROR")).toInt() != 0 ? 1 : 0);
+        q->setValue(QStringLiteral("PLAUS"), q->value(QStringLiteral("PLAUSCNT")).toInt() != 0 ? 1 : 0);
     });
     connect(m_truckQuery, &TQuery::afterScroll, this, [this] { truckloadScrolled(); });
     m_truckDs = new TDataSource(m_truckQuery, this);
 
-    m_nodeQuery = new TQuery(this);
+    m_nodeQuery = new TQuery(MainDataModule()->handle(), this);
     m_nodeQuery->setObjectName(QStringLiteral("NODE_Query"));
     m_nodeQuery->setSql(nodeList({}));
     m_nodeQuery->setParamType(QStringLiteral("FF_FF_ID"), QMetaType::LongLong);
@@ -93,7 +96,7 @@ void TCheck_Form::buildQueries()
     });
     connect(m_nodeQuery, &TQuery::afterClose, this, [this] { m_logNumbers.clear(); });
 
-    m_valueQuery = new TQuery(this);
+    m_valueQuery = new TQuery(MainDataModule()->handle(), this);
     m_valueQuery->setObjectName(QStringLiteral("NODEDATA_Query"));
     m_valueQuery->setSql(valueList({}));
     m_valueQuery->addCalcField(QStringLiteral("FEHLER"), TField::Kind::Integer);
@@ -130,6 +133,8 @@ void TCheck_Form::buildGrids()
         TColumn::make(QStringLiteral("FF_FUHRNUMMER"), QStringLiteral("Fuhrnummer"), 90),
         TColumn::make(QStringLiteral("FEHLER"), QStringLiteral("Fehler"), 45).withCheckBox().unsortable(),
         TColumn::make(QStringLiteral("NODEFEHLERCNT"), QStringLiteral("Anzahl"), 50).unsortable(),
+        TColumn::make(QStringLiteral("PLAUS"), QStringLiteral("Plausibilität"), 75).withCheckBox().unsortable(),
+        TColumn::make(QStringLiteral("PLAUSCNT"), QStringLiteral("Befunde"), 55).unsortable(),
         TColumn::make(QStringLiteral("FF_PFLICHT_NV"), QStringLiteral("Pflichtfelder NV"), 108),
         TColumn::make(QStringLiteral("FF_PFLICHT_KA"), QStringLiteral("Pflichtfelder KA"), 108),
         TColumn::make(QStringLiteral("FF_WAHL_NV"), QStringLiteral("Wahlfelder NV"), 98),
@@ -234,10 +239,12 @@ void TCheck_Form::OpenViewQueries(bool open)
         m_runQuery->open();
         m_fileQuery->open();
         m_truckQuery->open();
+        m_plausibility->openList();
         m_nodeQuery->open();
         m_valueQuery->open();
         return;
     }
+    m_plausibility->closeList();
     m_valueQuery->close();
     m_nodeQuery->close();
     m_truckQuery->close();
@@ -302,7 +309,7 @@ QString TCheck_Form::nodeLogNumberText()
     const auto cached = m_logNumbers.constFind(id);
     if (cached != m_logNumbers.constEnd())
         return *cached;
-    TQuery lookup;
+    TQuery lookup(m_nodeQuery->connection());
     lookup.setSql(nodeLogNumber());
     lookup.setParamType(QStringLiteral("N_ID"), QMetaType::LongLong);
     lookup.setParamValue(QStringLiteral("N_ID"), id);

@@ -41,7 +41,7 @@ void TCheck_Form::SearchTruckload()
     if (m_importing)
         return;
     const QString number = m_fnEdit->text();
-    TQuery search;
+    TQuery search(MainDataModule()->handle());
     search.setSql(searchTruckload());
     search.setParamValue(QStringLiteral("FN"), number);
     search.open();

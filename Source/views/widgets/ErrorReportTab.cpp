@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/ErrorReportTab.h"
 
+#include "data/MainDataModule.h"
+#include "ui/widgets/PlausibilityList.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "reports/data/ErrorReport.h"
 #include "views/ProtocolQueries.h"
 #include "views/ProtocolRules.h"
-#include "views/widgets/EmptyListNote.h"
+#include "ui/widgets/EmptyListNote.h"
 
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace wzx {
@@ -16,7 +19,7 @@ namespace wzx {
 ErrorReportTab::ErrorReportTab(PrintFamily family, QWidget *parent)
     : QWidget(parent)
     , m_family(family)
-    , m_query(new TQuery(this))
+    , m_query(new TQuery(MainDataModule()->handle(), this))
     , m_ds(new TDataSource(m_query, this))
     , m_grid(new TCCDBGrid(this))
 {
@@ -50,9 +53,17 @@ ErrorReportTab::ErrorReportTab(PrintFamily family, QWidget *parent)
                         TColumn::make(QStringLiteral("TXTNODE")).hidden(),
                         TColumn::make(QStringLiteral("TYP"), QStringLiteral("Typ")).hidden()});
     new EmptyListNote(m_grid, QStringLiteral("Keine fehlerhaften oder markierten Werte."));
+    // Below the field checks' report, apart from it: the section "Plausibilität".
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("FehlerreportSplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_grid);
+    m_plausibility = new PlausibilityList(splitter);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid);
+    layout->addWidget(splitter);
 }
 
 ErrorReportTab::~ErrorReportTab() = default;
@@ -61,11 +72,20 @@ void ErrorReportTab::bindTo(TDataSource *truckloads)
 {
     m_truckloads = truckloads;
     m_query->setMasterSource(truckloads);
+    m_plausibility->bindTo(truckloads);
 }
 
-void ErrorReportTab::openTab() { m_query->open(); }
+void ErrorReportTab::openTab()
+{
+    m_query->open();
+    m_plausibility->openList();
+}
 
-void ErrorReportTab::closeTab() { m_query->close(); }
+void ErrorReportTab::closeTab()
+{
+    m_plausibility->closeList();
+    m_query->close();
+}
 
 // The record numbers of the detail nodes whose field has this value (a missing value matching a
 // missing one), or the node's explanation for the values of other nodes.

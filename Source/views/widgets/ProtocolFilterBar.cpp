@@ -3,43 +3,13 @@
 
 #include "grid/widgets/TCCDBDateTimePicker.h"
 
-#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace wzx {
-
-TFilterLookupBox::TFilterLookupBox(QWidget *parent)
-    : QComboBox(parent)
-{
-    setEditable(false);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-}
-
-void TFilterLookupBox::setValues(const QStringList &values)
-{
-    clear();
-    addItems(values);
-    setCurrentIndex(-1);
-}
-
-QString TFilterLookupBox::value() const { return currentIndex() < 0 ? QString() : currentText(); }
-
-void TFilterLookupBox::setDropDownWidth(int width) { view()->setMinimumWidth(width); }
-
-void TFilterLookupBox::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Delete) {
-        clearChoice();
-        event->accept();
-        return;
-    }
-    QComboBox::keyReleaseEvent(event);
-}
 
 ProtocolFilterBar::Names ProtocolFilterBar::importNames()
 {

@@ -2,15 +2,19 @@
 // The protocol view's components and layout; its behaviour is in ProtocolViewModes.cpp.
 #include "views/widgets/ProtocolViewBase.h"
 
+#include "data/MainDataModule.h"
 #include "common/UserInteraction.h"
+#include "data/MainDataModule.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "reports/data/PrintQueries.h"
+#include "reports/data/PrintRun.h"
 #include "reports/widgets/ReportPreviewForm.h"
+#include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FormHelpers.h"
 #include "views/ProtocolRules.h"
-#include "views/widgets/EmptyListNote.h"
+#include "ui/widgets/EmptyListNote.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 
@@ -28,7 +32,7 @@ constexpr int kSplitterMinimum = 100;
 
 TQuery *makeQuery(const QString &name, const QStringList &sql, QObject *parent)
 {
-    auto *q = new TQuery(parent);
+    auto *q = new TQuery(MainDataModule()->handle(), parent);
     q->setObjectName(name);
     q->setSql(sql);
     return q;
@@ -132,13 +136,40 @@ ProtocolViewBase::ProtocolViewBase(const ProtocolViewDescription &description, Q
     if (!description.measurementEmptyNote.isEmpty())
         new EmptyListNote(m_measurementGrid, description.measurementEmptyNote);
     PrepareForm(this);
+    followDataEvents();
 }
 
-bool ProtocolViewBase::truckloadsToPrint(bool any) const
+// The view follows what changes under it, whoever changed it: the class views rebuilt (the quality
+// tab lets go of them and reads the new class columns), imported data changed (the lists and the
+// customer and format lists are read again).
+void ProtocolViewBase::followDataEvents()
 {
-    if (!any)
-        ShowInformation(QStringLiteral("Keine Fuhre gewählt: nichts gedruckt."));
-    return any;
+    TMainDataModule *dm = MainDataModule();
+    if (!dm)
+        return;
+    connect(dm, &TMainDataModule::classViewsAboutToChange, this, [this] { closeTruckloadQueries(); });
+    connect(dm, &TMainDataModule::classViewsChanged, this, [this] { RunShowingErrors([this] { OpenPage(); }); });
+    connect(dm, &TMainDataModule::importedDataChanged, this,
+            [this] { RunShowingErrors([this] { followDataChange(); }); });
+}
+
+void ProtocolViewBase::print(Printout printout)
+{
+    PrintRequest request;
+    request.printout = printout;
+    request.currentTruckload = currentTruckloadId();
+    if (catalogEntry(printout).scope == PrintScope::MarkedTruckloads)
+        request.markedTruckloads = CollectSelection();
+    try {
+        runPrintout(m_importDatei->database(), request, m_show);
+    } catch (const PrintRefused &refused) {
+        // Nothing to print, or no class views: the view says why (an empty page or no preview at all
+        // would leave the user guessing) and stays usable.
+        if (refused.reason() == PrintRefused::Reason::NothingChosen)
+            ShowInformation(refused.message({}));
+        else
+            ShowErrorMessage(refused.message(QStringLiteral("Konfiguration, Stärkeklassen")));
+    }
 }
 
 ProtocolViewBase::~ProtocolViewBase()

@@ -59,6 +59,9 @@ public:
     ViewCommands commands() const override;
     void deleteRecord() override { DeleteImportFile(); }
     void SetCheckMode(bool check, bool switchPage) override;
+    // A printout of the family's menu through the printout catalogue: the current truckload of the
+    // active list, its marked ones or all truckloads, as the catalogue says; in the preview.
+    void print(Printout printout) override;
 
     // Import mode (files of the imports and their truckloads) or truckload mode (all truckloads).
     void SetImportMode(bool import);
@@ -108,9 +111,6 @@ public:
 
 protected:
     const ShowReport &showReport() const { return m_show; }
-    // Whether there is a truckload to print; if not, the user is told why nothing is printed (an
-    // empty page or no preview at all would leave him guessing).
-    bool truckloadsToPrint(bool any) const;
     // Adds a tab of the family before "Fehlerreport"; it follows the active truckload list.
     void insertTruckloadTab(QWidget *page, TruckloadTab *tab, const QString &objectName, const QString &caption);
     const ProtocolViewDescription &description() const { return m_description; }
@@ -126,6 +126,11 @@ private:
     void bindTruckloadQueries(TDataSource *list);
     void closeTruckloadQueries();
     void reopenImportList();
+    void followDataEvents();
+    // Imported data changed: the lookup lists and the list of the present mode are read again.
+    void followDataChange();
+    // The customer and format lists read again; a choice that is still listed stays.
+    void reloadLookupLists();
 
     ProtocolViewDescription m_description;
     bool m_importMode = false;

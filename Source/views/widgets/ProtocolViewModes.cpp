@@ -6,13 +6,14 @@
 #include "common/UserInteraction.h"
 #include "data/ContainsMatch.h"
 #include "data/ImportFileDeletion.h"
+#include "data/MainDataModule.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/ProgressWindow.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
-#include "views/widgets/TruckloadTab.h"
+#include "ui/widgets/TruckloadTab.h"
 
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -54,7 +55,8 @@ ViewCommands ProtocolViewBase::commands() const
     return c;
 }
 
-// The customer and format lists are read once, at the first choice of a list mode.
+// The customer and format lists are read at the first choice of a list mode (and again, by
+// reloadLookupLists, when imported data changes).
 void ProtocolViewBase::fillLookupLists()
 {
     if (m_lookupsFilled)
@@ -204,24 +206,62 @@ void ProtocolViewBase::DeleteImportFile()
     if (!AskQuestion(QStringLiteral("Sind Sie sicher?")))
         return;
     const qlonglong file = m_importDatei->value(QStringLiteral("FF_FF_ID")).toLongLong();
-    {
-        BusyScope busy;
-        // No list may hold a statement on the rows that go.
-        closeTruckloadQueries();
-        m_importFuhr->close();
-        TQuery::suspendAllCursors();
-        // Children first in one transaction: a file of 100 truckloads goes in well under a second, one
-        // of 1,000 in a few, with a progress window after the first. A refused delete changes nothing:
-        // the lists come back before the error is shown.
-        ProgressWindow progress(this, QStringLiteral("Die Importdatei wird gelöscht ..."), false);
-        try {
-            deleteImportFile(m_importDatei->database(), file, [&](int done, int total) { progress.update(done, total); });
-        } catch (...) {
-            reopenImportList();
-            throw;
-        }
+    TMainDataModule *dm = MainDataModule();
+    if (!dm)
+        return;
+    BusyScope busy;
+    closeTruckloadQueries();
+    m_importFuhr->close();
+    // Children first in one transaction: a file of 100 truckloads goes in well under a second, one of
+    // 1,000 in a few, with a progress window after the first. The data module announces the delete, and
+    // this view reads its lists again like every other open view. A refused delete changes nothing: the
+    // lists come back before the error is shown.
+    ProgressWindow progress(this, QStringLiteral("Die Importdatei wird gelöscht ..."), false);
+    try {
+        // As the data module's DeleteImportFile, with the deletion's progress shown.
+        TQuery::suspendCursors(dm->handle());
+        deleteImportFile(dm->database(), file, [&](int done, int total) { progress.update(done, total); });
+    } catch (...) {
+        reopenImportList();
+        throw;
     }
-    reopenImportList();
+    dm->announceDataChange({DataChange::Kind::ImportFileDeleted, file});
+}
+
+void ProtocolViewBase::followDataChange()
+{
+    // A view not yet entered reads everything at its first list mode.
+    if (!m_modeSet)
+        return;
+    reloadLookupLists();
+    if (m_importMode) {
+        reopenImportList();
+    } else {
+        closeTruckloadQueries();
+        ReopenDataSet(*m_fuhren);
+        OpenPage();
+    }
+}
+
+void ProtocolViewBase::reloadLookupLists()
+{
+    if (!m_lookupsFilled)
+        return;
+    QList<std::pair<QString, QString>> chosen;
+    for (ProtocolFilterBar *bar : {m_importBar, m_messBar})
+        chosen.append({bar->customer(), bar->format()});
+    m_kunde->close();
+    m_format->close();
+    m_lookupsFilled = false;
+    fillLookupLists();
+    qsizetype i = 0;
+    for (ProtocolFilterBar *bar : {m_importBar, m_messBar}) {
+        const auto &[customer, format] = chosen.at(i++);
+        if (!customer.isEmpty())
+            bar->customerBox()->setCurrentIndex(bar->customerBox()->findText(customer));
+        if (!format.isEmpty())
+            bar->formatBox()->setCurrentIndex(bar->formatBox()->findText(format));
+    }
 }
 
 TQuery *ProtocolViewBase::activeTruckloadList() const { return m_importFuhr->isActive() ? m_importFuhr : m_fuhren; }

@@ -4,18 +4,16 @@
 #include "common/UserInteraction.h"
 #include "ui/widgets/MessageDialogs.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace wzx {
 
 namespace {
-// Repaint and take input at most this often: each call costs far more than reading one element.
-constexpr int kEventIntervalMs = 30;
-
 std::function<void(QWidget *, const QString &)> &summaryDisplay()
 {
     static std::function<void(QWidget *, const QString &)> display;
@@ -23,23 +21,15 @@ std::function<void(QWidget *, const QString &)> &summaryDisplay()
 }
 } // namespace
 
-WindowImportFeedback::WindowImportFeedback(QWidget *owner, const QList<QLabel *> &panels, QProgressBar *progress,
-                                           QAbstractButton *cancel)
-    : m_owner(owner), m_progress(progress), m_cancel(cancel)
+WindowImportFeedback::WindowImportFeedback(QWidget *owner, const QList<QLabel *> &panels, QProgressBar *progress)
+    : m_owner(owner), m_progress(progress)
 {
     for (QLabel *label : panels)
         m_panels << label;
-    m_sinceEvents.start();
-    if (m_cancel) {
-        m_cancel->setEnabled(true);
-        m_cancel->show();
-    }
 }
 
 WindowImportFeedback::~WindowImportFeedback()
 {
-    if (m_cancel)
-        m_cancel->hide();
     if (m_progress)
         m_progress->hide();
 }
@@ -49,23 +39,11 @@ void WindowImportFeedback::setSummaryDisplay(std::function<void(QWidget *, const
     summaryDisplay() = std::move(display);
 }
 
-bool WindowImportFeedback::askImportFolder(const QString &question)
-{
-    flush();
-    return AskQuestion(question);
-}
+bool WindowImportFeedback::askImportFolder(const QString &question) { return AskQuestion(question); }
 
-bool WindowImportFeedback::askReplaceDuplicate(const QString &question)
-{
-    flush();
-    return AskQuestion(question);
-}
+bool WindowImportFeedback::askReplaceDuplicate(const QString &question) { return AskQuestion(question); }
 
-void WindowImportFeedback::showError(const QString &text)
-{
-    flush();
-    ShowErrorMessage(text);
-}
+void WindowImportFeedback::showError(const QString &text) { ShowErrorMessage(text); }
 
 void WindowImportFeedback::reportSkipped(const QString &text) { showError(text); }
 
@@ -79,50 +57,79 @@ void WindowImportFeedback::showSummary(const QString &text)
                       QApplication::applicationName(), m_owner);
 }
 
-void WindowImportFeedback::showCancelled(const QString &text)
-{
-    flush();
-    ShowInformation(text);
-}
+void WindowImportFeedback::showCancelled(const QString &text) { ShowInformation(text); }
 
 void WindowImportFeedback::setStatus(const QString &text, int panel)
 {
-    if (panel < 0 || panel > 2)
-        return;
-    m_status[panel] = text;
-    m_statusDirty[panel] = true;
+    if (panel >= 0 && panel < m_panels.size() && m_panels.at(panel))
+        m_panels.at(panel)->setText(text);
 }
 
 void WindowImportFeedback::setProgress(int position, int maximum, bool visible)
 {
-    m_position = position;
-    m_maximum = maximum;
-    m_progressVisible = visible;
-    m_progressDirty = true;
-}
-
-void WindowImportFeedback::flush()
-{
-    for (int i = 0; i < 3; ++i) {
-        if (m_statusDirty[i] && i < m_panels.size() && m_panels.at(i))
-            m_panels.at(i)->setText(m_status[i]);
-        m_statusDirty[i] = false;
-    }
-    if (m_progressDirty && m_progress) {
-        m_progress->setMaximum(std::max(m_maximum, 0));
-        m_progress->setValue(std::clamp(m_position, 0, std::max(m_maximum, 0)));
-        m_progress->setVisible(m_progressVisible);
-    }
-    m_progressDirty = false;
-}
-
-void WindowImportFeedback::processEvents()
-{
-    if (m_sinceEvents.elapsed() < kEventIntervalMs)
+    if (!m_progress)
         return;
-    flush();
-    QApplication::processEvents();
-    m_sinceEvents.restart();
+    m_progress->setMaximum(std::max(maximum, 0));
+    m_progress->setValue(std::clamp(position, 0, std::max(maximum, 0)));
+    m_progress->setVisible(visible);
+}
+
+// --- the window on top ---------------------------------------------------------------------------
+
+ImportProgressWindow::ImportProgressWindow()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    // A window of its own (no parent): the locked window is disabled with everything inside it.
+    setObjectName(QStringLiteral("ImportProgress"));
+    setWindowTitle(QStringLiteral("Import"));
+    setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(this);
+    m_document = new QLabel(this);
+    m_document->setObjectName(QStringLiteral("ImportDocument"));
+    m_document->setMinimumWidth(360);
+    m_document->setTextFormat(Qt::PlainText);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ImportProg"));
+    m_progress->setTextVisible(false);
+    m_cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    m_cancel->setObjectName(QStringLiteral("Abbrechen_Btn"));
+    m_cancel->setAutoDefault(false);
+    layout->addWidget(new QLabel(QStringLiteral("Der Import läuft."), this));
+    layout->addWidget(m_document);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_cancel, 0, Qt::AlignRight);
+    connect(m_cancel, &QPushButton::clicked, this, &ImportProgressWindow::cancelRequested);
+}
+
+void ImportProgressWindow::setDocument(const QString &text)
+{
+    m_document->setText(m_document->fontMetrics().elidedText(text, Qt::ElideMiddle, m_document->width()));
+}
+
+void ImportProgressWindow::setProgress(int position, int maximum, bool visible)
+{
+    m_progress->setMaximum(std::max(maximum, 0));
+    m_progress->setValue(std::clamp(position, 0, std::max(maximum, 0)));
+    m_progress->setVisible(visible);
+}
+
+void ImportProgressWindow::showOver(QWidget *window)
+{
+    m_document->clear();
+    m_progress->setValue(0);
+    m_cancel->setEnabled(true);
+    adjustSize();
+    if (window)
+        move(window->frameGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void ImportProgressWindow::reject()
+{
+    // Escape and the close box mean "Abbrechen"; the window stays until the run has rolled back.
+    m_cancel->click();
 }
 
 // --- the lock ------------------------------------------------------------------------------------
@@ -157,40 +164,28 @@ private:
     bool m_telling = false;
 };
 
-WindowLock::WindowLock(QWidget *window, QWidget *keep)
+WindowLock::WindowLock(QWidget *window)
     : m_window(window)
 {
-    for (QWidget *path = keep; path && path != window; path = path->parentWidget()) {
-        QWidget *parent = path->parentWidget();
-        if (!parent)
-            break;
-        for (QObject *child : parent->children()) {
-            auto *sibling = qobject_cast<QWidget *>(child);
-            if (!sibling || sibling == path || sibling->isWindow() || !sibling->isEnabled())
-                continue;
-            sibling->setEnabled(false);
-            m_disabled << sibling;
-        }
-    }
-    if (window) {
-        m_filter = new CloseFilter(window);
-        window->installEventFilter(m_filter);
-        // Files dragged onto the window are refused while the run lasts, so none is taken for later.
-        m_acceptedDrops = window->acceptDrops();
-        window->setAcceptDrops(false);
-    }
+    if (!window)
+        return;
+    m_wasEnabled = window->isEnabled();
+    window->setEnabled(false);
+    m_filter = new CloseFilter(window);
+    window->installEventFilter(m_filter);
+    // Files dragged onto the window are refused while the run lasts, so none is taken for later.
+    m_acceptedDrops = window->acceptDrops();
+    window->setAcceptDrops(false);
 }
 
 WindowLock::~WindowLock()
 {
-    for (const QPointer<QWidget> &widget : std::as_const(m_disabled)) {
-        if (widget)
-            widget->setEnabled(true);
-    }
     if (m_window && m_filter)
         m_window->removeEventFilter(m_filter);
-    if (m_window)
+    if (m_window) {
         m_window->setAcceptDrops(m_acceptedDrops);
+        m_window->setEnabled(m_wasEnabled);
+    }
     delete m_filter.data();
 }
 

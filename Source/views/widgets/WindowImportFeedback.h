@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window application's side of an import run: the folder and duplicate questions as the shared
-// dialogs, the three status panels and the progress bar of the check view, an "Abbrechen" button, and
-// the closing summary. The run calls back for every element it reads; the window is repainted and
-// takes input at a steady pace (every few hundredths of a second), not at every call.
+// dialogs, the three status panels and the progress bar of the check view, and the closing summary.
+// The run itself works on a thread of its own (ImportThread); everything here is called on the
+// window's thread.
 #include "import/ImportFeedback.h"
 
-#include <QElapsedTimer>
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
-class QAbstractButton;
+class QPushButton;
 class QWidget;
 
 namespace wzx {
@@ -21,9 +22,8 @@ namespace wzx {
 class WindowImportFeedback : public ImportFeedback
 {
 public:
-    // panels: status panels 0, 1 and 2; cancel: the "Abbrechen" button shown for the run's length.
-    WindowImportFeedback(QWidget *owner, const QList<QLabel *> &panels, QProgressBar *progress,
-                         QAbstractButton *cancel);
+    // panels: status panels 0, 1 and 2.
+    WindowImportFeedback(QWidget *owner, const QList<QLabel *> &panels, QProgressBar *progress);
     ~WindowImportFeedback() override;
 
     bool askImportFolder(const QString &question) override;
@@ -32,15 +32,9 @@ public:
     void reportSkipped(const QString &text) override;
     void showSummary(const QString &text) override;
     void showCancelled(const QString &text) override;
+    // Shown at once: the run sends them no more often than the window can paint them.
     void setStatus(const QString &text, int panel) override;
     void setProgress(int position, int maximum, bool visible) override;
-    void processEvents() override;
-    bool cancelRequested() override { return m_cancelRequested; }
-
-    // "Abbrechen": the run stops at its next step and is rolled back.
-    void requestCancel() { m_cancelRequested = true; }
-    // Puts the last status and progress on screen at once.
-    void flush();
 
     // How the closing summary is shown: a plain message box with one button "OK" (tests replace it).
     static void setSummaryDisplay(std::function<void(QWidget *owner, const QString &text)> display);
@@ -49,25 +43,42 @@ private:
     QPointer<QWidget> m_owner;
     QList<QPointer<QLabel>> m_panels;
     QPointer<QProgressBar> m_progress;
-    QPointer<QAbstractButton> m_cancel;
-    QString m_status[3];
-    bool m_statusDirty[3] = {};
-    int m_position = 0;
-    int m_maximum = 100;
-    bool m_progressVisible = false;
-    bool m_progressDirty = false;
-    bool m_cancelRequested = false;
-    QElapsedTimer m_sinceEvents;
 };
 
-// Keeps the user out of a window while an import runs, except for one control ("Abbrechen") and the
-// dialogs the run opens: every widget beside the path from the window down to `keep` is disabled,
-// the window takes no dropped files, and closing it is refused with closeRefusedText(). Everything is
-// restored as it was when the lock goes.
+// The small window on top while a run lasts: the document being read, the progress and "Abbrechen".
+// Escape and its close box ask for "Abbrechen" too; it goes away when the run has ended.
+class ImportProgressWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    ImportProgressWindow();
+
+    QPushButton *cancelButton() const { return m_cancel; }
+    QProgressBar *progressBar() const { return m_progress; }
+    void setDocument(const QString &text);
+    void setProgress(int position, int maximum, bool visible);
+    // Shown over the middle of window.
+    void showOver(QWidget *window);
+
+signals:
+    void cancelRequested();
+
+public slots:
+    void reject() override;
+
+private:
+    QLabel *m_document = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+// Keeps the user out of a window while an import runs: the window is disabled as a whole (it repaints
+// and shows the run's status), takes no dropped files, and refuses to close with closeRefusedText().
+// Everything is as it was when the lock goes.
 class WindowLock
 {
 public:
-    WindowLock(QWidget *window, QWidget *keep);
+    explicit WindowLock(QWidget *window);
     ~WindowLock();
     WindowLock(const WindowLock &) = delete;
     WindowLock &operator=(const WindowLock &) = delete;
@@ -76,9 +87,9 @@ public:
 
 private:
     class CloseFilter;
-    QList<QPointer<QWidget>> m_disabled;
     QPointer<QWidget> m_window;
     QPointer<QObject> m_filter;
+    bool m_wasEnabled = true;
     bool m_acceptedDrops = false;
 };
 

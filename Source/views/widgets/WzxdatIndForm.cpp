@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/WzxdatIndForm.h"
 
-#include "data/MainDataModule.h"
 
 namespace wzx {
 
@@ -37,17 +36,6 @@ ProtocolViewDescription TWZXDATIND_Form::industrialDescription()
 
 TWZXDATIND_Form::TWZXDATIND_Form(QWidget *parent)
     : ProtocolViewBase(industrialDescription(), parent)
-    , m_printData(MainDataModule()->database())
 {}
-
-// "Fuhrinfo" and "Fehlerreport" print the current truckload of the active list; "Importierte
-// Fuhren" every truckload of both families, whatever the filters.
-void TWZXDATIND_Form::print(Printout printout)
-{
-    const qint64 current = currentTruckloadId();
-    if (printsCurrentTruckload(printout) && !truckloadsToPrint(current != 0))
-        return;
-    m_printData.print(printout, current, showReport());
-}
 
 } // namespace wzx

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "reports/data/IndustrialPrintData.h"
 #include "views/widgets/ProtocolViewBase.h"
 
 namespace wzx {
@@ -16,10 +15,6 @@ class TWZXDATIND_Form : public ProtocolViewBase
 public:
     explicit TWZXDATIND_Form(QWidget *parent = nullptr);
     static ProtocolViewDescription industrialDescription();
-    void print(Printout printout) override;
-
-private:
-    IndustrialPrintData m_printData;
 };
 
 } // namespace wzx

@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/widgets/WzxdatSaegeForm.h"
 
-#include "common/UserInteraction.h"
-#include "data/MainDataModule.h"
-#include "reports/data/SawmillPrintData.h"
-#include "views/ClassQueries.h"
 #include "views/SawmillQueries.h"
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/QualityTab.h"
 
 namespace wzx {
 
@@ -69,34 +65,10 @@ ProtocolViewDescription TWZXDATSAEGE_Form::sawmillDescription()
 TWZXDATSAEGE_Form::TWZXDATSAEGE_Form(QWidget *parent)
     : ProtocolViewBase(sawmillDescription(), parent)
     , m_quality(new QualityTab(this))
-    , m_printData(std::make_unique<SawmillPrintData>(MainDataModule()->database()))
 {
     insertTruckloadTab(m_quality, m_quality, QStringLiteral("QualStk_Sheet"), QStringLiteral("Qualität/Stärkeklassen"));
 }
 
 TWZXDATSAEGE_Form::~TWZXDATSAEGE_Form() = default;
-
-// The current truckload of the active list for "Fuhrinfo A", "Fuhrinfo B" and "Fehlerreport"; the
-// marked truckloads (or the current one) for "Fuhrauswertung", "Einzelstamm" and "Sortiment"; all
-// truckloads for "Importierte Fuhren".
-void TWZXDATSAEGE_Form::print(Printout printout)
-{
-    const bool chosen = printout == Printout::Fuhrauswertung || printout == Printout::Einzelstamm
-                        || printout == Printout::Sortiment;
-    const QList<qint64> selection = chosen ? CollectSelection() : QList<qint64>{};
-    const qint64 current = currentTruckloadId();
-    if (printout != Printout::ImportierteFuhren && !truckloadsToPrint(chosen ? !selection.isEmpty() : current != 0))
-        return;
-    // The view stays usable without the class views; the printouts with the class sums then say
-    // why they cannot be made instead of showing the database's words.
-    const bool classSums = printout == Printout::FuhrinfoA || printout == Printout::FuhrinfoB
-                           || printout == Printout::Fuhrauswertung;
-    if (classSums && !classViewReadable(MainDataModule()->database())) {
-        ShowErrorMessage(QStringLiteral("Dieser Ausdruck zeigt die Summen nach Stärkeklassen: die Stärkeklassen sind "
-                                        "nicht definiert oder ihre Definition wurde abgelehnt (Konfiguration, Stärkeklassen)."));
-        return;
-    }
-    m_printData->print(printout, current, selection, showReport());
-}
 
 } // namespace wzx

@@ -7,7 +7,6 @@
 namespace wzx {
 
 class QualityTab;
-class SawmillPrintData;
 
 // The sawmill protocol view (WZXDAT-SAEGE): the protocol view with the tab "Qualität/Stärkeklassen"
 // and the sawmill printouts ("Druck_Popup"), which print the current truckload or the chosen ones
@@ -22,13 +21,10 @@ public:
 
     static ProtocolViewDescription sawmillDescription();
 
-    void print(Printout printout) override;
     QualityTab *qualityTab() const { return m_quality; }
-    SawmillPrintData &printData() { return *m_printData; }
 
 private:
     QualityTab *m_quality;
-    std::unique_ptr<SawmillPrintData> m_printData;
 };
 
 } // namespace wzx

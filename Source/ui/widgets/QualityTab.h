@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "views/widgets/TruckloadTab.h"
+#include "ui/widgets/TruckloadTab.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "views/widgets/SumLabelPanel.h"
+#include "ui/widgets/SumLabelPanel.h"
 
 #include "data/dataset/TQuery.h"
 

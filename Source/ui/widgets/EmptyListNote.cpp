@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "views/widgets/EmptyListNote.h"
+#include "ui/widgets/EmptyListNote.h"
 
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"

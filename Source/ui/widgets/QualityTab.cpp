@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "views/widgets/QualityTab.h"
+#include "ui/widgets/QualityTab.h"
 
+#include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
 #include "views/ClassQueries.h"
 #include "views/SawmillQueries.h"
-#include "views/widgets/EmptyListNote.h"
-#include "views/widgets/SumLabelPanel.h"
+#include "ui/widgets/EmptyListNote.h"
+#include "ui/widgets/SumLabelPanel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,9 +54,9 @@ void takeSpeciesRow(TQuery *target, TDataSource *species)
 
 QualityTab::QualityTab(QWidget *parent)
     : QWidget(parent)
-    , m_holzart(new TQuery(this))
-    , m_qual(new TQuery(this))
-    , m_sum(new TQuery(this))
+    , m_holzart(new TQuery(MainDataModule()->handle(), this))
+    , m_qual(new TQuery(MainDataModule()->handle(), this))
+    , m_sum(new TQuery(MainDataModule()->handle(), this))
     , m_holzartDs(new TDataSource(m_holzart, this))
     , m_qualDs(new TDataSource(m_qual, this))
     , m_sumDs(new TDataSource(m_sum, this))

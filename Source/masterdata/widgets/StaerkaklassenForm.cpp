@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "views/widgets/StaerkaklassenForm.h"
+#include "masterdata/widgets/StaerkaklassenForm.h"
 
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
@@ -8,7 +8,6 @@
 #include "masterdata/MasterDataSql.h"
 #include "ui/widgets/DBControls.h"
 #include "ui/widgets/ErrorDisplay.h"
-#include "data/ClassViews.h"
 
 namespace wzx {
 
@@ -45,8 +44,8 @@ void TStaerkaklassen_Form::aboutToClose()
     if (!m_classesChanged || m_viewsRebuilt || !dm || !dm->isOpen())
         return;
     m_viewsRebuilt = true;
-    TQuery::suspendAllCursors();
-    RebuildViews(dm->database());
+    // Every open view lets go of the class views first and reads the new ones afterwards.
+    dm->RebuildClassViews();
 }
 
 void TStaerkaklassen_Form::done(int result)

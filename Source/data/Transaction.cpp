@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/Transaction.h"
+
+#include "data/SqlFailure.h"
+#include "data/SqlRun.h"
+
+#include <sqlite3.h>
+
+namespace wzx {
+
+namespace {
+void runOrThrow(sqlite3 *db, const char *sql)
+{
+    if (!db)
+        throw SqlError(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw SqlError(sqlFailureMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
+                                         QString::fromUtf8(sql)));
+}
+
+QString pragmaValue(sqlite3 *db, const QByteArray &name)
+{
+    QString value;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql = "PRAGMA " + name;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return value;
+}
+} // namespace
+
+TransactionGuard::TransactionGuard(const Database &db, Lock lock)
+    : TransactionGuard(db.sqliteHandle(), lock)
+{}
+
+TransactionGuard::TransactionGuard(sqlite3 *db, Lock lock)
+    : m_db(db)
+{
+    runOrThrow(m_db, lock == Lock::Immediate ? "begin immediate" : "begin");
+    m_active = true;
+}
+
+TransactionGuard::~TransactionGuard() { rollback(); }
+
+void TransactionGuard::commit()
+{
+    if (!m_active)
+        return;
+    try {
+        runOrThrow(m_db, "commit");
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    m_active = false;
+}
+
+void TransactionGuard::rollback() noexcept
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    // A failed statement may already have ended the transaction.
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+}
+
+PragmaGuard::PragmaGuard(const Database &db, const char *name, const QString &value)
+    : m_db(db.sqliteHandle()), m_name(name)
+{
+    m_previous = pragmaValue(m_db, m_name);
+    runOrThrow(m_db, QByteArray("PRAGMA " + m_name + '=' + value.toUtf8()).constData());
+}
+
+PragmaGuard::~PragmaGuard()
+{
+    if (m_db && !m_previous.isEmpty())
+        sqlite3_exec(m_db, QByteArray("PRAGMA " + m_name + '=' + m_previous.toUtf8()).constData(), nullptr, nullptr,
+                     nullptr);
+}
+
+} // namespace wzx
