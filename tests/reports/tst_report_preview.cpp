@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -238,14 +239,20 @@ private slots:
         QCOMPARE(interaction.busyDepth, 0);
 
         job.templateFile = QStringLiteral("Fuhrenliste.fr3");
+        // The preview opens on the first page while the others are prepared; it is looked at once
+        // "Abbrechen" has gone, with every page there.
         int shownPages = -1;
-        QTimer::singleShot(0, this, [&] {
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
             auto *preview = qobject_cast<TReportPreview_Form *>(QApplication::activeModalWidget());
-            if (preview) {
-                shownPages = preview->pageCount();
-                preview->reject();
-            }
+            if (!preview || preview->findChild<QPushButton *>(QStringLiteral("Abbrechen_Btn"))->isVisible())
+                return;
+            poll.stop();
+            shownPages = preview->pageCount();
+            preview->reject();
         });
+        poll.start();
         show(job);
         QCOMPARE(shownPages, 12);
         QCOMPARE(interaction.errors.size(), 1);
