@@ -4,7 +4,7 @@
 // - emptying (`EmptyDatabaseWithoutQuestion`: the backup copy, the delete, the compaction, the reopen)
 //   beside copying the database file once (what a backup cannot beat);
 // - deleting the first import file of 1,000 truckloads (`deleteImportFile`, in slices with progress)
-//   beside its five statements as one would type them into the sqlite3 shell (one per table, children
+//   beside its statements as one would type them into the sqlite3 shell (one per table, children
 //   first, one transaction, secure delete off, foreign keys on), run directly through the sqlite3 API.
 //
 //   bench_maintenance CACHE_FOLDER [--truckloads 1000,10000] [--runs 3]
@@ -114,6 +114,8 @@ double deletionFloor(const QString &work)
                               "delete from NODE where N_FF_ID in " + f + ";"
                               "delete from XMLVERMESSSAGE where XVS_FF_ID in " + f + ";"
                               "delete from XMLVERMESSIND where XVI_FF_ID in " + f + ";"
+                              "delete from PRUEFBEFUND where PB_FF_ID in " + f + ";"
+                              "delete from PRUEFFUHRE where PF_FF_ID in " + f + ";"
                               "delete from FUHRKOPF where FK_FF_ID in " + f + ";"
                               "delete from WZXFILE where FF_FF_ID=" + file + "; commit;";
     QElapsedTimer t;

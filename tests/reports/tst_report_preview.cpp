@@ -257,6 +257,52 @@ private slots:
         QCOMPARE(shownPages, 12);
         QCOMPARE(interaction.errors.size(), 1);
     }
+
+    // Printing and export show their progress with "Abbrechen" from the first page on; cancelled, the
+    // export leaves no file and the window says so instead of reporting an error.
+    void printAndExportCanBeCancelled()
+    {
+        ScriptedInteraction interaction;
+        Report report;
+        report.setBaseFolder(m_folder->path());
+        bindList(report);
+        QVERIFY(report.loadFromFile(QStringLiteral("Fuhrenliste.fr3")));
+        QVERIFY(report.prepare());
+        TReportPreview_Form preview(report);
+        preview.show();
+        QTemporaryDir dir;
+        auto *cancel = preview.findChild<QPushButton *>(QStringLiteral("Abbrechen_Btn"));
+        QVERIFY(cancel);
+        QString seen;
+        bool cancelShown = false;
+        const auto clickCancel = [&] {
+            seen = preview.statusText();
+            cancelShown = cancel->isVisible();
+            cancel->click();
+        };
+
+        const QString pdf = dir.filePath(QStringLiteral("export.pdf"));
+        QTimer::singleShot(0, &preview, clickCancel);
+        QVERIFY(!preview.exportPdf(pdf));
+        QCOMPARE(seen, QStringLiteral("Seite 1 von 12 exportiert ..."));
+        QVERIFY(cancelShown);
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(preview.statusText(), QStringLiteral("Abgebrochen."));
+        QVERIFY(!cancel->isVisible());
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("gedruckt.pdf")));
+        QTimer::singleShot(0, &preview, clickCancel);
+        preview.printTo(printer);
+        QCOMPARE(seen, QStringLiteral("Seite 1 von 12 gedruckt ..."));
+        QCOMPARE(preview.statusText(), QStringLiteral("Abgebrochen."));
+        QVERIFY(interaction.errors.isEmpty());
+
+        // Not cancelled, the whole report is written.
+        QVERIFY(preview.exportPdf(pdf));
+        QCOMPARE(pdfPages(pdf), 12);
+    }
 };
 
 QTEST_MAIN(TestReportPreview)

@@ -210,19 +210,24 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm)
     painter.restore();
 }
 
-void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last)
+bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last,
+                const std::function<bool(int done, int total)> &pageDone)
 {
     first = qMax(0, first);
     last = qMin(report.pageCount() - 1, last);
     if (first > last)
-        return;
+        return true;
     const double pxPerMm = device.logicalDpiX() / 25.4;
     QPainter painter(&device);
+    const int total = last - first + 1;
     for (int i = first; i <= last; ++i) {
         if (i > first)
             device.newPage();
         paintPage(painter, *report.page(i), pxPerMm);
+        if (pageDone && !pageDone(i - first + 1, total))
+            return false;
     }
+    return true;
 }
 
 bool writePdf(const PreparedReport &report, const QString &path, QString *error,

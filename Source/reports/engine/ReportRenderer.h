@@ -28,7 +28,10 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm);
 
 // Paints pages [first, last] (0-based) onto a paged device, one device page each; the device's
 // origin must be the paper's corner (QPrinter::setFullPage(true), QPdfWriter without margins).
-void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last);
+// pageDone, when given, is called after each page (pages painted, their number); false stops, and
+// paintPages returns false (the caller aborts the print job).
+bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last,
+                const std::function<bool(int done, int total)> &pageDone = {});
 
 // Writes all pages to a PDF file, page by page; false and *error on failure. pageWritten, when
 // given, is called after each page (pages written, their number); false stops and removes the file.

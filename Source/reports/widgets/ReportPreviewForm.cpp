@@ -108,9 +108,20 @@ void TReportPreview_Form::beginPreparing()
     m_cancelRequested = false;
     m_cancelButton->show();
     showReport();
-    for (const char *name : kWholeReportActions)
-        action(QLatin1String(name))->setEnabled(false);
+    holdWholeReportActions(true);
     preparingProgress(pageCount());
+}
+
+void TReportPreview_Form::setExpected(const QString &summary, int pages)
+{
+    m_summary = summary;
+    m_expectedPages = pages;
+}
+
+void TReportPreview_Form::holdWholeReportActions(bool hold)
+{
+    for (const char *name : kWholeReportActions)
+        action(QLatin1String(name))->setEnabled(!hold);
 }
 
 bool TReportPreview_Form::preparingProgress(int pages)
@@ -118,8 +129,10 @@ bool TReportPreview_Form::preparingProgress(int pages)
     const int page = currentPage();
     m_view->setReport(m_report.preparedShared());
     m_pageBox->setMaximum(qMax(1, pages));
-    m_pageCountLabel->setText(QStringLiteral("von %1 ...").arg(pages));
-    setStatus(QStringLiteral("%1 Seiten vorbereitet ...").arg(pages));
+    m_pageCountLabel->setText(m_expectedPages > pages ? QStringLiteral("von %1 (etwa %2) ...").arg(pages).arg(m_expectedPages)
+                                                      : QStringLiteral("von %1 ...").arg(pages));
+    const QString prepared = QStringLiteral("%1 Seiten vorbereitet ...").arg(pages);
+    setStatus(m_summary.isEmpty() ? prepared : m_summary + QStringLiteral(": ") + prepared);
     applyZoom();
     if (page > 0)
         goToPage(page);
@@ -131,8 +144,7 @@ void TReportPreview_Form::endPreparing()
 {
     m_preparing = false;
     m_cancelButton->hide();
-    for (const char *name : kWholeReportActions)
-        action(QLatin1String(name))->setEnabled(true);
+    holdWholeReportActions(false);
     const int page = currentPage();
     showReport();
     setStatus(QString());
@@ -142,8 +154,8 @@ void TReportPreview_Form::endPreparing()
 
 void TReportPreview_Form::reject()
 {
-    // Closing while the pages are still being prepared stops the preparation; the caller closes.
-    if (m_preparing) {
+    // Closing while the pages are still being prepared, printed or exported stops that first.
+    if (m_preparing || m_runningLong) {
         m_cancelRequested = true;
         return;
     }
@@ -431,7 +443,35 @@ void TReportPreview_Form::printTo(QPrinter &printer)
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         first = last = qMax(0, currentPage());
     }
-    reports::paintPages(printer, r, first, last);
+    const bool printed = runWithProgress(QStringLiteral("gedruckt"), [&](const auto &pageDone) {
+        return reports::paintPages(printer, r, first, last, pageDone);
+    });
+    if (!printed)
+        printer.abort();
+}
+
+bool TReportPreview_Form::runWithProgress(const QString &done,
+                                          const std::function<bool(const std::function<bool(int, int)> &)> &work)
+{
+    m_runningLong = true;
+    m_cancelRequested = false;
+    m_cancelButton->show();
+    holdWholeReportActions(true);
+    QElapsedTimer sinceUpdate;
+    // The first page shows the progress at once, the others every 100 ms.
+    const bool finished = work([&](int pages, int total) {
+        if (sinceUpdate.isValid() && sinceUpdate.elapsed() < 100)
+            return !m_cancelRequested;
+        sinceUpdate.start();
+        setStatus(QStringLiteral("Seite %1 von %2 %3 ...").arg(pages).arg(total).arg(done));
+        QApplication::processEvents();
+        return !m_cancelRequested;
+    });
+    m_runningLong = false;
+    m_cancelButton->hide();
+    holdWholeReportActions(false);
+    setStatus(finished ? QString() : QStringLiteral("Abgebrochen."));
+    return finished;
 }
 
 void TReportPreview_Form::print()
@@ -444,14 +484,21 @@ void TReportPreview_Form::print()
     dialog.setMinMax(1, qMax(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    BusyScope busy;
     printTo(printer);
 }
 
 bool TReportPreview_Form::exportPdf(const QString &path)
 {
-    BusyScope busy;
-    if (!m_report.exportToPdf(path)) {
+    bool written = false;
+    const bool finished = runWithProgress(QStringLiteral("exportiert"), [&](const auto &pageDone) {
+        m_report.setPageWritten(pageDone);
+        written = m_report.exportToPdf(path);
+        m_report.setPageWritten({});
+        return written || !m_cancelRequested;
+    });
+    if (!finished)
+        return false;
+    if (!written) {
         ShowErrorMessage(m_report.errorText());
         return false;
     }
@@ -547,6 +594,7 @@ ShowReport previewShowReport(QWidget *parent)
             if (!preview) {
                 busy.reset();
                 preview = std::make_unique<TReportPreview_Form>(report, parent);
+                preview->setExpected(job.summary, job.expectedPages);
                 preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
                 preview->setWindowModality(Qt::ApplicationModal);
                 preview->show();

@@ -4,6 +4,7 @@
 #include "reports/engine/Report.h"
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -65,6 +66,8 @@ public:
     bool preparingProgress(int pages);
     void endPreparing();
     bool cancelRequested() const { return m_cancelRequested; }
+    // What the printout covers and its estimated pages (PrintJob's summary), shown with the progress.
+    void setExpected(const QString &summary, int pages);
     void reject() override;
 
     TReportPageView *pageView() const { return m_view; }
@@ -86,6 +89,10 @@ private:
     void exportPdfAsked();
     void pageSetup();
     void setStatus(const QString &text);
+    // Runs a long step over the pages (printing, export) with "Seite N von M <done> ..." and
+    // "Abbrechen": work gets the callback to call after each page; false when it was cancelled.
+    bool runWithProgress(const QString &done, const std::function<bool(const std::function<bool(int, int)> &)> &work);
+    void holdWholeReportActions(bool hold);
 
     reports::Report &m_report;
     TReportPageView *m_view;
@@ -100,7 +107,10 @@ private:
     QLabel *m_status;
     QPushButton *m_cancelButton;
     bool m_preparing = false;
+    bool m_runningLong = false;
     bool m_cancelRequested = false;
+    QString m_summary;
+    int m_expectedPages = 0;
     ZoomMode m_zoomMode = ZoomMode::PageWidth;
     int m_percent = 100;
     int m_foundPage = -1;
