@@ -118,6 +118,20 @@ CREATE TABLE XMLVERMESSIND (
   XVI_EH_POS_VERR_MENGE VARCHAR(6) COLLATE NOCASE
 );
 
+-- Head values of each truckload, picked from its nodes once at the import (Source/data/TruckloadHeads.h):
+-- the lists sort and filter by them through an index. Added by schema step 5 to older databases.
+CREATE TABLE IF NOT EXISTS FUHRKOPF (
+  FK_FF_ID    INTEGER PRIMARY KEY REFERENCES WZXFILE(FF_ID) ON DELETE CASCADE,
+  FK_TYP      INTEGER,
+  FK_LIEFDAT  VARCHAR(255),
+  FK_MESSDAT  VARCHAR(255),
+  FK_MESS_NUM DOUBLE,
+  FK_MESS_MIN DOUBLE,
+  FK_EH       VARCHAR(255),
+  FK_KUNDE    VARCHAR(255),
+  FK_VERSION  VARCHAR(255)
+);
+
 -- Texts ----------------------------------------------------------------------------------------------
 
 CREATE TABLE ERROR (

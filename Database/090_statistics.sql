@@ -6,7 +6,7 @@
 -- figures. An ANALYZE or "PRAGMA optimize" after an import replaces them with measured ones.
 ANALYZE;
 DELETE FROM sqlite_stat1
- WHERE tbl IN ('WZXCHECK', 'WZXFILE', 'NODE', 'NODEDATA', 'XMLVERMESSSAGE', 'XMLVERMESSIND');
+ WHERE tbl IN ('WZXCHECK', 'WZXFILE', 'NODE', 'NODEDATA', 'XMLVERMESSSAGE', 'XMLVERMESSIND', 'FUHRKOPF');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
   ('WZXCHECK',       NULL,                '20'),
   ('WZXFILE',        'WZXFILE_FC',        '1200 60'),
@@ -15,4 +15,8 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
   ('NODEDATA',       'NODEDATA_N_NAME',   '3300000 30 1'),
   ('NODEDATA',       'NODEDATA_FUHR_ID',  '1000 1'),
   ('XMLVERMESSSAGE', 'XMLVERMESSSAGE_FF', '100000 100'),
-  ('XMLVERMESSIND',  'XMLVERMESSIND_FF',  '10000 10');
+  ('XMLVERMESSIND',  'XMLVERMESSIND_FF',  '10000 10'),
+  ('FUHRKOPF',       'FUHRKOPF_MESSDAT',  '1100 550 1'),
+  ('FUHRKOPF',       'FUHRKOPF_LIEFDAT',  '1100 550 1'),
+  ('FUHRKOPF',       'FUHRKOPF_MESS_NUM', '1100 550 3'),
+  ('FUHRKOPF',       'FUHRKOPF_MESS_MIN', '1100 3');

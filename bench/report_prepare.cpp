@@ -116,7 +116,7 @@ int main(int argc, char **argv)
         t.restart();
         image.fill(Qt::white);
         QPainter painter(&image);
-        paintPage(painter, report.prepared().pages[size_t(pages / 2)], 96.0 / 25.4);
+        paintPage(painter, *report.prepared().page(pages / 2), 96.0 / 25.4);
         painter.end();
         paint << t.nsecsElapsed() / 1e6;
     }

@@ -5,7 +5,7 @@
 #include "cli/StopSignals.h"
 #include "cli/TerminalText.h"
 
-#include "data/BusyWait.h"
+#include "data/DatabaseCopy.h"
 #include "data/DatabaseDiagnosis.h"
 #include "data/MainDataModule.h"
 #include "common/ProgramPaths.h"
@@ -44,35 +44,6 @@ public:
     void showCancelled(const QString &) override { std::fprintf(stderr, "Fehler: Die Prüfung wurde abgebrochen.\n"); }
     QStringList notChecked;
 };
-
-// A consistent copy of the database through SQLite's backup, the source opened read-only (it waits for
-// another program's transaction like every connection). Returns the engine's error code.
-int copyDatabase(const QString &from, const QString &to, QString *error)
-{
-    sqlite3 *source = nullptr;
-    sqlite3 *target = nullptr;
-    int code = sqlite3_open_v2(QFile::encodeName(from).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
-    if (code == SQLITE_OK) {
-        installBusyWait(source);
-        code = sqlite3_open_v2(QFile::encodeName(to).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr);
-    }
-    if (code == SQLITE_OK) {
-        sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
-        code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
-        if (backup)
-            sqlite3_backup_finish(backup);
-        if (code == SQLITE_DONE)
-            code = SQLITE_OK;
-    }
-    if (code != SQLITE_OK && error) {
-        const int sourceCode = source ? sqlite3_errcode(source) : SQLITE_OK;
-        *error = QString::fromUtf8(sqlite3_errmsg(sourceCode != SQLITE_OK ? source : (target ? target : source)));
-    }
-    sqlite3_close(source);
-    sqlite3_close(target);
-    return code;
-}
 
 int runCheck(const QStringList &args)
 {
@@ -115,7 +86,7 @@ int runCheck(const QStringList &args)
         return ExitUsage;
     }
     QString error;
-    const int copied = copyDatabase(database, scratch.filePath(QStringLiteral("Database/WZXReader.mdb")), &error);
+    const int copied = copyDatabaseFile(database, scratch.filePath(QStringLiteral("Database/WZXReader.mdb")), &error);
     if (copied != SQLITE_OK) {
         const DatabaseDiagnosis failure = diagnoseOpenFailure(database, copied, error);
         std::fprintf(stderr, "%s\n", qUtf8Printable(failure.message));

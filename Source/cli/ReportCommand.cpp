@@ -6,6 +6,7 @@
 #include "common/CommandLine.h"
 
 #include "data/MainDataModule.h"
+#include "cli/TerminalProgress.h"
 #include "cli/TruckloadArgument.h"
 #include "data/SqlRun.h"
 #include "reports/data/PrintJobReport.h"
@@ -120,7 +121,9 @@ int runReport(const QStringList &args)
     bool written = false;
     bool ok = false;
     QString error;
-    const ShowReport toPdf = pdfWriter(pdf, &ok, &error, parser.isSet(QStringLiteral("pdfa")));
+    // On a terminal a line on stderr tells how far a long printout has come.
+    TerminalPrintProgress progressLine;
+    const ShowReport toPdf = pdfWriter(pdf, &ok, &error, parser.isSet(QStringLiteral("pdfa")), progressLine.callback());
     const ShowReport show = [&](const PrintJob &job) {
         written = true;
         toPdf(job);
@@ -134,8 +137,10 @@ int runReport(const QStringList &args)
     } catch (const PrintRefused &refused) {
         return fail(refused.commandLineMessage());
     } catch (const std::exception &e) {
+        progressLine.finish();
         return fail(QString::fromUtf8(e.what()));
     }
+    progressLine.finish();
     if (!written)
         return fail(QStringLiteral("Keine Fuhre gewählt: nichts gedruckt."));
     if (!ok)

@@ -8,17 +8,14 @@
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
 #include "data/BusyWait.h"
+#include "data/DatabaseCopy.h"
 #include "data/Transaction.h"
 #include "data/dataset/TQuery.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QStringList>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace wzx {
 
@@ -26,7 +23,7 @@ namespace {
 
 // The import tables, children first: deleted in this order nothing ever points at a deleted row.
 const char *const kImportTablesChildrenFirst[] = {"PRUEFBEFUND", "PRUEFFUHRE", "XMLVERMESSIND", "XMLVERMESSSAGE",
-                                                  "NODEDATA", "NODE", "WZXFILE", "WZXCHECK"};
+                                                  "NODEDATA", "NODE", "FUHRKOPF", "WZXFILE", "WZXCHECK"};
 
 // "1 Fuhre", "3 Fuhren".
 QString countedText(qint64 n, const QString &one, const QString &many)
@@ -34,50 +31,7 @@ QString countedText(qint64 n, const QString &one, const QString &many)
     return QStringLiteral("%1 %2").arg(QLocale(QLocale::German).toString(n), n == 1 ? one : many);
 }
 
-// Flushes a written file to the disk before it takes its place.
-bool syncFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return ::fsync(file.handle()) == 0;
-}
-
 QString engineError(sqlite3 *db) { return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"); }
-
-// Writes a consistent copy of the open database to backup: VACUUM INTO a new file beside it, synced,
-// then renamed over the earlier backup in one step, so an earlier backup is only replaced by a complete copy.
-bool writeBackup(sqlite3 *db, const QString &backup, QString *error)
-{
-    const QString part = backup + QLatin1Char('~');
-    QFile::remove(part);
-    sqlite3_stmt *statement = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &statement, nullptr) == SQLITE_OK;
-    if (ok) {
-        const QByteArray name = part.toUtf8();
-        sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(statement) == SQLITE_DONE;
-    }
-    if (!ok)
-        *error = engineError(db);
-    sqlite3_finalize(statement);
-    // The copy is one file of its own, whatever journal the database uses.
-    if (ok && !useRollbackJournal(part)) {
-        ok = false;
-        *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(part);
-    }
-    if (ok && !syncFile(part)) {
-        ok = false;
-        *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(part);
-    }
-    if (ok && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(backup).constData()) != 0) {
-        ok = false;
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (!ok)
-        QFile::remove(part);
-    return ok;
-}
 
 // Compacts the file in place with VACUUM on a connection of its own: the engine rebuilds the file inside
 // an exclusive lock and its journal, so other programs' connections stay valid.
@@ -171,16 +125,16 @@ MaintenanceResult TMainDataModule::EmptyDatabaseWithoutQuestion(const std::funct
         // Lists still being read would hold statements that keep the copy and the delete from running.
         TQuery::suspendCursors(handle());
         // The backup copy first, so that the user can go back to the state before emptying. Without it
-        // nothing is deleted. The log goes into the file first: the copy and the file agree.
+        // nothing is deleted. The online backup reads through the write-ahead log: the copy is the
+        // database as this connection sees it.
         const QString path = DatabasePath();
-        sqlite3_wal_checkpoint_v2(sqliteHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         QString error;
-        if (!writeBackup(sqliteHandle(), path + QLatin1Char('_'), &error)) {
+        if (!writeBackupCopy(sqliteHandle(), path + QLatin1Char('_'), QStringLiteral("~"), &error)) {
             result = {false, QStringLiteral("Die Sicherungskopie konnte nicht angelegt werden.\n\n[") + path
                                  + QStringLiteral("_]\n") + error + QStringLiteral("\n\nDie Datenbank wurde nicht entleert.")};
         } else {
-            // Files, truckloads, nodes, values and measurement rows go; master data, texts, code lists and
-            // settings stay.
+            // Files, truckloads, their head values, nodes, values and measurement rows go; master data,
+            // texts, code lists and settings stay.
             deleteImportData(database());
             close();
             const MaintenanceResult compacted = CompactDatabaseFile();

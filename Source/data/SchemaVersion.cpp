@@ -7,7 +7,10 @@
 #include "data/AuditSchema.h"
 #include "data/ClassViews.h"
 #include "data/OriginalsSchema.h"
+#include "data/DatabaseCopy.h"
+#include "data/dataset/SqliteStatement.h"
 #include "data/SqlRun.h"
+#include "data/TruckloadHeads.h"
 #include "common/UserInteraction.h"
 
 #include <QFile>
@@ -87,6 +90,14 @@ void addOriginalsColumns(const QSqlDatabase &db)
         execOrThrow(db, statement.trimmed());
 }
 
+// Version 5: the head values of the truckloads stored for the lists, filled for the stored truckloads,
+// with the planner's figures for the new indexes.
+void fillStoredTruckloadHeads(const QSqlDatabase &db)
+{
+    fillAllTruckloadHeads(db);
+    execOrThrow(db, QStringLiteral("ANALYZE FUHRKOPF"));
+}
+
 // Version 1 is the schema as it was delivered before versions were kept: only the number is new.
 constexpr SchemaStep kSchemaSteps[] = {
     {1, ""},
@@ -96,8 +107,8 @@ constexpr SchemaStep kSchemaSteps[] = {
         "WHERE ND_VALUE='NV' COLLATE BINARY OR ND_VALUE='KA' COLLATE BINARY"},
     // The plausibility audit: its calculation rules and its findings, tables of their own.
     {4, kAuditSchema},
-    // Reserved: the stored head values of the truckload lists.
-    {5, ""},
+    // The lists' head values, stored with each truckload (data/TruckloadHeads.h).
+    {5, kTruckloadHeadsSchema, fillStoredTruckloadHeads},
     // The originals: each document's hash and its place in the archive.
     {6, "", addOriginalsColumns},
 };
@@ -106,22 +117,9 @@ static_assert(std::size(kSchemaSteps) == kSchemaVersion, "one step per schema ve
 // A consistent copy of the open database beside it; an earlier copy is replaced only by a complete one.
 void writeBackup(const QSqlDatabase &db, const QString &backup)
 {
-    const QString partial = backup + QStringLiteral(".part");
-    QFile::remove(partial);
-    try {
-        execOrThrow(db, QStringLiteral("VACUUM INTO :target"), {{QStringLiteral("target"), partial}});
-    } catch (const SqlError &e) {
-        QFile::remove(partial);
-        throw SqlError(QStringLiteral("Die Sicherungskopie %1 konnte nicht geschrieben werden: %2")
-                           .arg(backup, QString::fromUtf8(e.what())));
-    }
-    // The copy is one file of its own, whatever journal the database uses.
-    useRollbackJournal(partial);
-    QFile::remove(backup);
-    if (!QFile::rename(partial, backup)) {
-        QFile::remove(partial);
-        throw SqlError(QStringLiteral("Die Sicherungskopie %1 konnte nicht geschrieben werden.").arg(backup));
-    }
+    QString error;
+    if (!writeBackupCopy(SqliteStatement::handleOf(db), backup, QStringLiteral(".part"), &error))
+        throw SqlError(QStringLiteral("Die Sicherungskopie %1 konnte nicht geschrieben werden: %2").arg(backup, error));
 }
 
 void reopenReadOnly(QSqlDatabase &db)

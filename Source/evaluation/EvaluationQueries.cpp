@@ -59,11 +59,10 @@ QStringList listBase()
 
 views::FilterLines listFilter(const ListFilter &filter)
 {
-    const QString messDat = QStringLiteral("(select min(ND_VALUE_FLOAT) from NODE inner join NODEDATA on NODEDATA.ND_N_ID=NODE.N_ID "
-                                           "where NODE.N_FF_ID=WZXFILE.FF_ID and NODE.N_NAME='KA' and ND_NAME='MESS_DAT')");
     views::FilterLines f;
-    // Both days included; one sub-select per row for both ends.
-    f.lines << QStringLiteral("and ") + messDat + QStringLiteral(" between :VON and :BIS");
+    // Both days included. The earliest measuring date of each truckload is stored (FUHRKOPF, by an
+    // index), so the range is read from the index instead of from every truckload's nodes.
+    f.lines << QStringLiteral("and FF_ID in (select FK_FF_ID from FUHRKOPF where FK_MESS_MIN between :VON and :BIS)");
     f.params.insert(QStringLiteral("VON"), qlonglong(DateToNumber(filter.from)));
     f.params.insert(QStringLiteral("BIS"), qlonglong(DateToNumber(filter.to)));
     addParties(f, filter.parties);

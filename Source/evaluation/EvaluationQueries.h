@@ -14,9 +14,9 @@
 //   summaryQuery()        the panel restricted to truckloads (whole numbers) and, when chosen, the
 //                         species HOLZART (bound)
 //
-// The truckload list reads MESS_DAT by a sub-select that names the node of the field (KA, in both
-// families), so the pair index NODE(N_FF_ID, N_NAME) finds the one node; min() keeps a truckload
-// with two MESS_DAT values in the list instead of failing the whole list.
+// The truckload list filters by the earliest MESS_DAT of each truckload (the KA node, in both
+// families), stored at the import in FUHRKOPF.FK_MESS_MIN (data/TruckloadHeads.h) and found by its
+// index; the earliest keeps a truckload with two MESS_DAT values in the list instead of failing it.
 #include "views/ProtocolQueries.h"
 
 #include <QDate>

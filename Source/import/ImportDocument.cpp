@@ -113,6 +113,7 @@ void ImportRun::ImportFile(const QString &path)
         } else {
             readDocument(m_fileName, loaded);
             flushNode();
+            m_store->fillTruckloadHeads(m_fileRowId);
             if (!original.documentSha256.isEmpty())
                 recordOriginal(m_db, m_fileRowId, original);
             stored = true;

@@ -2,6 +2,7 @@
 #include "import/ImportStore.h"
 
 #include "data/SqlFailure.h"
+#include "data/TruckloadHeads.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -117,6 +118,7 @@ ImportStore::ImportStore(sqlite3 *db)
     m_delete = prepare(kDelete);
     m_summaryFiles = prepare(kSummaryFiles);
     m_summaryCount = prepare(kSummaryCount);
+    m_fillHeads = prepare(fillFileTruckloadHeads().toUtf8().constData());
 }
 
 ImportStore::~ImportStore()
@@ -218,6 +220,12 @@ void ImportStore::setFamily(qint64 ffId, int family)
     sqlite3_bind_int(m_setFamily, 1, family);
     sqlite3_bind_int64(m_setFamily, 2, ffId);
     run(m_db, m_setFamily);
+}
+
+void ImportStore::fillTruckloadHeads(qint64 fileRowId)
+{
+    sqlite3_bind_int64(m_fillHeads, 1, fileRowId);
+    run(m_db, m_fillHeads);
 }
 
 void ImportStore::setFileError(qint64 ffId, const QString &error)

@@ -67,6 +67,9 @@ public:
     qint64 insertTruckloadRow(qint64 runId, const QString &fileName, qint64 fileRowId, int family);
     void setFamily(qint64 ffId, int family);
     void setFileError(qint64 ffId, const QString &error);
+    // The head values of the file's truckloads for the lists (data/TruckloadHeads.h), once all its
+    // nodes are written.
+    void fillTruckloadHeads(qint64 fileRowId);
     void writeCounters(qint64 ffId, int nodeErrors, const ErrorCounters &c);
     // The finished truckload row: copies, legal text, calibration legend and counters at once.
     void finishTruckload(qint64 ffId, const RowCopies &copies, std::string_view legalText,
@@ -96,7 +99,7 @@ private:
     std::vector<sqlite3_stmt *> m_statements;
     sqlite3_stmt *m_insertRun, *m_insertFile, *m_setOwnId, *m_insertTruckload, *m_setFamily, *m_setError,
         *m_counters, *m_finish, *m_insertNode, *m_insertValue, *m_duplicate, *m_delete, *m_summaryFiles,
-        *m_summaryCount;
+        *m_summaryCount, *m_fillHeads;
     // Multi-row value inserts by row count (index 0 unused), prepared on first use.
     std::vector<sqlite3_stmt *> m_insertValueBatch;
     sqlite3_stmt *m_insertSaege = nullptr;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every statement of the protocol views. Sub-selects that pick one head value name the node of the
-// field (known from the field tables: KA for dates and the unit, KKU for the customer, DN for the
-// format version), so each is one step on NODE(N_FF_ID, N_NAME) and NODEDATA(ND_N_ID, ND_NAME).
+// Every statement of the protocol views. The truckload lists read their head values from FUHRKOPF
+// (data/TruckloadHeads.h), stored at the import. Sub-selects that still pick a head value (the import
+// list's format version) name the node of the field (known from the field tables: DN for the format
+// version), so each is one step on NODE(N_FF_ID, N_NAME) and NODEDATA(ND_N_ID, ND_NAME).
 #include "views/ProtocolQueries.h"
 
 #include "data/GermanCollation.h"
@@ -144,8 +145,8 @@ FilterLines importFilter(const ImportFilter &filter)
 QStringList importFuhrQuery()
 {
     return {QStringLiteral("select FF_ID, FF_FF_ID, FF_FUHRNUMMER,"),
-            headValue(QStringLiteral("FF_ID"), QStringLiteral("KKU"), QStringLiteral("KU_NAME")) + QStringLiteral(" as COLINDEXKUNDE"),
-            QStringLiteral("from WZXFILE"),
+            QStringLiteral("FK_KUNDE as COLINDEXKUNDE"),
+            QStringLiteral("from WZXFILE left join FUHRKOPF on FUHRKOPF.FK_FF_ID=WZXFILE.FF_ID"),
             QStringLiteral("where FF_FF_ID=:FF_FF_ID and FF_ID<>FF_FF_ID"),
             QStringLiteral("ORDER BY FF_ID")};
 }
@@ -160,33 +161,28 @@ FilterLines importFuhrFilter(const QString &customer)
     return f;
 }
 
+// The head values come from FUHRKOPF, which holds a row for every truckload row (the family copied):
+// the list reads it by the index on family and date, newest first, and stops after the rows shown.
 QStringList fuhrenQuery(const ProtocolFamily &family)
 {
-    const QString ka = QStringLiteral("KA");
-    const QString ff = QStringLiteral("FF_ID");
     return {QStringLiteral("select FF_ID, FF_FF_ID, FF_FUHRNUMMER,"),
-            headValue(ff, ka, QStringLiteral("LIEF_DAT")) + QStringLiteral("||' '||") + headValue(ff, ka, QStringLiteral("LIEF_TIME"))
-                + QStringLiteral(" as COLINDEXLIEFDAT,"),
-            headValue(ff, ka, QStringLiteral("MESS_DAT")) + QStringLiteral("||' '||") + headValue(ff, ka, family.messTimeField)
-                + QStringLiteral(" as COLINDEXMESSDAT,"),
+            QStringLiteral("FK_LIEFDAT as COLINDEXLIEFDAT,"),
+            QStringLiteral("FK_MESSDAT as COLINDEXMESSDAT,"),
             QStringLiteral("FF_SAEGEWERK, FF_FRAECHTER, FF_SUMMEFM,"),
-            headValue(ff, ka, QStringLiteral("EH_LAENGE")) + QStringLiteral(" as COLINDEXEH,"),
+            QStringLiteral("FK_EH as COLINDEXEH,"),
             QStringLiteral("FF_FILENAME,"),
-            headValue(QStringLiteral("FF_FF_ID"), QStringLiteral("DN"), QStringLiteral("VERSION_ID")) + QStringLiteral(" as COLINDEXVERSION"),
-            QStringLiteral("from WZXFILE"),
+            QStringLiteral("FK_VERSION as COLINDEXVERSION"),
+            QStringLiteral("from FUHRKOPF inner join WZXFILE on WZXFILE.FF_ID=FUHRKOPF.FK_FF_ID"),
             QStringLiteral("where FF_ID<>FF_FF_ID"),
-            familyLine(family),
+            familyLine(family, QStringLiteral("FK_TYP")),
             orderLine(family)};
 }
 
 FilterLines truckloadFilter(const TruckloadFilter &filter)
 {
-    const QString messDat = QStringLiteral("(select ND_VALUE_FLOAT from NODE inner join NODEDATA on NODEDATA.ND_N_ID=NODE.N_ID "
-                                           "where NODE.N_FF_ID=WZXFILE.FF_ID and N_NAME='KA' and ND_NAME='MESS_DAT')");
     FilterLines f;
     // Dates as the number yyyymmdd (the numeric value of MESS_DAT); both ends included.
-    f.lines << QStringLiteral("and ") + messDat + QStringLiteral(">=:VON")
-            << QStringLiteral("and ") + messDat + QStringLiteral("<=:BIS");
+    f.lines << QStringLiteral("and FK_MESS_NUM>=:VON") << QStringLiteral("and FK_MESS_NUM<=:BIS");
     f.params.insert(QStringLiteral("VON"), qlonglong(DateToNumber(filter.from)));
     f.params.insert(QStringLiteral("BIS"), qlonglong(DateToNumber(filter.to)));
     if (!filter.customer.isEmpty()) {
@@ -199,8 +195,7 @@ FilterLines truckloadFilter(const TruckloadFilter &filter)
         f.params.insert(QStringLiteral("FNR"), number);
     }
     if (!filter.format.isEmpty()) {
-        f.lines << QStringLiteral("and ") + headValue(QStringLiteral("FF_FF_ID"), QStringLiteral("DN"), QStringLiteral("VERSION_ID"))
-                       + QStringLiteral("=:FORMAT");
+        f.lines << QStringLiteral("and FK_VERSION=:FORMAT");
         f.params.insert(QStringLiteral("FORMAT"), filter.format);
     }
     return f;

@@ -4,9 +4,10 @@
 // families share every text but a few names and numbers; these come from a ProtocolFamily. The
 // sawmill view reaches them through SawmillQueries.h.
 //
-// Head values (dates, customer, format version) are picked by correlated sub-selects. Each names the
-// node its field belongs to (KA, KKU, DN) besides the truckload, so the pair index NODE(N_FF_ID,
-// N_NAME) finds the one node instead of probing every node of the truckload.
+// The truckload lists take their head values (dates, unit, customer, format version) from FUHRKOPF,
+// stored with each truckload at the import (data/TruckloadHeads.h): they open from its index and read
+// only the rows shown. The file list picks the format version by a correlated sub-select that names
+// the node (DN) besides the file row, one step on the pair index NODE(N_FF_ID, N_NAME).
 //
 // Outside values reach SQL only as bound parameters. The "contains" filters use the function
 // CONTAINS_TEXT of data/ContainsMatch.h, which must be registered on the connection first.

@@ -20,7 +20,7 @@ using namespace wzx::test;
 
 namespace {
 
-const char *const kImportTables[] = {"WZXCHECK", "WZXFILE", "NODE", "NODEDATA", "XMLVERMESSSAGE", "XMLVERMESSIND"};
+const char *const kImportTables[] = {"WZXCHECK", "WZXFILE", "FUHRKOPF", "NODE", "NODEDATA", "XMLVERMESSSAGE", "XMLVERMESSIND"};
 
 // Every row of the import tables, in key order.
 QStringList importRows(const QSqlDatabase &db)
@@ -88,6 +88,9 @@ class TestImportFileDeletion : public QObject
                  qPrintable(errors.join('\n')));
         QVERIFY2(importDocuments(*dm, {writeSample(dir, "saege_b.xml", FormatFamily::Sawmill, 2, 10)}, &errors),
                  qPrintable(errors.join('\n')));
+        // Long enough to be deleted in several slices.
+        QVERIFY2(importDocuments(*dm, {writeSample(dir, "saege_c.xml", FormatFamily::Sawmill, 45, 100)}, &errors),
+                 qPrintable(errors.join('\n')));
         const qlonglong run = addRun(m_db);
         const qlonglong empty = addFileRow(m_db, run);
         execOrThrow(m_db, QStringLiteral("update WZXFILE set FF_FILENAME='leer.xml' where FF_ID=:F"), {{"F", empty}});
@@ -101,6 +104,7 @@ private slots:
         QTest::newRow("sawmill file of three truckloads") << "saege_a.xml";
         QTest::newRow("industrial-wood file") << "ind.xml";
         QTest::newRow("file of a later run") << "saege_b.xml";
+        QTest::newRow("file deleted in slices") << "saege_c.xml";
         QTest::newRow("file without truckloads") << "leer.xml";
         QTest::newRow("no such file") << "";
     }
@@ -127,6 +131,23 @@ private slots:
         QVERIFY(!execOrThrow(m_db, QStringLiteral("PRAGMA foreign_key_check")).next());
         QCOMPARE(scalar(m_db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
         QCOMPARE(scalar(m_db, QStringLiteral("PRAGMA secure_delete")).toInt(), secureDelete);
+    }
+
+    // The caller hears of every slice, in order, before it is deleted; the file row comes last.
+    void progressBySlices()
+    {
+        fill();
+        const qint64 fileId = fileRowOf(m_db, QStringLiteral("saege_c.xml"));
+        QList<QPair<int, int>> calls;
+        deleteImportFile(m_db, fileId, [&](int done, int total) { calls << qMakePair(done, total); });
+        QVERIFY2(calls.size() >= 3, qPrintable(QStringLiteral("%1 calls, file %2 with %3 rows").arg(calls.size()).arg(fileId)
+                                                   .arg(scalar(m_db, QStringLiteral("select count(1) from WZXFILE")).toInt())));
+        const int total = calls.first().second;
+        for (int i = 0; i < calls.size(); ++i)
+            QCOMPARE(calls[i], qMakePair(i, total));
+        QCOMPARE(calls.last().first, total - 1);
+        QCOMPARE(scalar(m_db, QStringLiteral("select count(1) from WZXFILE where FF_FF_ID=:F"), {{"F", fileId}}).toInt(), 0);
+        QCOMPARE(scalar(m_db, QStringLiteral("select count(1) from FUHRKOPF where FK_FF_ID not in (select FF_ID from WZXFILE)")).toInt(), 0);
     }
 
     // The last step refused: nothing of the file is gone, and no transaction is left open.

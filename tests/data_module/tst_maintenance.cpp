@@ -19,7 +19,7 @@ using namespace wzx::test;
 
 namespace {
 
-const QStringList kImportTables{"WZXCHECK", "WZXFILE", "NODE", "NODEDATA", "XMLVERMESSSAGE", "XMLVERMESSIND"};
+const QStringList kImportTables{"WZXCHECK", "WZXFILE", "FUHRKOPF", "NODE", "NODEDATA", "XMLVERMESSSAGE", "XMLVERMESSIND"};
 const QStringList kKeptTables{"LAND", "HOLZART", "QUALITAT", "ABHOLZ", "ABWERTDIM", "ERROR", "ERKLARUNG",
                               "EINSTELLUNGEN", "STAERKEKLASSE", "WERKSLAENGE"};
 
@@ -47,6 +47,8 @@ void fillImportData(const QSqlDatabase &db)
             }
         }
     }
+    // Head rows as the import writes them.
+    execOrThrow(db, QStringLiteral("insert into FUHRKOPF (FK_FF_ID, FK_TYP) select FF_ID, FF_TYP from WZXFILE where FF_ID<>FF_FF_ID"));
     execOrThrow(db, QStringLiteral("commit"));
 }
 

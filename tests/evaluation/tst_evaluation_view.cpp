@@ -6,6 +6,7 @@
 // and emptying the database.
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
+#include "data/TruckloadHeads.h"
 #include "data/dataset/TQuery.h"
 #include "evaluation/widgets/AnalyseFilterBar.h"
 #include "evaluation/widgets/AnalyseForm.h"
@@ -282,6 +283,9 @@ private slots:
                           "select ND_N_ID, ND_NAME, '20260301', 20260301 from NODEDATA inner join NODE on N_ID=ND_N_ID "
                           "where N_FF_ID=:F and N_NAME='KA' and ND_NAME='MESS_DAT'",
                     {{"F", id("4711")}});
+        // The head values are stored when a truckload is imported; one imported with both dates
+        // has them picked from both.
+        fillAllTruckloadHeads(db());
         TAnalyse_Form view;
         view.show();
         filterBy(view, QDate(2026, 3, 1), QDate(2026, 3, 1));

@@ -67,6 +67,38 @@ private slots:
     }
     void cleanupTestCase() { delete m_folder; }
 
+    // The caller hears of every finished page while the report is prepared, and can stop it: the
+    // preparation fails as cancelled and leaves no pages, and the details are closed all the same.
+    void pagesReportedAndCancellable()
+    {
+        Report report;
+        bindList(report);
+        QVERIFY(report.loadFromFile(TestProgramFolder::dataFile(QStringLiteral("reports/Fuhrenliste.fr3"))));
+        QList<int> seen;
+        report.setPageFinished([&](int pages) {
+            seen << pages;
+            return report.prepared().pageCount() == pages && pages < 3;
+        });
+        QVERIFY(!report.prepare());
+        QVERIFY(report.wasCancelled());
+        QCOMPARE(report.errorText(), QStringLiteral("Der Druck wurde abgebrochen."));
+        QCOMPARE(seen, (QList<int>{1, 2, 3}));
+        QCOMPARE(report.prepared().pageCount(), 0);
+        QVERIFY(!report.dataset(QStringLiteral("frxSTAMM"))->isOpen());
+
+        // Without a stop every page is reported once, in order, and the report is complete.
+        seen.clear();
+        report.setPageFinished([&](int pages) {
+            seen << pages;
+            return true;
+        });
+        QVERIFY2(report.prepare(), qPrintable(report.errorText()));
+        QVERIFY(!report.wasCancelled());
+        QVERIFY(report.prepared().complete);
+        QCOMPARE(seen.size(), report.prepared().pageCount());
+        QCOMPARE(seen.last(), report.prepared().pageCount());
+    }
+
     // 500 truckloads in five species groups with logs, sums and "Seite n von N".
     void listPreparesPageByPage()
     {
@@ -89,7 +121,7 @@ private slots:
             if (p > 0)
                 QVERIFY2(texts.at(1).startsWith(QStringLiteral("Holzart ")), qPrintable(texts.at(1)));
             QVERIFY2(!texts.at(texts.size() - 2).startsWith(QStringLiteral("Holzart ")), qPrintable(texts.join(QLatin1Char('|'))));
-            for (const PreparedItem &item : r.pages[size_t(p)].items) {
+            for (const PreparedItem &item : r.page(p)->items) {
                 if (item.text.startsWith(QStringLiteral("Seite ")))
                     QVERIFY(item.rect.top() >= kFooterTop);
                 else
@@ -180,8 +212,8 @@ private slots:
         QCOMPARE(report.prepared().pageTexts(expectedPages - 1).last(), QStringLiteral("%1/%1").arg(expectedPages));
         // The first row sits at the top margin, the next one row height below.
         if (rows > 1) {
-            QCOMPARE(report.prepared().pages[0].items[0].rect.topLeft(), QPointF(10.0, 10.0));
-            QCOMPARE(report.prepared().pages[0].items[1].rect.top(), 10.0 + rowHeight);
+            QCOMPARE(report.prepared().page(0)->items[0].rect.topLeft(), QPointF(10.0, 10.0));
+            QCOMPARE(report.prepared().page(0)->items[1].rect.top(), 10.0 + rowHeight);
         }
     }
 
@@ -273,7 +305,8 @@ private slots:
         QVERIFY(report.loadFromXml(reportXml(QStringLiteral(
             "<masterData dataset=\"frxT\" height=\"5\"><text x=\"0\" y=\"0\" width=\"60\" height=\"5\" stretch=\"true\">[frxT.T]</text></masterData>"))));
         QVERIFY2(report.prepare(), qPrintable(report.errorText()));
-        const auto &items = report.prepared().pages[0].items;
+        const auto firstPage = report.prepared().page(0);
+        const auto &items = firstPage->items;
         QCOMPARE(int(items.size()), 3);
         QVERIFY(items[1].rect.height() > 20.0);
         QCOMPARE(items[2].rect.top(), items[1].rect.bottom());

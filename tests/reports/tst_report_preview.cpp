@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -207,7 +208,7 @@ private slots:
         PageSettings landscape = report.layout()->page;
         landscape.landscape = true;
         QVERIFY(preview.applyPageSettings(landscape));
-        QCOMPARE(report.prepared().pages.front().size, QSizeF(297, 210));
+        QCOMPARE(report.prepared().pageSize(0), QSizeF(297, 210));
         QVERIFY(preview.pageCount() > 12);
         QVERIFY(report.prepared().pageTexts(0).contains(QStringLiteral("Seite 1 von %1").arg(preview.pageCount())));
 
@@ -238,17 +239,69 @@ private slots:
         QCOMPARE(interaction.busyDepth, 0);
 
         job.templateFile = QStringLiteral("Fuhrenliste.fr3");
+        // The preview opens on the first page while the others are prepared; it is looked at once
+        // "Abbrechen" has gone, with every page there.
         int shownPages = -1;
-        QTimer::singleShot(0, this, [&] {
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
             auto *preview = qobject_cast<TReportPreview_Form *>(QApplication::activeModalWidget());
-            if (preview) {
-                shownPages = preview->pageCount();
-                preview->reject();
-            }
+            if (!preview || preview->findChild<QPushButton *>(QStringLiteral("Abbrechen_Btn"))->isVisible())
+                return;
+            poll.stop();
+            shownPages = preview->pageCount();
+            preview->reject();
         });
+        poll.start();
         show(job);
         QCOMPARE(shownPages, 12);
         QCOMPARE(interaction.errors.size(), 1);
+    }
+
+    // Printing and export show their progress with "Abbrechen" from the first page on; cancelled, the
+    // export leaves no file and the window says so instead of reporting an error.
+    void printAndExportCanBeCancelled()
+    {
+        ScriptedInteraction interaction;
+        Report report;
+        report.setBaseFolder(m_folder->path());
+        bindList(report);
+        QVERIFY(report.loadFromFile(QStringLiteral("Fuhrenliste.fr3")));
+        QVERIFY(report.prepare());
+        TReportPreview_Form preview(report);
+        preview.show();
+        QTemporaryDir dir;
+        auto *cancel = preview.findChild<QPushButton *>(QStringLiteral("Abbrechen_Btn"));
+        QVERIFY(cancel);
+        QString seen;
+        bool cancelShown = false;
+        const auto clickCancel = [&] {
+            seen = preview.statusText();
+            cancelShown = cancel->isVisible();
+            cancel->click();
+        };
+
+        const QString pdf = dir.filePath(QStringLiteral("export.pdf"));
+        QTimer::singleShot(0, &preview, clickCancel);
+        QVERIFY(!preview.exportPdf(pdf));
+        QCOMPARE(seen, QStringLiteral("Seite 1 von 12 exportiert ..."));
+        QVERIFY(cancelShown);
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(preview.statusText(), QStringLiteral("Abgebrochen."));
+        QVERIFY(!cancel->isVisible());
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("gedruckt.pdf")));
+        QTimer::singleShot(0, &preview, clickCancel);
+        preview.printTo(printer);
+        QCOMPARE(seen, QStringLiteral("Seite 1 von 12 gedruckt ..."));
+        QCOMPARE(preview.statusText(), QStringLiteral("Abgebrochen."));
+        QVERIFY(interaction.errors.isEmpty());
+
+        // Not cancelled, the whole report is written.
+        QVERIFY(preview.exportPdf(pdf));
+        QCOMPARE(pdfPages(pdf), 12);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
+#include "evaluation/EvaluationQueries.h"
 #include "views/ProtocolRules.h"
 #include "views/SawmillQueries.h"
 #include "views/SawmillTestData.h"
@@ -21,6 +22,7 @@ using views::TruckloadFilter;
 
 Q_DECLARE_METATYPE(views::ImportFilter)
 Q_DECLARE_METATYPE(views::TruckloadFilter)
+Q_DECLARE_METATYPE(evaluation::ListFilter)
 
 namespace {
 
@@ -128,6 +130,38 @@ private slots:
         const auto written = runList(m_db, sawmill::asWritten::fuhrenQuery(), sawmill::asWritten::truckloadFilter(filter));
         compareInOrder(fast, written, 4);
         if (QByteArray(QTest::currentDataTag()) != "no format")
+            QVERIFY(!fast.isEmpty());
+    }
+
+    // The industrial-wood list (newest delivery first) likewise.
+    void industrialListAsWritten()
+    {
+        const views::ProtocolFamily ind = views::industrialFamily();
+        const TruckloadFilter filter{kDefaultFrom, QDate::currentDate(), {}, {}, {}};
+        const auto fast = runList(m_db, views::fuhrenQuery(ind), views::truckloadFilter(filter));
+        const auto written = runList(m_db, views::asWritten::fuhrenQuery(ind), views::asWritten::truckloadFilter(filter));
+        QCOMPARE(fast.size(), 2);
+        compareInOrder(fast, written, 3);
+    }
+
+    // The evaluation list over both families: the stored earliest measuring date gives the rows of
+    // the date sub-select, in the same order.
+    void evaluationListAsWritten_data()
+    {
+        QTest::addColumn<evaluation::ListFilter>("filter");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("everything") << evaluation::ListFilter{kDefaultFrom, today, {}};
+        QTest::newRow("one day") << evaluation::ListFilter{{2024, 1, 10}, {2024, 1, 10}, {}};
+        QTest::newRow("range and customer") << evaluation::ListFilter{{2024, 1, 1}, {2024, 3, 31}, {"Holz Maier"}};
+        QTest::newRow("nothing") << evaluation::ListFilter{{2030, 1, 1}, {2030, 12, 31}, {}};
+    }
+    void evaluationListAsWritten()
+    {
+        QFETCH(evaluation::ListFilter, filter);
+        const auto fast = runList(m_db, evaluation::listBase(), evaluation::listFilter(filter));
+        const auto written = runList(m_db, evaluation::listBase(), evaluation::asWritten::listFilter(filter));
+        QCOMPARE(fast, written);
+        if (QByteArray(QTest::currentDataTag()) != "nothing")
             QVERIFY(!fast.isEmpty());
     }
 
@@ -313,6 +347,31 @@ private slots:
         QVERIFY(names.contains("FUHR_ID"));
         QVERIFY(!names.contains("KU_NAME"));
         QCOMPARE(sawmill::dataTabNodes("Summenprotokoll").nn2, QStringLiteral("SUPRO"));
+    }
+
+    // Every truckload row has its head row (the import writes it), and a database of the schema
+    // before them gets them from the upgrade: the same values, so the lists stay as they were.
+    // Runs last: it reopens the database.
+    void storedHeadsFromImportAndUpgrade()
+    {
+        const QString heads = QStringLiteral("select * from FUHRKOPF order by FK_FF_ID");
+        QCOMPARE(scalar(m_db, "select count(1) from FUHRKOPF").toInt(),
+                 scalar(m_db, "select count(1) from WZXFILE where FF_ID<>FF_FF_ID").toInt());
+        const auto imported = runList(m_db, {heads}, {});
+        QCOMPARE(imported.size(), 8);
+        const TruckloadFilter all{kDefaultFrom, QDate::currentDate(), {}, {}, {}};
+        const auto listBefore = runList(m_db, sawmill::fuhrenQuery(), sawmill::truckloadFilter(all));
+
+        execOrThrow(m_db, "drop table FUHRKOPF");
+        execOrThrow(m_db, "PRAGMA user_version = 3");
+        m_db = QSqlDatabase();
+        m_folder.closeDataModule();
+        TMainDataModule *dm = m_folder.openDataModule();
+        QVERIFY(dm);
+        m_db = dm->database();
+        QVERIFY(registerContainsFunction(m_db));
+        QCOMPARE(runList(m_db, {heads}, {}), imported);
+        QCOMPARE(runList(m_db, sawmill::fuhrenQuery(), sawmill::truckloadFilter(all)), listBefore);
     }
 
     void calcFehler_data()

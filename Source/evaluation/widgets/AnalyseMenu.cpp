@@ -8,6 +8,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "evaluation/widgets/SummaryTab.h"
 #include "masterdata/CodeLists.h"
+#include "reports/data/PrintEstimate.h"
 #include "reports/data/PrintRun.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/WindowCatalog.h"
@@ -108,6 +109,7 @@ void TAnalyse_Form::printFromCatalog(Printout printout, const ShowReport &show)
     // The list's text as it runs (filter lines and the sort of a title click) with its bound values.
     request.truckloadList = m_wzxFile->sql();
     request.truckloadListParams = m_wzxFile->paramValues();
+    request.askAbovePages = kLargePrintPages;
     try {
         runPrintout(m_wzxFile->database(), request, show ? show : m_show);
     } catch (const PrintRefused &refused) {

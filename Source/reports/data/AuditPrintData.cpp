@@ -19,7 +19,7 @@ void PrintPruefprotokoll(const QSqlDatabase &db, const QList<qint64> &selection,
     findings->setReuseStatement(true);
     truckloads->open();
     company->open();
-    show(PrintJob{QStringLiteral("Pruefprotokoll.fr3"), {truckloads.get(), findings.get(), company.get()}, {}});
+    show(PrintJob{.templateFile = QStringLiteral("Pruefprotokoll.fr3"), .datasets = {truckloads.get(), findings.get(), company.get()}});
     findings->close();
     truckloads->close();
     company->close();

@@ -33,12 +33,8 @@ void IndustrialPrintData::PrintTemplate(const QString &templateFile, qint64 ffId
     m_vermessInd->open();
     m_fehlerReport->open();
     m_company->open();
-    show(PrintJob{templateFile,
-                  {m_printWzxFile.get(),
-                   m_vermessInd.get(),
-                   m_fehlerReport.get(),
-                   m_company.get()},
-                  {}});
+    show(PrintJob{.templateFile = templateFile,
+                  .datasets = {m_printWzxFile.get(), m_vermessInd.get(), m_fehlerReport.get(), m_company.get()}});
 }
 
 void IndustrialPrintData::PrintFuhrListe(const ShowReport &show)
@@ -48,10 +44,7 @@ void IndustrialPrintData::PrintFuhrListe(const ShowReport &show)
     auto closeAfter = qScopeGuard([&] { m_fuhrListe->close(); });
     m_fuhrListe->open();
     m_company->open();
-    show(PrintJob{QStringLiteral("FuhrListeInd.fr3"),
-                  {m_fuhrListe.get(),
-                   m_company.get()},
-                  {}});
+    show(PrintJob{.templateFile = QStringLiteral("FuhrListeInd.fr3"), .datasets = {m_fuhrListe.get(), m_company.get()}});
 }
 
 } // namespace wzx

@@ -15,9 +15,13 @@ namespace wzx {
 // (userName(), "frxFPQUAL"), and the value provider in force (none for the industrial-wood printouts).
 struct PrintJob
 {
-    QString templateFile;
-    QList<ReportQuery *> datasets;
-    ReportValueProvider provider;
+    QString templateFile = {};
+    QList<ReportQuery *> datasets = {};
+    ReportValueProvider provider = {};
+    // What the printout covers, counted before it was prepared ("2.313 markierte Fuhren, etwa 6.900
+    // Seiten", PrintEstimate.h) and its estimated pages, for the progress; empty and 0 when not counted.
+    QString summary = {};
+    int expectedPages = 0;
 
     ReportQuery *dataset(const QString &userName) const
     {

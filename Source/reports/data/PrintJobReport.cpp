@@ -31,10 +31,20 @@ bool prepareReport(reports::Report &report, const PrintJob &job)
     return report.prepare();
 }
 
-ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error, bool archival)
+ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error, bool archival, PrintProgress progress)
 {
-    return [pdfPath, ok, error, archival](const PrintJob &job) {
+    return [pdfPath, ok, error, archival, progress](const PrintJob &job) {
         reports::Report report;
+        if (progress) {
+            report.setPageFinished([progress](int pages) {
+                progress(pages, 0, 0);
+                return true;
+            });
+            report.setPageWritten([progress](int done, int total) {
+                progress(total, done, total);
+                return true;
+            });
+        }
         *ok = prepareReport(report, job) && report.exportToPdf(pdfPath, archival);
         *error = *ok ? QString() : report.errorText();
     };

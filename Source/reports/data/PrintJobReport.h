@@ -2,6 +2,8 @@
 #pragma once
 #include "reports/data/PrintJob.h"
 
+#include <functional>
+
 namespace wzx {
 
 namespace reports { class Report; }
@@ -13,8 +15,13 @@ namespace reports { class Report; }
 // the preview; the command line writes them to a PDF.
 bool prepareReport(reports::Report &report, const PrintJob &job);
 
+// How far a printout written to a file has come: pages prepared so far (written 0, total 0), then
+// pages written of all.
+using PrintProgress = std::function<void(int prepared, int written, int total)>;
+
 // A ShowReport that writes every job to the PDF file pdfPath. The outcome of the last job goes to
-// *ok and *error (a printout that finds nothing to print leaves *ok untouched).
-ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error, bool archival = false);
+// *ok and *error (a printout that finds nothing to print leaves *ok untouched). archival: PDF/A-1b
+// (fonts embedded, for printouts kept in the archive). progress, when given, is told after every page.
+ShowReport pdfWriter(const QString &pdfPath, bool *ok, QString *error, bool archival = false, PrintProgress progress = {});
 
 } // namespace wzx

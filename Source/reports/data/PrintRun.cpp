@@ -2,8 +2,10 @@
 #include "reports/data/PrintRun.h"
 
 #include "reports/data/IndustrialPrintData.h"
+#include "reports/data/PrintEstimate.h"
 #include "reports/data/SaegeDM.h"
 #include "reports/data/SawmillPrintData.h"
+#include "common/UserInteraction.h"
 #include "views/ClassQueries.h"
 
 namespace wzx {
@@ -87,7 +89,7 @@ QList<qint64> truckloadsOf(const PrintRequest &request)
     return {};
 }
 
-void runPrintout(const QSqlDatabase &db, const PrintRequest &request, const ShowReport &show)
+bool runPrintout(const QSqlDatabase &db, const PrintRequest &request, const ShowReport &show)
 {
     const PrintoutEntry &entry = catalogEntry(request.printout);
     if (entry.scope != PrintScope::AllTruckloads && truckloadsOf(request).isEmpty())
@@ -98,14 +100,22 @@ void runPrintout(const QSqlDatabase &db, const PrintRequest &request, const Show
         if (const QString problem = classViewProblem(db); !problem.isEmpty())
             throw PrintRefused(PrintRefused::Reason::ClassViewsMissing, entry.printout, problem);
     }
+    // A long print says what it will print before it starts; counted from indexes only.
+    const PrintEstimate estimate = estimatePrintout(db, request);
+    if (request.askAbovePages > 0 && estimate.pages > request.askAbovePages
+        && !AskQuestion(largePrintQuestion(request.printout, estimate)))
+        return false;
     PrintRequest resolved = request;
     resolved.markedTruckloads = truckloadsOf(request);
     PrintData data(db, [&](const PrintJob &job) {
         PrintJob fromCatalog = job;
         fromCatalog.templateFile = entry.templateFile;
+        fromCatalog.summary = estimate.text();
+        fromCatalog.expectedPages = estimate.pages;
         show(fromCatalog);
     });
     entry.build(data, resolved);
+    return true;
 }
 
 } // namespace wzx

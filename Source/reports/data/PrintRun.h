@@ -27,6 +27,9 @@ struct PrintRequest
     // included, with their bound values); empty: every truckload row.
     QStringList truckloadList;
     QVariantMap truckloadListParams;
+    // A window asks before a print of more pages than this (kLargePrintPages of PrintEstimate.h), saying
+    // what it will print; 0: never asks (the command line).
+    int askAbovePages = 0;
 };
 
 // A printout that cannot be made, with the reason in German. Nothing was opened or shown.
@@ -77,9 +80,11 @@ private:
 
 // The one way to print: checks the catalogue's rules for the request (a truckload to print for the
 // current and marked scopes; readable class views where the printout needs them), builds the job on
-// fresh print data and hands it to show with the catalogue's template. Throws PrintRefused when a rule
-// is not met, before anything is opened; errors of the database or the engine travel as before.
-void runPrintout(const QSqlDatabase &db, const PrintRequest &request, const ShowReport &show);
+// fresh print data and hands it to show with the catalogue's template and what it covers (the
+// estimate's text and pages). Throws PrintRefused when a rule is not met, before anything is opened;
+// errors of the database or the engine travel as before. Returns false, without opening anything, when
+// the request asks above a number of pages, the estimate is above it and the user answers "Nein".
+bool runPrintout(const QSqlDatabase &db, const PrintRequest &request, const ShowReport &show);
 
 // The truckloads a request prints by its printout's scope: the current one, the marked ones (the
 // current one when none is marked), or none for a printout of all truckloads.

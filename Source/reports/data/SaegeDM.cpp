@@ -68,7 +68,7 @@ PrintJob TSAEGE_DM::job(const QString &templateFile, QList<ReportQuery *> datase
 {
     m_company->open();
     datasets.append(m_company.get());
-    return PrintJob{templateFile, std::move(datasets), provider()};
+    return PrintJob{.templateFile = templateFile, .datasets = std::move(datasets), .provider = provider()};
 }
 
 void TSAEGE_DM::PrintFuhrprotokoll(const QList<qint64> &ids, const ShowReport &show)

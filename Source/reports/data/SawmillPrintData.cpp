@@ -44,14 +44,10 @@ void SawmillPrintData::PrintTemplate(const QString &templateFile, qint64 ffId, c
     m_stkKlasse->open();
     m_stkKlasse->last();
     m_company->open();
-    show(PrintJob{templateFile,
-                  {m_printWzxFile.get(),
-                   m_pfpHolzart.get(),
-                   m_pfpQual.get(),
-                   m_fplist1.get(),
-                   m_fehlerReport.get(),
-                   m_company.get()},
-                  [this](const QString &name) { return ReportGetValue(name); }});
+    show(PrintJob{.templateFile = templateFile,
+                  .datasets = {m_printWzxFile.get(), m_pfpHolzart.get(), m_pfpQual.get(), m_fplist1.get(),
+                               m_fehlerReport.get(), m_company.get()},
+                  .provider = [this](const QString &name) { return ReportGetValue(name); }});
 }
 
 void SawmillPrintData::PrintFuhrauswertung(const QList<qint64> &selection, const ShowReport &show)

@@ -94,7 +94,9 @@ void Report::setVariable(const QString &name, const QVariant &value)
 
 bool Report::prepare()
 {
-    m_prepared = std::make_shared<PreparedReport>();
+    auto prepared = std::make_shared<PreparedReport>();
+    m_prepared = prepared;
+    m_cancelled = false;
     if (!m_template) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("Keine Vorlage geladen");
@@ -107,14 +109,22 @@ bool Report::prepare()
     input.variables = m_variables;
     input.provider = m_provider;
     input.now = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
+    input.pageFinished = m_pageFinished;
     bool ok = true;
     try {
-        m_prepared = std::make_shared<PreparedReport>(prepareReport(input));
+        // Pages land in m_prepared as they are finished, so pageFinished can show them already.
+        prepareReport(input, *prepared);
         m_error.clear();
+    } catch (const ReportCancelled &e) {
+        m_error = e.message();
+        m_cancelled = true;
+        ok = false;
     } catch (const ReportError &e) {
         m_error = e.message();
         ok = false;
     }
+    if (!ok)
+        m_prepared = std::make_shared<PreparedReport>();
     for (const auto &d : m_datasets) {
         if (d->closeAfterwards())
             d->close();
@@ -125,7 +135,7 @@ bool Report::prepare()
 bool Report::exportToPdf(const QString &path, bool archival)
 {
     QString error;
-    if (!writePdf(*m_prepared, path, &error, archival)) {
+    if (!writePdf(*m_prepared, path, &error, archival, m_pageWritten)) {
         m_error = error;
         return false;
     }

@@ -6,6 +6,7 @@
 #include "reports/engine/ReportTemplate.h"
 
 #include <QDateTime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,8 +67,16 @@ public:
     void setPrintTime(const QDateTime &moment) { m_printTime = moment; }
 
     // Prepares the pages from scratch (earlier pages are discarded). Datasets marked
-    // closeAfterwards are closed afterwards, whether it succeeded or not.
+    // closeAfterwards are closed afterwards, whether it succeeded or not. Pages are kept in memory
+    // up to a few dozen, the rest in a page file (PageStore), so a long report takes little memory.
     bool prepare();
+    // Called during prepare() after each finished page with the pages so far; prepared() then holds
+    // them (not yet complete). Returning false stops: prepare() fails and wasCancelled() is true.
+    void setPageFinished(std::function<bool(int pages)> callback) { m_pageFinished = std::move(callback); }
+    bool wasCancelled() const { return m_cancelled; }
+    // Called by exportToPdf after each page written, with the pages written and their number; false
+    // stops the export (the file is incomplete and removed).
+    void setPageWritten(std::function<bool(int done, int total)> callback) { m_pageWritten = std::move(callback); }
     const PreparedReport &prepared() const { return *m_prepared; }
     std::shared_ptr<const PreparedReport> preparedShared() const { return m_prepared; }
 
@@ -87,6 +96,9 @@ private:
     ValueProvider m_provider;
     QDateTime m_printTime;
     std::shared_ptr<const PreparedReport> m_prepared;
+    std::function<bool(int)> m_pageFinished;
+    std::function<bool(int, int)> m_pageWritten;
+    bool m_cancelled = false;
     QString m_error;
 };
 

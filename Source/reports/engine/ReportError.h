@@ -20,4 +20,11 @@ private:
     QString m_message;
 };
 
+// Preparing a report was stopped by its caller ("Abbrechen").
+class ReportCancelled : public ReportError
+{
+public:
+    ReportCancelled() : ReportError(QStringLiteral("Der Druck wurde abgebrochen.")) {}
+};
+
 } // namespace wzx::reports

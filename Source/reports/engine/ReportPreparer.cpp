@@ -12,7 +12,7 @@ namespace wzx::reports {
 namespace {
 
 // Stands for the page count until the last page is known.
-const QChar kTotalPagesMark(0xE000);
+const QChar kTotalPagesMark(PageStore::kTotalPagesMark);
 
 struct Accumulator
 {
@@ -26,9 +26,9 @@ struct Accumulator
 class Preparer : public EvalContext
 {
 public:
-    explicit Preparer(const PrepareInput &input) : m_in(input), m_t(*input.layout) {}
+    Preparer(const PrepareInput &input, PreparedReport &out) : m_in(input), m_t(*input.layout), m_out(out) {}
 
-    PreparedReport run()
+    void run()
     {
         m_out.title = m_t.title;
         setUpAggregates();
@@ -40,14 +40,12 @@ public:
         if (m_t.reportSummary)
             printBand(*m_t.reportSummary);
         finishPage(true);
+        storePage();
         const QString total = QString::number(m_out.pageCount());
-        for (PreparedPage &page : m_out.pages) {
-            for (PreparedItem &item : page.items)
-                item.text.replace(kTotalPagesMark, total);
-        }
+        m_out.store->setTotalText(total);
         for (OutlineEntry &entry : m_out.outline)
             entry.text.replace(kTotalPagesMark, total);
-        return std::move(m_out);
+        m_out.complete = true;
     }
 
     // EvalContext
@@ -218,13 +216,13 @@ private:
 
     void startPage()
     {
-        PreparedPage page;
-        page.size = m_t.page.pageSize();
+        storePage();
+        m_page.size = m_t.page.pageSize();
         // Room for as many objects as the page before held: a page of a long table holds a thousand
         // and more, and growing the list step by step moved them all again and again.
-        page.items.reserve(m_out.pages.empty() ? 64 : m_out.pages.back().items.size());
-        m_out.pages.push_back(std::move(page));
-        m_pageNumber = m_out.pageCount();
+        m_page.items.reserve(m_lastItemCount ? m_lastItemCount : 64);
+        m_hasPage = true;
+        m_pageNumber = m_out.pageCount() + 1;
         m_y = m_t.page.marginTop;
         m_pageHasBody = false;
         m_bottom = pageHeight() - m_t.page.marginBottom - (m_t.pageFooter ? m_t.pageFooter->height : 0.0);
@@ -233,6 +231,19 @@ private:
             printBand(*m_t.pageHeader, Placement::Fixed);
         for (const Band *band : m_repeats)
             printBand(*band, Placement::Repeat);
+    }
+
+    // Hands the finished page to the report's store and tells the caller.
+    void storePage()
+    {
+        if (!m_hasPage)
+            return;
+        m_hasPage = false;
+        m_lastItemCount = m_page.items.size();
+        m_out.store->append(std::move(m_page));
+        m_page = PreparedPage();
+        if (m_in.pageFinished && !m_in.pageFinished(m_out.pageCount()))
+            throw ReportCancelled();
     }
 
     void finishPage(bool last)
@@ -302,7 +313,7 @@ private:
             items.clear();
             height = layOut(band, items);
         }
-        PreparedPage &page = m_out.pages.back();
+        PreparedPage &page = m_page;
         for (PreparedItem &item : items) {
             item.rect.translate(m_t.page.marginLeft, m_y);
             page.items.push_back(std::move(item));
@@ -403,7 +414,10 @@ private:
 
     const PrepareInput &m_in;
     const ReportTemplate &m_t;
-    PreparedReport m_out;
+    PreparedReport &m_out;
+    PreparedPage m_page;        // the page being laid out
+    bool m_hasPage = false;
+    size_t m_lastItemCount = 0;
     int m_pageNumber = 0;
     double m_y = 0.0;
     double m_bottom = 0.0;
@@ -417,10 +431,17 @@ private:
 
 } // namespace
 
+void prepareReport(const PrepareInput &input, PreparedReport &out)
+{
+    Preparer preparer(input, out);
+    preparer.run();
+}
+
 PreparedReport prepareReport(const PrepareInput &input)
 {
-    Preparer preparer(input);
-    return preparer.run();
+    PreparedReport out;
+    prepareReport(input, out);
+    return out;
 }
 
 QStringList PreparedReport::pageTexts(int page) const
@@ -428,7 +449,7 @@ QStringList PreparedReport::pageTexts(int page) const
     QStringList texts;
     if (page < 0 || page >= pageCount())
         return texts;
-    for (const PreparedItem &item : pages[size_t(page)].items) {
+    for (const PreparedItem &item : this->page(page)->items) {
         if (item.kind == ReportObject::Kind::Text && !item.text.isEmpty())
             texts << item.text;
     }

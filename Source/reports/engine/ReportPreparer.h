@@ -22,9 +22,15 @@ struct PrepareInput
     QHash<QString, QVariant> variables;           // keys upper case
     ValueProvider provider;                       // may be empty
     QDateTime now;
+    // Called after each finished page with the number of pages so far (a window shows progress and
+    // the first pages); false stops the preparation with ReportCancelled. May be empty.
+    std::function<bool(int pages)> pageFinished;
 };
 
-// Lays the bands of a template out on pages. Throws ReportError; the caller closes datasets.
+// Lays the bands of a template out on pages into out (pages are added as they are finished; at the
+// end the page count is filled in and out.complete is set). Throws ReportError (ReportCancelled when
+// pageFinished said stop); the caller closes datasets.
+void prepareReport(const PrepareInput &input, PreparedReport &out);
 PreparedReport prepareReport(const PrepareInput &input);
 
 } // namespace wzx::reports

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/engine/ReportRenderer.h"
 
+#include "reports/engine/ReportError.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -39,8 +41,28 @@ void paintFrame(QPainter &painter, const QRectF &r, const Frame &frame, double p
     if (frame.right) painter.drawLine(r.topRight(), r.bottomRight());
 }
 
+bool sameFont(const TextStyle &a, const TextStyle &b)
+{
+    return a.fontPixels == b.fontPixels && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+           && a.fontFamily == b.fontFamily;
+}
+
+// The font last set on the painter: the cells of a table share theirs, and setting a font on the
+// painter (resolving it for the device) is a good part of painting a cell.
+struct FontState
+{
+    const TextStyle *style = nullptr;
+    void apply(QPainter &painter, const TextStyle &next, double pxPerMm)
+    {
+        if (style && sameFont(*style, next))
+            return;
+        painter.setFont(reportFont(next, pxPerMm));
+        style = &next;
+    }
+};
+
 // withFrame false: a text without its frame (the row's bottom line is drawn for all its cells).
-void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, bool withFrame = true)
+void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, FontState &font, bool withFrame = true)
 {
     const QRectF r = toDevice(item.rect, pxPerMm);
     switch (item.kind) {
@@ -48,7 +70,7 @@ void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, bool
         if (item.fill.isValid())
             painter.fillRect(r, item.fill);
         if (!item.text.isEmpty()) {
-            painter.setFont(reportFont(item.style, pxPerMm));
+            font.apply(painter, item.style, pxPerMm);
             painter.setPen(item.style.color);
             const QRectF inner = r.adjusted(kTextPaddingX * pxPerMm, kTextPaddingY * pxPerMm,
                                             -kTextPaddingX * pxPerMm, -kTextPaddingY * pxPerMm);
@@ -173,36 +195,43 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     {
+        FontState font;
         RowLines rowLines(painter, pxPerMm);
         for (const PreparedItem &item : page.items) {
             if (RowLines::takes(item)) {
-                paintItem(painter, item, pxPerMm, false);
+                paintItem(painter, item, pxPerMm, font, false);
                 rowLines.add(item, toDevice(item.rect, pxPerMm));
                 continue;
             }
             rowLines.flush();
-            paintItem(painter, item, pxPerMm);
+            paintItem(painter, item, pxPerMm, font);
         }
     }
     painter.restore();
 }
 
-void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last)
+bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last,
+                const std::function<bool(int done, int total)> &pageDone)
 {
     first = qMax(0, first);
     last = qMin(report.pageCount() - 1, last);
     if (first > last)
-        return;
+        return true;
     const double pxPerMm = device.logicalDpiX() / 25.4;
     QPainter painter(&device);
+    const int total = last - first + 1;
     for (int i = first; i <= last; ++i) {
         if (i > first)
             device.newPage();
-        paintPage(painter, report.pages[size_t(i)], pxPerMm);
+        paintPage(painter, *report.page(i), pxPerMm);
+        if (pageDone && !pageDone(i - first + 1, total))
+            return false;
     }
+    return true;
 }
 
-bool writePdf(const PreparedReport &report, const QString &path, QString *error, bool archival)
+bool writePdf(const PreparedReport &report, const QString &path, QString *error, bool archival,
+              const std::function<bool(int done, int total)> &pageWritten)
 {
     QPdfWriter writer(path);
     if (archival)
@@ -210,7 +239,7 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
     writer.setCreator(QStringLiteral("WZX-Revizi"));
     writer.setTitle(report.title);
     writer.setResolution(1200);
-    const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
+    const QSizeF size = report.pageCount() == 0 ? QSizeF(210, 297) : report.pageSize(0);
     const bool landscape = size.width() > size.height();
     writer.setPageLayout(QPageLayout(QPageSize(landscape ? size.transposed() : size, QPageSize::Millimeter),
                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
@@ -221,10 +250,28 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
         return false;
     }
     const double pxPerMm = writer.resolution() / 25.4;
-    for (size_t i = 0; i < report.pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paintPage(painter, report.pages[i], pxPerMm);
+    const int pages = report.pageCount();
+    try {
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                writer.newPage();
+            // Each page is read back from the report's page file as it is written, so the memory
+            // stays that of a few pages.
+            paintPage(painter, *report.page(i), pxPerMm);
+            if (pageWritten && !pageWritten(i + 1, pages)) {
+                painter.end();
+                QFile::remove(path);
+                if (error)
+                    *error = QStringLiteral("Der Druck wurde abgebrochen.");
+                return false;
+            }
+        }
+    } catch (const ReportError &e) {
+        painter.end();
+        QFile::remove(path);
+        if (error)
+            *error = e.message();
+        return false;
     }
     return painter.end();
 }

@@ -3,6 +3,7 @@
 #include "reports/engine/PreparedReport.h"
 
 #include <QFont>
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -27,10 +28,15 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm);
 
 // Paints pages [first, last] (0-based) onto a paged device, one device page each; the device's
 // origin must be the paper's corner (QPrinter::setFullPage(true), QPdfWriter without margins).
-void paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last);
+// pageDone, when given, is called after each page (pages painted, their number); false stops, and
+// paintPages returns false (the caller aborts the print job).
+bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int first, int last,
+                const std::function<bool(int done, int total)> &pageDone = {});
 
-// Writes all pages to a PDF file; false and *error on failure. archival: PDF/A-1b (fonts embedded,
-// for printouts kept in the archive).
-bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr, bool archival = false);
+// Writes all pages to a PDF file, page by page; false and *error on failure. archival: PDF/A-1b (fonts
+// embedded, for printouts kept in the archive). pageWritten, when given, is called after each page
+// (pages written, their number); false stops and removes the file.
+bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr, bool archival = false,
+              const std::function<bool(int done, int total)> &pageWritten = {});
 
 } // namespace wzx::reports

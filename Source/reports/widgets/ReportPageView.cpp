@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/widgets/ReportPageView.h"
 
+#include "reports/engine/ReportError.h"
 #include "reports/engine/ReportRenderer.h"
 
 #include <QPaintEvent>
@@ -36,7 +37,7 @@ QRect TReportPageView::pageRect(int page) const
     if (!m_report || page < 0 || page >= m_report->pageCount() || page >= int(m_tops.size()))
         return QRect();
     const int y = m_tops[size_t(page)];
-    const QSizeF mm = m_report->pages[size_t(page)].size;
+    const QSizeF mm = m_report->pageSize(page);
     const QSize px(int(std::lround(mm.width() * m_pxPerMm)), int(std::lround(mm.height() * m_pxPerMm)));
     return QRect(QPoint(qMax(kGap, (width() - px.width()) / 2), y), px);
 }
@@ -68,8 +69,8 @@ QSize TReportPageView::sizeHint() const
     if (!m_report || m_report->pageCount() == 0)
         return QSize(400, 300);
     double widest = 0;
-    for (const auto &p : m_report->pages)
-        widest = qMax(widest, p.size.width());
+    for (int i = 0; i < m_report->pageCount(); ++i)
+        widest = qMax(widest, m_report->pageSize(i).width());
     const QRect last = pageRect(m_report->pageCount() - 1);
     return QSize(int(widest * m_pxPerMm) + 2 * kGap, last.bottom() + kGap + 1);
 }
@@ -80,7 +81,7 @@ void TReportPageView::updateSize()
     int y = kGap;
     for (int i = 0; m_report && i < m_report->pageCount(); ++i) {
         m_tops.push_back(y);
-        y += int(std::lround(m_report->pages[size_t(i)].size.height() * m_pxPerMm)) + kGap;
+        y += int(std::lround(m_report->pageSize(i).height() * m_pxPerMm)) + kGap;
     }
     const QSize hint = sizeHint();
     setMinimumSize(hint);
@@ -104,7 +105,12 @@ void TReportPageView::paintEvent(QPaintEvent *event)
         painter.save();
         painter.setClipRect(r);
         painter.translate(r.topLeft());
-        reports::paintPage(painter, m_report->pages[size_t(i)], m_pxPerMm);
+        // Pages in the report's page file are read back as they come into view; a page that cannot
+        // be read stays white rather than ending the painting.
+        try {
+            reports::paintPage(painter, *m_report->page(i), m_pxPerMm);
+        } catch (const reports::ReportError &) {
+        }
         if (i == m_markPage) {
             const QRectF mark(m_mark.x() * m_pxPerMm, m_mark.y() * m_pxPerMm, m_mark.width() * m_pxPerMm, m_mark.height() * m_pxPerMm);
             painter.fillRect(mark, QColor(255, 200, 0, 90));

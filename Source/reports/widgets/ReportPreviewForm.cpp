@@ -8,6 +8,10 @@
 #include "common/UserInteraction.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -30,6 +34,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace wzx {
 
@@ -69,9 +75,18 @@ TReportPreview_Form::TReportPreview_Form(reports::Report &report, QWidget *paren
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({180, 720});
     layout->addWidget(m_splitter, 1);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(0, 0, 6, 0);
     m_status = new QLabel(this);
     m_status->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(m_status);
+    statusRow->addWidget(m_status, 1);
+    // Offered while a long printout is still being prepared behind the pages shown.
+    m_cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+    m_cancelButton->setObjectName(QStringLiteral("Abbrechen_Btn"));
+    m_cancelButton->hide();
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
+    statusRow->addWidget(m_cancelButton);
+    layout->addLayout(statusRow);
 
     buildToolBar(bar);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageControls(); });
@@ -83,6 +98,69 @@ TReportPreview_Form::TReportPreview_Form(reports::Report &report, QWidget *paren
 }
 
 TReportPreview_Form::~TReportPreview_Form() = default;
+
+// The actions that need every page: printing, exporting, preparing anew.
+static const char *const kWholeReportActions[] = {"Print", "ExportPdf", "PageSetup", "Edit"};
+
+void TReportPreview_Form::beginPreparing()
+{
+    m_preparing = true;
+    m_cancelRequested = false;
+    m_cancelButton->show();
+    showReport();
+    holdWholeReportActions(true);
+    preparingProgress(pageCount());
+}
+
+void TReportPreview_Form::setExpected(const QString &summary, int pages)
+{
+    m_summary = summary;
+    m_expectedPages = pages;
+}
+
+void TReportPreview_Form::holdWholeReportActions(bool hold)
+{
+    for (const char *name : kWholeReportActions)
+        action(QLatin1String(name))->setEnabled(!hold);
+}
+
+bool TReportPreview_Form::preparingProgress(int pages)
+{
+    const int page = currentPage();
+    m_view->setReport(m_report.preparedShared());
+    m_pageBox->setMaximum(qMax(1, pages));
+    m_pageCountLabel->setText(m_expectedPages > pages ? QStringLiteral("von %1 (etwa %2) ...").arg(pages).arg(m_expectedPages)
+                                                      : QStringLiteral("von %1 ...").arg(pages));
+    const QString prepared = QStringLiteral("%1 Seiten vorbereitet ...").arg(pages);
+    setStatus(m_summary.isEmpty() ? prepared : m_summary + QStringLiteral(": ") + prepared);
+    applyZoom();
+    if (page > 0)
+        goToPage(page);
+    QApplication::processEvents();
+    return !m_cancelRequested;
+}
+
+void TReportPreview_Form::endPreparing()
+{
+    m_preparing = false;
+    m_cancelButton->hide();
+    holdWholeReportActions(false);
+    const int page = currentPage();
+    showReport();
+    setStatus(QString());
+    if (page > 0)
+        goToPage(page);
+}
+
+void TReportPreview_Form::reject()
+{
+    // Closing while the pages are still being prepared, printed or exported stops that first.
+    if (m_preparing || m_runningLong) {
+        m_cancelRequested = true;
+        return;
+    }
+    QDialog::reject();
+}
 
 void TReportPreview_Form::buildToolBar(QToolBar *bar)
 {
@@ -241,7 +319,7 @@ void TReportPreview_Form::applyZoom()
     double pxPerMm = screenPxPerMm * m_percent / 100.0;
     const reports::PreparedReport *r = m_view->report();
     if (r && r->pageCount() > 0 && m_zoomMode != ZoomMode::Percent) {
-        const QSizeF size = r->pages.front().size;
+        const QSizeF size = r->pageSize(0);
         const QSize area = m_scroll->viewport()->size() - QSize(2 * TReportPageView::kGap + 4, 2 * TReportPageView::kGap + 4);
         const double byWidth = area.width() / size.width();
         pxPerMm = m_zoomMode == ZoomMode::PageWidth ? byWidth : qMin(byWidth, area.height() / size.height());
@@ -327,7 +405,8 @@ bool TReportPreview_Form::findNext(const QString &text)
     int page = m_foundPage >= 0 ? m_foundPage : qMax(0, currentPage());
     int item = m_foundPage >= 0 ? m_foundItem + 1 : 0;
     for (int visited = 0; visited <= r->pageCount(); ++visited) {
-        const auto &items = r->pages[size_t(page)].items;
+        const auto shown = r->page(page);
+        const auto &items = shown->items;
         for (; item < int(items.size()); ++item) {
             if (items[size_t(item)].kind == reports::ReportObject::Kind::Text
                 && items[size_t(item)].text.contains(text, Qt::CaseInsensitive)) {
@@ -352,7 +431,7 @@ void TReportPreview_Form::printTo(QPrinter &printer)
     const reports::PreparedReport &r = m_report.prepared();
     if (r.pageCount() == 0)
         return;
-    const QSizeF size = r.pages.front().size;
+    const QSizeF size = r.pageSize(0);
     const bool landscape = size.width() > size.height();
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(landscape ? size.transposed() : size, QPageSize::Millimeter),
@@ -364,7 +443,35 @@ void TReportPreview_Form::printTo(QPrinter &printer)
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         first = last = qMax(0, currentPage());
     }
-    reports::paintPages(printer, r, first, last);
+    const bool printed = runWithProgress(QStringLiteral("gedruckt"), [&](const auto &pageDone) {
+        return reports::paintPages(printer, r, first, last, pageDone);
+    });
+    if (!printed)
+        printer.abort();
+}
+
+bool TReportPreview_Form::runWithProgress(const QString &done,
+                                          const std::function<bool(const std::function<bool(int, int)> &)> &work)
+{
+    m_runningLong = true;
+    m_cancelRequested = false;
+    m_cancelButton->show();
+    holdWholeReportActions(true);
+    QElapsedTimer sinceUpdate;
+    // The first page shows the progress at once, the others every 100 ms.
+    const bool finished = work([&](int pages, int total) {
+        if (sinceUpdate.isValid() && sinceUpdate.elapsed() < 100)
+            return !m_cancelRequested;
+        sinceUpdate.start();
+        setStatus(QStringLiteral("Seite %1 von %2 %3 ...").arg(pages).arg(total).arg(done));
+        QApplication::processEvents();
+        return !m_cancelRequested;
+    });
+    m_runningLong = false;
+    m_cancelButton->hide();
+    holdWholeReportActions(false);
+    setStatus(finished ? QString() : QStringLiteral("Abgebrochen."));
+    return finished;
 }
 
 void TReportPreview_Form::print()
@@ -377,14 +484,21 @@ void TReportPreview_Form::print()
     dialog.setMinMax(1, qMax(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    BusyScope busy;
     printTo(printer);
 }
 
 bool TReportPreview_Form::exportPdf(const QString &path, bool archival)
 {
-    BusyScope busy;
-    if (!m_report.exportToPdf(path, archival)) {
+    bool written = false;
+    const bool finished = runWithProgress(QStringLiteral("exportiert"), [&](const auto &pageDone) {
+        m_report.setPageWritten(pageDone);
+        written = m_report.exportToPdf(path, archival);
+        m_report.setPageWritten({});
+        return written || !m_cancelRequested;
+    });
+    if (!finished)
+        return false;
+    if (!written) {
         ShowErrorMessage(m_report.errorText());
         return false;
     }
@@ -475,14 +589,43 @@ ShowReport previewShowReport(QWidget *parent)
 {
     return [parent](const PrintJob &job) {
         reports::Report report;
-        {
-            BusyScope busy;
-            if (!prepareReport(report, job)) {
-                ShowErrorMessage(report.errorText());
-                return;
+        // The preview opens with the first page; the others are prepared while it is shown, and
+        // "Abbrechen" (or closing it) stops them.
+        std::unique_ptr<TReportPreview_Form> preview;
+        std::optional<BusyScope> busy(std::in_place);
+        QElapsedTimer sinceUpdate;
+        report.setPageFinished([&](int pages) {
+            if (!preview) {
+                busy.reset();
+                preview = std::make_unique<TReportPreview_Form>(report, parent);
+                preview->setExpected(job.summary, job.expectedPages);
+                preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
+                preview->setWindowModality(Qt::ApplicationModal);
+                preview->show();
+                preview->beginPreparing();
+                sinceUpdate.start();
+                return !preview->cancelRequested();
             }
+            if (sinceUpdate.elapsed() < 100)
+                return true;
+            sinceUpdate.start();
+            return preview->preparingProgress(pages);
+        });
+        const bool prepared = prepareReport(report, job);
+        report.setPageFinished({});
+        busy.reset();
+        if (!prepared) {
+            preview.reset();
+            if (!report.wasCancelled())
+                ShowErrorMessage(report.errorText());
+            return;
         }
-        showPreparedReport(report, parent);
+        if (!preview) {
+            showPreparedReport(report, parent);
+            return;
+        }
+        preview->endPreparing();
+        preview->exec();
     };
 }
 

@@ -4,12 +4,14 @@
 #include "reports/engine/Report.h"
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QPrinter;
 class QScrollArea;
 class QSpinBox;
@@ -56,6 +58,18 @@ public:
     // Opens the template in the system's editor for its type; false if that failed.
     bool editTemplate();
 
+    // A long printout: the window is shown with the pages prepared so far while the rest are being
+    // prepared. beginPreparing shows "Abbrechen" and holds back printing, export and page setup;
+    // preparingProgress shows the pages so far and handles the window's events, false once the user
+    // has chosen "Abbrechen" or closed the window; endPreparing shows the whole report.
+    void beginPreparing();
+    bool preparingProgress(int pages);
+    void endPreparing();
+    bool cancelRequested() const { return m_cancelRequested; }
+    // What the printout covers and its estimated pages (PrintJob's summary), shown with the progress.
+    void setExpected(const QString &summary, int pages);
+    void reject() override;
+
     TReportPageView *pageView() const { return m_view; }
     QTreeWidget *outlineTree() const { return m_outline; }
     QAction *action(const QString &objectName) const;
@@ -75,6 +89,10 @@ private:
     void exportPdfAsked();
     void pageSetup();
     void setStatus(const QString &text);
+    // Runs a long step over the pages (printing, export) with "Seite N von M <done> ..." and
+    // "Abbrechen": work gets the callback to call after each page; false when it was cancelled.
+    bool runWithProgress(const QString &done, const std::function<bool(const std::function<bool(int, int)> &)> &work);
+    void holdWholeReportActions(bool hold);
 
     reports::Report &m_report;
     TReportPageView *m_view;
@@ -87,6 +105,12 @@ private:
     QLabel *m_pageCountLabel;
     QLineEdit *m_findEdit;
     QLabel *m_status;
+    QPushButton *m_cancelButton;
+    bool m_preparing = false;
+    bool m_runningLong = false;
+    bool m_cancelRequested = false;
+    QString m_summary;
+    int m_expectedPages = 0;
     ZoomMode m_zoomMode = ZoomMode::PageWidth;
     int m_percent = 100;
     int m_foundPage = -1;

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <utility>
 
 namespace wzx {
 
@@ -69,7 +70,13 @@ void TMain_Form::NavigateTo(const QString &path, int historyPosition)
     std::optional<BusyScope> busy(std::in_place);
     m_history.unmarkAll();
     applyHistoryMarks();
-    selectNode(path);
+    {
+        // The tree follows without navigating once more (which would dock the view and read its
+        // list a second time).
+        const bool wasNavigating = std::exchange(m_navigating, true);
+        selectNode(path);
+        m_navigating = wasNavigating;
+    }
 
     const ViewRegistration *view = viewForPath(path);
     if (!view) {

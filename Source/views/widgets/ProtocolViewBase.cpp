@@ -8,6 +8,7 @@
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "reports/data/PrintEstimate.h"
 #include "reports/data/PrintQueries.h"
 #include "reports/data/PrintRun.h"
 #include "reports/widgets/ReportPreviewForm.h"
@@ -161,6 +162,7 @@ void ProtocolViewBase::print(Printout printout)
     request.currentTruckload = currentTruckloadId();
     if (catalogEntry(printout).scope == PrintScope::MarkedTruckloads)
         request.markedTruckloads = CollectSelection();
+    request.askAbovePages = kLargePrintPages;
     try {
         runPrintout(m_importDatei->database(), request, m_show);
     } catch (const PrintRefused &refused) {

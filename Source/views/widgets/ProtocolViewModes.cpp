@@ -10,6 +10,7 @@
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "ui/widgets/ProgressWindow.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 #include "ui/widgets/TruckloadTab.h"
@@ -215,15 +216,20 @@ void ProtocolViewBase::DeleteImportFile()
     BusyScope busy;
     closeTruckloadQueries();
     m_importFuhr->close();
-    // Children first in one transaction: a file of 100 truckloads goes in well under a second. The data
-    // module announces the delete, and this view reads its lists again like every other open view. A
-    // refused delete changes nothing: the lists come back before the error is shown.
+    // Children first in one transaction: a file of 100 truckloads goes in well under a second, one of
+    // 1,000 in a few, with a progress window after the first. The data module announces the delete, and
+    // this view reads its lists again like every other open view. A refused delete changes nothing: the
+    // lists come back before the error is shown.
+    ProgressWindow progress(this, QStringLiteral("Die Importdatei wird gelöscht ..."), false);
     try {
-        dm->DeleteImportFile(file);
+        // As the data module's DeleteImportFile, with the deletion's progress shown.
+        TQuery::suspendCursors(dm->handle());
+        deleteImportFile(dm->database(), file, [&](int done, int total) { progress.update(done, total); });
     } catch (...) {
         reopenImportList();
         throw;
     }
+    dm->announceDataChange({DataChange::Kind::ImportFileDeleted, file});
 }
 
 void ProtocolViewBase::followDataChange()

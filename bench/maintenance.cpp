@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Emptying the database and deleting an import file on a receiver's database (bench/support/
+// BenchDatabase), each on a fresh copy of it. Beside each, in the same run, its floor:
+// - emptying (`EmptyDatabaseWithoutQuestion`: the backup copy, the delete, the compaction, the reopen)
+//   beside copying the database file once (what a backup cannot beat);
+// - deleting the first import file of 1,000 truckloads (`deleteImportFile`, in slices with progress)
+//   beside its statements as one would type them into the sqlite3 shell (one per table, children
+//   first, one transaction, secure delete off, foreign keys on), run directly through the sqlite3 API.
+//
+//   bench_maintenance CACHE_FOLDER [--truckloads 1000,10000] [--runs 3]
+#include "support/BenchDatabase.h"
+
+#include "common/ProgramPaths.h"
+#include "data/ImportFileDeletion.h"
+#include "data/MainDataModule.h"
+#include "data/SqlRun.h"
+#include "support/BenchRuns.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace wzx;
+
+namespace {
+
+int g_runs = 3;
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
+}
+
+// A program folder in work holding a copy of the database; returns the seconds the copy took.
+double copyInto(const QString &work, const QString &database)
+{
+    QDir().mkpath(work + QStringLiteral("/Database"));
+    QDir().mkpath(work + QStringLiteral("/Temp"));
+    const QString target = work + QStringLiteral("/Database/WZXReader.mdb");
+    QFile::remove(target);
+    QFile::remove(target + QLatin1Char('_'));
+    QElapsedTimer t;
+    t.start();
+    if (!QFile::copy(database, target)) {
+        std::fprintf(stderr, "cannot copy %s\n", qUtf8Printable(database));
+        std::exit(1);
+    }
+    const double seconds = t.nsecsElapsed() / 1e9;
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return seconds;
+}
+
+double emptying(const QString &work)
+{
+    ProgramPaths::setProgramFolder(work + QLatin1Char('/'));
+    TMainDataModule dm;
+    QString message;
+    if (!dm.open(&message)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        std::exit(1);
+    }
+    QElapsedTimer t;
+    t.start();
+    dm.EmptyDatabaseWithoutQuestion({}, {});
+    const double seconds = t.nsecsElapsed() / 1e9;
+    ProgramPaths::setProgramFolder(QString());
+    return seconds;
+}
+
+qint64 firstLargeFile(const QSqlDatabase &db)
+{
+    return scalar(db, QStringLiteral("select FF_FF_ID from WZXFILE where FF_ID<>FF_FF_ID group by FF_FF_ID "
+                                     "having count(1)>=1000 order by FF_FF_ID limit 1"))
+        .toLongLong();
+}
+
+double deletion(const QString &work)
+{
+    ProgramPaths::setProgramFolder(work + QLatin1Char('/'));
+    TMainDataModule dm;
+    QString message;
+    if (!dm.open(&message))
+        std::exit(1);
+    const qint64 file = firstLargeFile(dm.database());
+    int calls = 0;
+    QElapsedTimer t;
+    t.start();
+    deleteImportFile(dm.database(), file, [&](int, int) { ++calls; });
+    const double seconds = t.nsecsElapsed() / 1e9;
+    ProgramPaths::setProgramFolder(QString());
+    return seconds;
+}
+
+double deletionFloor(const QString &work)
+{
+    const QByteArray path = QFile::encodeName(work + QStringLiteral("/Database/WZXReader.mdb"));
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.constData(), &db);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "select FF_FF_ID from WZXFILE where FF_ID<>FF_FF_ID group by FF_FF_ID "
+                           "having count(1)>=1000 order by FF_FF_ID limit 1", -1, &s, nullptr);
+    sqlite3_step(s);
+    const QByteArray file = QByteArray::number(sqlite3_column_int64(s, 0));
+    sqlite3_finalize(s);
+    const QByteArray f = "(select FF_ID from WZXFILE where FF_FF_ID=" + file + ")";
+    const QByteArray script = "PRAGMA foreign_keys=ON; PRAGMA secure_delete=OFF; begin immediate;"
+                              "delete from NODEDATA where ND_N_ID in (select N_ID from NODE where N_FF_ID in " + f + ");"
+                              "delete from NODE where N_FF_ID in " + f + ";"
+                              "delete from XMLVERMESSSAGE where XVS_FF_ID in " + f + ";"
+                              "delete from XMLVERMESSIND where XVI_FF_ID in " + f + ";"
+                              "delete from PRUEFBEFUND where PB_FF_ID in " + f + ";"
+                              "delete from PRUEFFUHRE where PF_FF_ID in " + f + ";"
+                              "delete from FUHRKOPF where FK_FF_ID in " + f + ";"
+                              "delete from WZXFILE where FF_FF_ID=" + file + "; commit;";
+    QElapsedTimer t;
+    t.start();
+    if (sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    const double seconds = t.nsecsElapsed() / 1e9;
+    sqlite3_close(db);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::optional<bench::BenchArguments> read =
+        bench::readBenchArguments(app.arguments(), "bench_maintenance CACHE_FOLDER [--truckloads 1000,10000] [--runs 3]", g_runs);
+    if (!read)
+        return 2;
+    g_runs = read->runs;
+    return bench::measureSizes(*read,
+                               "| step | truckloads | program s | floor s | ratio |\n|---|---|---|---|---|\n",
+                               [](const QString &cache, int n) {
+                                   const QString folder = bench::provideSawmillDatabase(cache, n, 100);
+                                   if (folder.isEmpty())
+                                       return 1;
+                                   const QString database = folder + QStringLiteral("Database/WZXReader.mdb");
+                                   QTemporaryDir work(QDir(cache).absoluteFilePath(QStringLiteral("work-XXXXXX")));
+                                   QList<double> copies, empties, deletes, floors;
+                                   for (int i = 0; i < g_runs; ++i) {
+                                       copies << copyInto(work.path(), database);
+                                       empties << emptying(work.path());
+                                       copyInto(work.path(), database);
+                                       deletes << deletion(work.path());
+                                       copyInto(work.path(), database);
+                                       floors << deletionFloor(work.path());
+                                   }
+                                   std::printf("| empty --yes (backup, delete, compact) beside a file copy | %d | %.2f | %.2f | %.2f |\n", n,
+                                               median(empties), median(copies), median(empties) / median(copies));
+                                   std::printf("| delete an import file of 1,000 truckloads beside its statements | %d | %.2f | %.2f | %.2f |\n", n,
+                                               median(deletes), median(floors), median(deletes) / median(floors));
+                                   std::fflush(stdout);
+                                   return 0;
+                               });
+}
