@@ -149,13 +149,13 @@ private slots:
             ++shown;
             shownJob = job;
         };
-        interaction.answers = {false};
+        interaction.answers.enqueue(false);
         QVERIFY(!runPrintout(db(), request, show));
         QCOMPARE(shown, 0);
         QCOMPARE(interaction.questions, QStringList{largePrintQuestion(Printout::Einzelstamm, estimate)});
         QVERIFY(interaction.questions.first().startsWith(QStringLiteral("\"Einzelstamm\": 4 markierte Fuhren, etwa ")));
 
-        interaction.answers = {true};
+        interaction.answers.enqueue(true);
         QVERIFY(runPrintout(db(), request, show));
         QCOMPARE(shown, 1);
         QCOMPARE(shownJob.summary, estimate.text());

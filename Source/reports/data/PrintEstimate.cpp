@@ -33,12 +33,12 @@ PageModel pageModel(Printout printout)
     case Printout::ImportierteFuhren:
     case Printout::ImportierteFuhrenInd: return {1.0, 0.0, 0.0, 0.025};
     case Printout::Pruefprotokoll:
-    case Printout::PruefprotokollInd: return {0.0, 1.0, 0.0, 0.0};
-    case Printout::FuhrinfoA:
+    case Printout::PruefprotokollInd: return {0.5, 0.1, 0.0, 0.0};
     case Printout::FuhrinfoB:
+    case Printout::FuhrinfoInd: return {0.0, 1.0, 0.02, 0.0};
+    case Printout::FuhrinfoA:
     case Printout::Fehlerreport:
-    case Printout::FuhrinfoInd:
-    case Printout::FehlerreportInd: return {0.0, 1.0, 0.02, 0.0};
+    case Printout::FehlerreportInd: return {0.0, 1.0, 0.0, 0.0};
     }
     return {1.0, 0.0, 0.0, 0.0};
 }
