@@ -53,6 +53,7 @@ private slots:
     void missingPageIsRunTimeError()
     {
         test::TestProgramFolder folder; // a program folder without the page
+        QFile::remove(FormatReferencePath());
         test::ScriptedInteraction answers;
         unregisterAllViews();
         TMain_Form form;
