@@ -287,8 +287,12 @@ private slots:
             info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
             QVERIFY2(info.waitForFinished(30000) && info.exitCode() == 0, "pdfinfo (poppler-utils) is needed");
             const QString meta = QString::fromUtf8(info.readAllStandardOutput());
-            QVERIFY2(meta.contains(QStringLiteral("<pdfaid:part>1</pdfaid:part>")), qPrintable(meta));
-            QVERIFY2(meta.contains(QStringLiteral("<pdfaid:conformance>B</pdfaid:conformance>")), qPrintable(meta));
+            // The identification, as an element or as an attribute of the XMP description.
+            QVERIFY2(meta.contains(QStringLiteral("pdfaid:part=\"1\"")) || meta.contains(QStringLiteral("<pdfaid:part>1</pdfaid:part>")),
+                     qPrintable(meta));
+            QVERIFY2(meta.contains(QStringLiteral("pdfaid:conformance=\"B\""))
+                         || meta.contains(QStringLiteral("<pdfaid:conformance>B</pdfaid:conformance>")),
+                     qPrintable(meta));
             QProcess fonts;
             fonts.start(QStringLiteral("pdffonts"), {pdf});
             QVERIFY(fonts.waitForFinished(30000) && fonts.exitCode() == 0);

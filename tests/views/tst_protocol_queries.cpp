@@ -90,6 +90,18 @@ class TestProtocolQueries : public QObject
     QSqlDatabase m_db;
     qlonglong m_refusedFile = 0;
 
+    // A copy of the document under its name with one more line break at the end.
+    QString redelivered(const QString &path)
+    {
+        QFile original(path);
+        original.open(QIODevice::ReadOnly);
+        QDir(m_docs.path()).mkpath(QStringLiteral("again"));
+        QFile copy(m_docs.path() + QStringLiteral("/again/") + QFileInfo(path).fileName());
+        copy.open(QIODevice::WriteOnly);
+        copy.write(original.readAll() + "\n");
+        return copy.fileName();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -105,8 +117,9 @@ private slots:
             writeSawmillDocument(m_docs.path(), {"ind_c.xml", "C", {"Industrie Holz"}, {"20240110"}, {}, 2, FormatFamily::IndustrialWood}, 2),
         };
         QVERIFY(importDocuments(*dm, first));
-        // The same document again: every truckload is a duplicate and refused, the file holds none.
-        QVERIFY(importDocuments(*dm, {first.first()}));
+        // The same truckloads again in a new delivery (other bytes; the identical file would be recognised
+        // by its hash): every truckload is a duplicate and refused, the file holds none.
+        QVERIFY(importDocuments(*dm, {redelivered(first.first())}));
         m_refusedFile = scalar(m_db, "select max(FF_ID) from WZXFILE where FF_ID=FF_FF_ID").toLongLong();
         QCOMPARE(scalar(m_db, "select count(1) from WZXFILE where FF_FF_ID=:F", {{"F", m_refusedFile}}).toInt(), 1);
     }

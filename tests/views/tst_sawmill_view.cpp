@@ -594,8 +594,15 @@ private slots:
     // be deleted like any other.
     void refusedFileCanBeDeleted()
     {
-        const QString again = QDir(m_docs.path()).filePath(QStringLiteral("saege_a.xml"));
-        QVERIFY(importDocuments(*m_dm, {again}));
+        // The same truckloads in a new delivery (other bytes; the identical file would be recognised by its hash).
+        QFile original(QDir(m_docs.path()).filePath(QStringLiteral("saege_a.xml")));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY(QDir(m_docs.path()).mkpath(QStringLiteral("again")));
+        QFile copy(QDir(m_docs.path()).filePath(QStringLiteral("again/saege_a.xml")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(original.readAll() + "\n");
+        copy.close();
+        QVERIFY(importDocuments(*m_dm, {copy.fileName()}));
         TWZXDATSAEGE_Form view;
         view.enterPath({kImportPath, false, false});
         TQuery *files = view.IMPORTDATEI_Query();
