@@ -15,20 +15,19 @@ namespace {
 
 int usage(const QString &what)
 {
-    std::fprintf(stderr, "archive: %s\nAufruf: archive verify [--archive DIR]\n", qUtf8Printable(what));
-    return ExitUsage;
+    return usageError(QStringLiteral("archive"), what);
 }
 
 int runArchive(const QStringList &args)
 {
     if (args.value(0) != QLatin1String("verify"))
-        return usage(QStringLiteral("Unterbefehl verify erwartet"));
+        return usage(QStringLiteral("Unterbefehl „verify“ erwartet."));
     QString archive;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--archive") && i + 1 < args.size())
             archive = args.at(++i);
         else
-            return usage(QStringLiteral("unbekanntes Argument %1").arg(args.at(i)));
+            return usage(QStringLiteral("Unbekannte Option „%1“.").arg(args.at(i)));
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))

@@ -17,8 +17,7 @@ namespace {
 
 int usage(const QString &what)
 {
-    std::fprintf(stderr, "original: %s\nAufruf: original --truckload N --out DATEI [--archive DIR]\n", qUtf8Printable(what));
-    return ExitUsage;
+    return usageError(QStringLiteral("original"), what);
 }
 
 int runOriginal(const QStringList &args)
@@ -34,10 +33,10 @@ int runOriginal(const QStringList &args)
         else if (a == QLatin1String("--archive"))
             archive = next, ++i;
         else
-            return usage(QStringLiteral("unbekanntes Argument %1").arg(a));
+            return usage(QStringLiteral("Unbekannte Option „%1“.").arg(a));
     }
     if (truckload.isEmpty() || out.isEmpty())
-        return usage(QStringLiteral("--truckload und --out sind nötig"));
+        return usage(QStringLiteral("--truckload und --out sind nötig."));
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
         return databaseExitCode(dataModule);

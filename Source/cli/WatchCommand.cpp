@@ -48,10 +48,7 @@ public:
 
 int usage(const QString &what)
 {
-    std::fprintf(stderr, "watch: %s\nAufruf: watch [--once] [--archive DIR] [--duplicates replace|skip] "
-                         "[--intervall SEKUNDEN] [--pdf] [EINGANG]\n",
-                 qUtf8Printable(what));
-    return ExitUsage;
+    return usageError(QStringLiteral("watch"), what);
 }
 
 // For the tests of a kill at a given moment: WZX_WATCH_HALT names the moment, WZX_WATCH_HALT_MARKER a
@@ -139,7 +136,7 @@ int runWatch(const QStringList &args)
         } else if (a == QLatin1String("--archive")) {
             options.archiveFolder = value();
             if (options.archiveFolder.isEmpty())
-                return usage(QStringLiteral("--archive braucht einen Ordner"));
+                return usage(QStringLiteral("--archive braucht einen Ordner."));
         } else if (a == QLatin1String("--duplicates")) {
             const QString answer = value();
             if (answer == QLatin1String("replace"))
@@ -147,23 +144,23 @@ int runWatch(const QStringList &args)
             else if (answer == QLatin1String("skip"))
                 options.replaceDuplicates = false;
             else
-                return usage(QStringLiteral("--duplicates erwartet replace oder skip"));
+                return usage(QStringLiteral("--duplicates erwartet replace oder skip."));
         } else if (a == QLatin1String("--intervall")) {
             bool ok = false;
             intervalSeconds = value().toDouble(&ok);
             if (!ok || intervalSeconds < 0.05 || intervalSeconds > 3600)
-                return usage(QStringLiteral("--intervall erwartet Sekunden zwischen 0,05 und 3600"));
+                return usage(QStringLiteral("--intervall erwartet Sekunden zwischen 0,05 und 3600."));
         } else if (a.startsWith(QLatin1String("--"))) {
-            return usage(QStringLiteral("unbekannte Option %1").arg(a));
+            return usage(QStringLiteral("Unbekannte Option „%1“.").arg(a));
         } else {
             positional << a;
         }
     }
     if (positional.size() > 1)
-        return usage(QStringLiteral("nur ein Eingangsordner"));
+        return usage(QStringLiteral("Nur ein Eingangsordner ist möglich."));
     options.inbox = positional.isEmpty() ? settings.inbox : positional.first();
     if (options.inbox.isEmpty())
-        return usage(QStringLiteral("kein Eingangsordner angegeben und keiner eingestellt (EINGANG in WZXReader.ini)"));
+        return usage(QStringLiteral("Kein Eingangsordner angegeben und keiner eingestellt (EINGANG in WZXReader.ini)."));
     if (!isLocalFolder(options.inbox)) {
         std::fprintf(stderr, "Der Eingangsordner %s existiert nicht.\n", qUtf8Printable(options.inbox));
         return ExitUsage;
@@ -175,6 +172,8 @@ int runWatch(const QStringList &args)
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))
         return databaseExitCode(dataModule);
+    if (!requireWritableDatabase(dataModule))
+        return ExitDatabaseAccess;
     const StopSignals stopSignals;
     LogFeedback feedback;
     InboxWatcher watcher(dataModule.handle(), ImportLists::from(dataModule), feedback, options);

@@ -40,7 +40,7 @@ QString deleteImportFileQuestion(const QSqlDatabase &db, qint64 fileId)
     QStringList customers;
     SqlRows rows = execOrThrow(db,
                                QStringLiteral("select distinct FF_SAEGEWERK from WZXFILE where FF_FF_ID=:F and FF_ID<>FF_FF_ID "
-                                              "and FF_SAEGEWERK is not null and FF_SAEGEWERK<>'???' order by 1"),
+                                              "and FF_SAEGEWERK is not null and FF_SAEGEWERK<>'\?\?\?' order by 1"),
                                file);
     while (rows.next())
         customers << rows.value(0).toString();
