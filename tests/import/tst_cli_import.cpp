@@ -76,7 +76,9 @@ private slots:
         // others are imported and the summary is printed.
         r = runCli(program.path(), {QStringLiteral("import"), QStringLiteral("--duplicates=skip"), golden(QStringLiteral("broken_documents"))});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.out.contains(QStringLiteral("Insgesamt 6-Dateien mit 1-Fuhr(en) importiert.")));
+        // Three of the six could not be read: named as not imported, not counted as imported.
+        QVERIFY(r.out.contains(QStringLiteral("Datei [f_empty.xml] wurde nicht importiert: Zeile 1, Spalte 1: Kein Dokumentelement gefunden.")));
+        QVERIFY(r.out.contains(QStringLiteral("Insgesamt 3-Dateien mit 1-Fuhr(en) importiert.")));
         QVERIFY(r.err.contains(QStringLiteral("Fehler: ")));
     }
 
