@@ -215,7 +215,7 @@ int runWatch(const QStringList &args)
 
 const CommandRegistration registration(Command{
     .name = QStringLiteral("watch"),
-    .synopsis = QStringLiteral("watch [--once] [--archive DIR] [--duplicates replace|skip] [--intervall SEKUNDEN] [--pdf] [EINGANG]"),
+    .synopsis = QStringLiteral("watch [--once] [--archive DIR] [OPTIONEN] [EINGANG]"),
     .summary = QStringLiteral("Überwacht einen Eingangsordner und importiert jede fertige XML- und ZIP-Datei darin."),
     .details = QStringLiteral(
         "  Eine Datei ist fertig, wenn kein Programm sie offen hat und Größe und Zeit\n"

@@ -41,6 +41,8 @@ QString TestProgramFolder::databasePath() const { return path() + QStringLiteral
 TMainDataModule *TestProgramFolder::openDataModule()
 {
     m_module.reset();
+    // Another folder made and gone meanwhile (a test's own) may have moved the process's program folder.
+    ProgramPaths::setProgramFolder(path());
     m_module = std::make_unique<TMainDataModule>();
     QString message;
     if (!m_module->open(&message)) {

@@ -479,6 +479,13 @@ private slots:
     {
         const QString path = writeDocument(QStringLiteral("thirty.xml"), threeTruckloads(QStringLiteral("T"), 30, 1));
         QVERIFY(importDirect(path));
+        {
+            // The same truckloads delivered again in other bytes: the same bytes would be recognised as
+            // imported before and not read at all.
+            QFile again(path);
+            QVERIFY(again.open(QIODevice::Append));
+            again.write("\n");
+        }
         DialogInteraction dialogs;
         ScopedUserInteraction real(&dialogs);
         TCheck_Form::setFileChooser([&path](QWidget *) { return path; });

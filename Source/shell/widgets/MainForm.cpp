@@ -187,6 +187,8 @@ void TMain_Form::describeShortcuts()
         if (*command.keyName)
             tip += QStringLiteral(" (%1)").arg(QString::fromUtf8(command.keyName));
         command.action->setToolTip(tip);
+        // Kept for UpdateActions, which puts the read-only reason in its place and this back.
+        command.action->setProperty(kUsualToolTip, tip);
     }
 }
 

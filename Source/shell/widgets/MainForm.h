@@ -24,6 +24,9 @@ class DockPanel;
 // The message when no browser could open the help page: where the page lies.
 QString helpNotOpenedMessage(const QString &page);
 
+// The property of a tool bar command holding its usual tool tip (with its key).
+inline constexpr char kUsualToolTip[] = "wzxUsualToolTip";
+
 // The main window: navigation tree on the left, the dock panel with the one docked view on the right,
 // menu and button bar on top, and the history of visited tree paths.
 class TMain_Form : public QMainWindow, public ViewHost

@@ -194,7 +194,7 @@ void TMain_Form::UpdateActions()
     const bool readOnly = DatabaseReadOnly();
     const QString why = readOnly ? readOnlyDatabaseText() : QString();
     for (QAction *writing : {m_neu, m_del, m_import})
-        writing->setToolTip(why);   // empty: the default, the action's text
+        writing->setToolTip(readOnly ? why : writing->property(kUsualToolTip).toString());
     if (QAction *empty = findChild<QAction *>(QStringLiteral("Datenbankentleeren1"))) {
         empty->setEnabled(!readOnly);
         empty->setToolTip(why);
