@@ -32,16 +32,11 @@
 #include <functional>
 
 using namespace wzx;
+using wzx::bench::median;
 
 namespace {
 
 int g_runs = 3;
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
-}
 
 struct Figures
 {

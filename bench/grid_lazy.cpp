@@ -5,6 +5,7 @@
 #include "data/SqlRun.h"
 #include "data/dataset/TDataSource.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "support/BenchRuns.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,13 +17,9 @@
 #include <cstdio>
 
 using namespace wzx;
+using wzx::bench::median;
 
 namespace {
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 } // namespace
 
 int main(int argc, char **argv)

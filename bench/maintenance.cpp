@@ -26,16 +26,11 @@
 #include <sqlite3.h>
 
 using namespace wzx;
+using wzx::bench::median;
 
 namespace {
 
 int g_runs = 3;
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
-}
 
 // A program folder in work holding a copy of the database; returns the seconds the copy took.
 double copyInto(const QString &work, const QString &database)

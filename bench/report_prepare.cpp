@@ -6,6 +6,7 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportRenderer.h"
 #include "reports/data/ReportQuery.h"
+#include "support/BenchRuns.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include <cstdio>
 
 using namespace wzx::reports;
+using wzx::bench::median;
 using wzx::ReportQuery;
 
 namespace {
@@ -46,12 +48,6 @@ const char *kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
   <pageFooter height="8"><text x="0" y="2" width="190" height="5" align="right">Seite [Page] von [TotalPages]</text></pageFooter>
 </report>
 )";
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 void exec(QSqlDatabase &db, const QString &sql)
 {

@@ -42,6 +42,12 @@ int measureSizes(const BenchArguments &read, const char *tableHead,
     return 0;
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
+}
+
 double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &before)
 {
     if (before)

@@ -31,6 +31,9 @@ int measureSizes(const BenchArguments &read, const char *tableHead,
 // figure is of a database the program has been reading); before runs untimed ahead of every run.
 double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &before = {});
 
+// The median of the figures (the upper middle one of an even count); 0 for none.
+double median(QList<double> values);
+
 // One table row "| what | truckloads | as written | now | rows |"; a negative asWritten prints "–".
 void printRow(const char *what, int truckloads, double asWritten, double now, long long rows);
 
