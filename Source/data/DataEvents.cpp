@@ -21,12 +21,12 @@ bool TMainDataModule::RebuildClassViews()
     return RebuildViews(database());
 }
 
-void TMainDataModule::DeleteImportFile(qint64 fileId)
+void TMainDataModule::DeleteImportFile(qint64 fileId, const std::function<void(int done, int total)> &progress)
 {
     // No list may hold a statement on the rows that go; the lists keep what they read until they
     // follow the change.
     TQuery::suspendCursors(handle());
-    deleteImportFile(database(), fileId);
+    deleteImportFile(database(), fileId, progress);
     emit importedDataChanged({DataChange::Kind::ImportFileDeleted, fileId});
 }
 

@@ -108,8 +108,9 @@ public:
     // valid views and the old ones stay.
     bool RebuildClassViews();
     // Deletes one import file with its truckloads (deleteImportFile, one transaction) and announces it;
-    // a refused delete throws SqlError, changes nothing and announces nothing.
-    void DeleteImportFile(qint64 fileId);
+    // a refused delete throws SqlError, changes nothing and announces nothing. progress, when given, is
+    // told how far the deletion has come (done of total slices).
+    void DeleteImportFile(qint64 fileId, const std::function<void(int done, int total)> &progress = {});
     // Announces a change of the imported data made elsewhere (an import run that committed).
     void announceDataChange(const wzx::DataChange &change) { emit importedDataChanged(change); }
 

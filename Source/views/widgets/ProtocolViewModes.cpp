@@ -222,14 +222,11 @@ void ProtocolViewBase::DeleteImportFile()
     // lists come back before the error is shown.
     ProgressWindow progress(this, QStringLiteral("Die Importdatei wird gelöscht ..."), false);
     try {
-        // As the data module's DeleteImportFile, with the deletion's progress shown.
-        TQuery::suspendCursors(dm->handle());
-        deleteImportFile(dm->database(), file, [&](int done, int total) { progress.update(done, total); });
+        dm->DeleteImportFile(file, [&](int done, int total) { progress.update(done, total); });
     } catch (...) {
         reopenImportList();
         throw;
     }
-    dm->announceDataChange({DataChange::Kind::ImportFileDeleted, file});
 }
 
 void ProtocolViewBase::followDataChange()
