@@ -43,7 +43,18 @@ constexpr unsigned long kNetworkFileSystems[] = {
 
 Database::Database(const QSqlDatabase &connection)
     : m_connection(connection)
+    , m_engine(connection.driverName() == QLatin1String("QPSQL") ? DatabaseEngine::PostgreSql : DatabaseEngine::Sqlite)
 {}
+
+pg_conn *Database::postgresHandle() const
+{
+    if (m_engine != DatabaseEngine::PostgreSql || !m_connection.isValid() || !m_connection.driver())
+        return nullptr;
+    const QVariant handle = m_connection.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<pg_conn *const *>(handle.data());
+}
 
 sqlite3 *Database::sqliteHandle() const
 {

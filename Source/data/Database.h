@@ -10,19 +10,21 @@
 //   Database db = connection.handle();
 //   TQuery q(db);  execOrThrow(db, "...");  ImportRun run(db, lists, feedback);
 //
-// Only SQLite exists today. A second engine plugs in here: DatabaseEngine says which one a handle
-// speaks, and where the engines differ (the journal, the bulk paths of the import) the handle's
-// engine chooses the piece (see sqliteHandle(), journalMode()).
+// Two engines: the SQLite file (the embedded default) and a PostgreSQL server (an office's shared
+// database). DatabaseEngine says which one a handle speaks; where the engines differ (the journal, the
+// bulk paths of the import) the handle's engine chooses the piece (see sqliteHandle(), postgresHandle(),
+// journalMode()).
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
 #include <memory>
 
 struct sqlite3;
+struct pg_conn;
 
 namespace wzx {
 
-enum class DatabaseEngine { Sqlite };
+enum class DatabaseEngine { Sqlite, PostgreSql };
 
 // How SQLite keeps a transaction's changes before they reach the file: the write-ahead log (local
 // disks: readers never block the writer) or the rollback journal (network file systems, where the
@@ -46,6 +48,8 @@ public:
     operator QSqlDatabase() const { return m_connection; }   // NOLINT(google-explicit-constructor)
     // The engine's own handle for the bulk paths (SQLite's C API); null for another engine.
     sqlite3 *sqliteHandle() const;
+    // libpq's connection under a server handle (COPY for the import's bulk values); null for SQLite.
+    pg_conn *postgresHandle() const;
     QString filePath() const { return m_connection.databaseName(); }
     // The journal in use on this connection.
     JournalMode journalMode() const;
