@@ -51,7 +51,7 @@ pg_conn *Database::postgresHandle() const
     if (m_engine != DatabaseEngine::PostgreSql || !m_connection.isValid() || !m_connection.driver())
         return nullptr;
     const QVariant handle = m_connection.driver()->handle();
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0)
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
         return nullptr;
     return *static_cast<pg_conn *const *>(handle.data());
 }
