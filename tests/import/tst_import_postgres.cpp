@@ -151,7 +151,7 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             const QStringList onFile = importRun(dm->database(), lists, documents);
             QStringList onServer = importRun(Database(server), lists, documents);
-            QCOMPARE(onServer, onFile);
+            QCOMPARE(onServer.join(QLatin1Char('\n')), onFile.join(QLatin1Char('\n')));
         }
         for (const QString &table : kImportTables) {
             const QStringList columns = sqliteColumns(dm->database(), table);
