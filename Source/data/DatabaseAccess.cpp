@@ -2,6 +2,7 @@
 #include "data/DatabaseAccess.h"
 
 #include "data/MainDataModule.h"
+#include "data/SqlRun.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +11,13 @@ namespace wzx {
 bool isReadOnly(const TMainDataModule &dataModule)
 {
     // The engine knows how the file was opened: SchemaVersion reopens a newer database read-only.
-    sqlite3 *handle = dataModule.isOpen() ? dataModule.sqliteHandle() : nullptr;
+    if (!dataModule.isOpen())
+        return false;
+    // A server session is read-only when the schema is newer than this program (SchemaVersion).
+    if (dataModule.handle().engine() == DatabaseEngine::PostgreSql)
+        return scalar(dataModule.database(), QStringLiteral("select current_setting('transaction_read_only')")).toString()
+               == QLatin1String("on");
+    sqlite3 *handle = dataModule.sqliteHandle();
     return handle && sqlite3_db_readonly(handle, "main") == 1;
 }
 
