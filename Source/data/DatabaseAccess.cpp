@@ -3,6 +3,7 @@
 
 #include "data/MainDataModule.h"
 #include "data/PostgresSession.h"
+#include "data/SchemaVersion.h"
 
 #include <QHash>
 #include <QMutex>
@@ -59,10 +60,14 @@ bool serverRefusesWriting(const Database &db)
 
 bool isReadOnly(const TMainDataModule &dataModule)
 {
+    // A server session is read-only when the schema is newer than this program (SchemaVersion) or the
+    // role may not write.
     if (onServer(dataModule))
         return serverRefusesWriting(dataModule.handle());
     // The engine knows how the file was opened: SchemaVersion reopens a newer database read-only.
-    sqlite3 *handle = dataModule.isOpen() ? dataModule.sqliteHandle() : nullptr;
+    if (!dataModule.isOpen())
+        return false;
+    sqlite3 *handle = dataModule.sqliteHandle();
     return handle && sqlite3_db_readonly(handle, "main") == 1;
 }
 
@@ -75,7 +80,7 @@ bool DatabaseReadOnly()
 QString readOnlyDatabaseText()
 {
     const TMainDataModule *dm = MainDataModule();
-    if (dm && onServer(*dm))
+    if (dm && onServer(*dm) && schemaVersionOf(dm->database()) <= kSchemaVersion)
         return QStringLiteral("Keine Berechtigung: Der Datenbankserver erlaubt diesem Benutzer nur das Lesen. "
                               "Importieren, Ändern und Löschen sind nicht möglich.");
     return QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet: sie wurde von einer neueren "
