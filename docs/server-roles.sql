@@ -41,5 +41,3 @@ GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA public TO
 GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO wzx_work;
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO wzx_read;
 GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO wzx_read;
--- A read-only role cannot write even by a statement typed into the SQL console.
-ALTER ROLE wzx_read SET default_transaction_read_only = on;

@@ -3,6 +3,7 @@
 
 #include "data/ClassViews.h"
 #include "data/PostgresSession.h"
+#include "data/ServerSchema.h"
 #include "data/SqlFailure.h"
 #include "data/Transaction.h"
 
@@ -438,8 +439,12 @@ QStringList databaseTables(const Database &db)
                                                "and table_type='BASE TABLE' order by table_name"))
                       : run(db, QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite%' "
                                                "order by name"));
-    while (q.next())
-        tables << checkedName(q.value(0).toString().toUpper());
+    while (q.next()) {
+        const QString table = checkedName(q.value(0).toString().toUpper());
+        // The server's record of its schema version is the server's own; a file keeps it in user_version.
+        if (table != QLatin1String(kServerVersionTable))
+            tables << table;
+    }
     return tables;
 }
 
@@ -537,8 +542,8 @@ TransferReport transferDatabase(const Database &source, const Database &target,
             report.tables.push_back(moved);
         }
         continueNumbering(target, ordered, sourceLast);
-        // The class views of the file are built from its classes, which came from the source.
-        if (!isServer(target) && !RebuildViews(target.connection()))
+        // The class views are built from the classes, which came from the source.
+        if (!RebuildViews(target.connection()))
             throw TransferError("Die Klassensichten der Zieldatenbank konnten nicht aus den übertragenen Klassen gebaut werden.");
         transaction.commit();
     } catch (const PostgresError &e) {

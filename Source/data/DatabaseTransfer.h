@@ -48,7 +48,7 @@ TransferReport transferDatabase(const Database &source, const Database &target,
 // "yyyy-MM-dd hh:mm:ss", texts as UTF-8, null apart from every text).
 TableTransfer tableChecksum(const Database &db, const QString &table, const QStringList &columns);
 
-// The tables of a database (SQLite's own and the server's catalogue tables left out), in upper case.
+// The tables of a database (SQLite's own tables and the server's SCHEMAVERSION left out), in upper case.
 QStringList databaseTables(const Database &db);
 // The columns of a table in their order, in upper case.
 QStringList tableColumns(const Database &db, const QString &table);

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/ImportFileDeletion.h"
 
-#include "data/SqlFailure.h"
 #include "data/SqlRun.h"
 #include "data/Transaction.h"
 
 #include <QLocale>
-#include <QSqlError>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
-#include <memory>
 
 namespace wzx {
 
@@ -63,56 +60,11 @@ QString deleteImportFileQuestion(const QSqlDatabase &db, qint64 fileId)
     return what + QLatin1Char('\n') + QStringLiteral("Sind Sie sicher?");
 }
 
-namespace {
-// The deletion's one transaction on either engine: SQLite's write lock at once (secure delete off for
-// it: Debian's SQLite overwrites every freed cell, and the file's rows are not secret), or the
-// server's transaction through Qt's driver.
-class DeletionTransaction
-{
-public:
-    explicit DeletionTransaction(const QSqlDatabase &db) : m_db(db)
-    {
-        if (Database(db).engine() == DatabaseEngine::PostgreSql) {
-            if (!m_db.transaction())
-                throw SqlError(sqlFailureMessage(m_db.lastError(), QStringLiteral("begin")));
-            m_serverActive = true;
-        } else {
-            m_secureDelete = std::make_unique<PragmaGuard>(db, "secure_delete", QStringLiteral("OFF"));
-            m_sqlite = std::make_unique<TransactionGuard>(db);
-        }
-    }
-    ~DeletionTransaction()
-    {
-        if (m_serverActive)
-            m_db.rollback();
-    }
-    DeletionTransaction(const DeletionTransaction &) = delete;
-    DeletionTransaction &operator=(const DeletionTransaction &) = delete;
-    void commit()
-    {
-        if (m_sqlite) {
-            m_sqlite->commit();
-            return;
-        }
-        m_serverActive = false;
-        if (!m_db.commit()) {
-            const QSqlError error = m_db.lastError();
-            m_db.rollback();
-            throw SqlError(sqlFailureMessage(error, QStringLiteral("commit")));
-        }
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_serverActive = false;
-    std::unique_ptr<PragmaGuard> m_secureDelete;
-    std::unique_ptr<TransactionGuard> m_sqlite;
-};
-} // namespace
-
 void deleteImportFile(const QSqlDatabase &db, qint64 fileId, const DeletionProgress &progress)
 {
-    DeletionTransaction transaction(db);
+    // Secure delete (on in Debian's SQLite) overwrites every freed cell; the file's rows are not secret.
+    PragmaGuard secureDelete(db, "secure_delete", QStringLiteral("OFF"));
+    TransactionGuard transaction(db);
     SqlRows range = execOrThrow(db, QStringLiteral("select min(FF_ID), max(FF_ID) from WZXFILE where FF_FF_ID=:F"),
                                 {{QStringLiteral("F"), fileId}});
     range.next();

@@ -9,28 +9,31 @@
 namespace wzx {
 
 namespace {
+// What failed, in German, by the error's class (SQLSTATE).
 QString sentenceFor(const std::string &state)
 {
-    if (isMissingRight(state))
-        return QStringLiteral("Keine Berechtigung: Die Datenbank erlaubt diesem Benutzer diese Änderung nicht.");
-    const std::string group = state.substr(0, 2);
-    if (state == "40001" || state == "40P01" || state == "55P03")
-        return QStringLiteral("Die Datenbank wird gerade von einem anderen Programm benutzt.");
-    if (group == "23")
+    const auto startsWith = [&](const char *prefix) { return state.rfind(prefix, 0) == 0; };
+    if (startsWith("23"))
         return QStringLiteral("Die Änderung verletzt eine Regel der Datenbank (Pflichtfeld, eindeutiger Wert oder Verweis).");
-    if (group == "22")
+    if (isMissingRight(state))
+        return QStringLiteral("Die Datenbank erlaubt diese Änderung nicht (keine Berechtigung).");
+    if (state == "25006")
+        return QStringLiteral("Die Datenbank kann nicht geschrieben werden.");
+    if (startsWith("22"))
         return QStringLiteral("Ein Wert passt nicht zu seinem Feld.");
-    if (group == "08" || group == "57")
+    if (startsWith("40") || state == "55P03")
+        return QStringLiteral("Die Datenbank wird gerade von einem anderen Programm benutzt.");
+    if (startsWith("08") || state.empty())
         return QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen.");
-    if (group == "53")
+    if (state == "57014")
+        return QStringLiteral("Die Datenbankabfrage wurde abgebrochen.");
+    if (startsWith("53"))
         return QStringLiteral("Dem Datenbankserver fehlt Platz oder Speicher; die Änderung wurde nicht gespeichert.");
-    if (group == "42")
-        return QStringLiteral("Die SQL-Anweisung ist fehlerhaft oder passt nicht zur Datenbank.");
-    return QStringLiteral("Die Datenbankanweisung ist fehlgeschlagen.");
+    return QStringLiteral("Die SQL-Anweisung ist fehlerhaft oder passt nicht zur Datenbank.");
 }
 } // namespace
 
-bool isMissingRight(const std::string &sqlState) { return sqlState == "42501" || sqlState == "25006"; }
+bool isMissingRight(const std::string &sqlState) { return sqlState == "42501"; }
 
 QString postgresFailureMessage(const std::string &sqlState, const QString &serverMessage, const QString &sql)
 {

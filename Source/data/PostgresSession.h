@@ -134,10 +134,11 @@ private:
     pg_conn *m_connection;
 };
 
-// The German sentence for a server's SQLSTATE (e.g. "42501": "Keine Berechtigung ..."), then the
-// server's message and the statement as detail, in the form of sqlFailureMessage.
+// The German sentence for a server's SQLSTATE (e.g. "42501": "... (keine Berechtigung)."), then the
+// server's message and the statement as detail, in the form of sqlFailureMessage. Every server
+// statement's failure is told with it (this session, the statement layer, Qt's driver).
 QString postgresFailureMessage(const std::string &sqlState, const QString &serverMessage, const QString &sql = {});
-// True for the SQLSTATE of a refused right (insufficient privilege) or a read-only transaction.
+// True for the SQLSTATE of a refused right (insufficient privilege).
 bool isMissingRight(const std::string &sqlState);
 
 // Splits one row of COPY's text format into its fields, undoing the escapes (null: std::nullopt).

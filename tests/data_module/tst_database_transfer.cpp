@@ -6,9 +6,11 @@
 #include "data/Database.h"
 #include "data/DatabaseTransfer.h"
 #include "data/MainDataModule.h"
+#include "data/ServerSchema.h"
 #include "import/ImportRun.h"
 #include "../import/ImportTestSupport.h"
 #include "../import/RecordingFeedback.h"
+#include "support/CliRun.h"
 #include "support/PostgresTestServer.h"
 #include "support/ScriptedInteraction.h"
 #include "support/ServerDatabase.h"
@@ -66,16 +68,18 @@ class TestDatabaseTransfer : public QObject
 
     int m_connections = 0;
 
-    // A fresh server database with every table of the file db (and none of its rows).
-    QSqlDatabase emptyServer(const QSqlDatabase &db, QString *urlOut = nullptr)
+    // A fresh server database as "database init" makes it (delivered rows, no work).
+    QSqlDatabase emptyServer(QString *urlOut = nullptr)
     {
         QString why;
         const QString url = PostgresTestServer::createDatabase(QStringLiteral("transfer"), &why);
         if (url.isEmpty())
             qWarning() << why;
         QSqlDatabase server = openServerDatabase(url, QStringLiteral("transfer%1").arg(++m_connections), &why);
-        if (!server.isOpen() || !createServerTables(db, server, databaseTables(Database(db)), &why))
+        if (!server.isOpen())
             qWarning() << why;
+        else
+            createServerSchema(server);
         if (urlOut)
             *urlOut = url;
         return server;
@@ -98,7 +102,7 @@ private slots:
         QSqlQuery q(file);
         QVERIFY(q.exec(QStringLiteral("update sqlite_sequence set seq=seq+5 where name='NODE'")));
 
-        QSqlDatabase server = emptyServer(file);
+        QSqlDatabase server = emptyServer();
         QVERIFY(server.isOpen());
         const TransferReport there = transferDatabase(Database(file), Database(server));
         QVERIFY(there.totalRows() > 1000);
@@ -135,7 +139,7 @@ private slots:
         QVERIFY(dm);
         installTestTexts(*dm);
         importGolden(*dm, {QStringLiteral("saege_complete")});
-        QSqlDatabase server = emptyServer(dm->database());
+        QSqlDatabase server = emptyServer();
         transferDatabase(Database(dm->database()), Database(server));
         const qint64 values = count(server, QStringLiteral("NODEDATA"));
         try {
@@ -159,18 +163,56 @@ private slots:
         importGolden(*dm, {QStringLiteral("saege_complete")});
         QSqlQuery q(dm->database());
         QVERIFY(q.exec(QStringLiteral("update WZXFILE set FF_SUMMEANZAHL='viele' where FF_ID=(select max(FF_ID) from WZXFILE)")));
-        QSqlDatabase server = emptyServer(dm->database());
+        QSqlDatabase server = emptyServer();
         QSqlQuery s(server);
-        QVERIFY(s.exec(QStringLiteral("insert into HOLZART (HA_KUERZEL) values ('ZZ')")));
+        const qint64 species = count(server, QStringLiteral("HOLZART"));
+        QVERIFY(species > 0);
         try {
             transferDatabase(Database(dm->database()), Database(server));
             QFAIL("the transfer went through");
         } catch (const TransferError &e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("WZXFILE")), e.what());
         }
-        QCOMPARE(count(server, QStringLiteral("HOLZART")), 1);
+        QCOMPARE(count(server, QStringLiteral("HOLZART")), species);
         QCOMPARE(count(server, QStringLiteral("WZXCHECK")), 0);
         QCOMPARE(count(server, QStringLiteral("NODEDATA")), 0);
+    }
+
+    // The command line: the program folder's file onto a server database made by "database init", the
+    // server back into a new file, and a second transfer onto the server refused.
+    void commandLine()
+    {
+        ScriptedInteraction interaction;
+        TestProgramFolder program;
+        TMainDataModule *dm = program.openDataModule();
+        QVERIFY(dm);
+        installTestTexts(*dm);
+        importGolden(*dm, {QStringLiteral("saege_complete"), QStringLiteral("ind_complete")});
+        QString url;
+        QSqlDatabase server = emptyServer(&url);
+        QVERIFY(server.isOpen());
+
+        CliResult there = runCli(program.path(), {QStringLiteral("database"), QStringLiteral("transfer"), QStringLiteral("--to"), url});
+        QVERIFY2(there.exitCode == 0, qPrintable(there.err));
+        QVERIFY2(there.out.contains(QStringLiteral("Übertragen: ")), qPrintable(there.out));
+        compareAllRows(dm->database(), server);
+
+        const QString backPath = program.path() + QStringLiteral("zurueck.mdb");
+        CliResult back = runCli(program.path(), {QStringLiteral("--database"), url, QStringLiteral("database"),
+                                                 QStringLiteral("transfer"), QStringLiteral("--to"), backPath});
+        QVERIFY2(back.exitCode == 0, qPrintable(back.err));
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("back"));
+            file.setDatabaseName(backPath);
+            QVERIFY(file.open());
+            compareAllRows(dm->database(), file);
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("back"));
+
+        CliResult again = runCli(program.path(), {QStringLiteral("database"), QStringLiteral("transfer"), QStringLiteral("--to"), url});
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.err.contains(QStringLiteral("enthält bereits Daten")), qPrintable(again.err));
     }
 };
 

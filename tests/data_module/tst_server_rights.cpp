@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rights on a server database, with the roles of docs/server-roles.sql on the test cluster: the
 // read-only role reads but cannot import, delete an import file or empty the database (each says
-// "Keine Berechtigung" and changes nothing); the working role can. Also the server's emptying (with
+// "keine Berechtigung" and changes nothing); the working role can. Also the server's emptying (with
 // its pg_dump backup) and the deletion of one import file.
 #include "data/Database.h"
 #include "data/DatabaseAccess.h"
@@ -9,6 +9,7 @@
 #include "data/ImportFileDeletion.h"
 #include "data/MainDataModule.h"
 #include "data/ServerMaintenance.h"
+#include "data/ServerSchema.h"
 #include "data/SqlRun.h"
 #include "import/ImportRun.h"
 #include "../import/ImportTestSupport.h"
@@ -98,15 +99,16 @@ class TestServerRights : public QObject
         QString why;
         const QString url = PostgresTestServer::createDatabase(QStringLiteral("rights"), &why);
         owner = openServerDatabase(url, QStringLiteral("owner%1").arg(++m_number), &why);
-        if (!owner.isOpen() || !createServerTables(m_dm->database(), owner, databaseTables(Database(m_dm->database())), &why))
+        if (!owner.isOpen())
             qWarning() << why;
+        else
+            createServerSchema(owner);
         suffix = QUrl(url).path().mid(1);
         for (const QString &statement : roleStatements(suffix)) {
             QSqlQuery q(owner);
             if (!q.exec(statement))
                 qWarning() << statement << q.lastError().text();
         }
-        QSqlQuery(owner).exec(QStringLiteral("insert into HOLZART (HA_KUERZEL) values ('FI')"));
         importInto(owner, ImportLists::from(*m_dm), goldenDocuments({QStringLiteral("legal_text")}));
         importInto(owner, ImportLists::from(*m_dm), goldenDocuments({QStringLiteral("saege_complete")}));
         return url;
@@ -139,20 +141,20 @@ private slots:
         QStringList errors;
         QVERIFY(!importInto(reader, ImportLists::from(*m_dm), goldenDocuments({QStringLiteral("ind_complete")}), &errors));
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains(QStringLiteral("Keine Berechtigung")), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(QStringLiteral("keine Berechtigung")), qPrintable(errors.first()));
 
         const qint64 fileId = count(owner, QStringLiteral("select min(FF_ID) from WZXFILE"));
         try {
             deleteImportFile(reader, fileId);
             QFAIL("the read-only role deleted an import file");
         } catch (const SqlError &e) {
-            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Keine Berechtigung")), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("keine Berechtigung")), e.what());
         }
         try {
             emptyServerImportData(Database(reader));
             QFAIL("the read-only role emptied the database");
         } catch (const SqlError &e) {
-            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Keine Berechtigung")), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("keine Berechtigung")), e.what());
         }
         QCOMPARE(count(owner, QStringLiteral("select count(*) from NODEDATA")), values);
     }
@@ -186,10 +188,12 @@ private slots:
         QFile dump(backup.path);
         QVERIFY(dump.open(QIODevice::ReadOnly));
         QVERIFY(dump.readAll().contains("COPY public.nodedata"));
+        const qint64 species = count(worker, QStringLiteral("select count(*) from HOLZART"));
+        QVERIFY(species > 0);
         emptyServerImportData(Database(worker));
         QCOMPARE(count(worker, QStringLiteral("select count(*) from NODEDATA")), 0);
         QCOMPARE(count(worker, QStringLiteral("select count(*) from WZXFILE")), 0);
-        QCOMPARE(count(worker, QStringLiteral("select count(*) from HOLZART")), 1);   // master data stays
+        QCOMPARE(count(worker, QStringLiteral("select count(*) from HOLZART")), species);   // master data stays
         compactServerDatabase(Database(worker));
     }
 };

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/MainDataModule.h"
 #include "data/PostgresSession.h"
+#include "data/ServerSchema.h"
 #include "import/ImportRun.h"
 #include "ImportTestSupport.h"
 #include "RecordingFeedback.h"
@@ -59,13 +60,6 @@ int rowCount(const QSqlDatabase &db, const QString &table)
     return q.exec(QStringLiteral("select count(*) from ") + table) && q.next() ? q.value(0).toInt() : -1;
 }
 
-// The program's server schema for the import tables, in a fresh database of the cluster.
-struct ServerCase
-{
-    QString url;
-    QSqlDatabase server;
-};
-
 // The child process of killedImportLeavesNothing: an import that stops at its second document and
 // waits there to be killed, with the first document's rows sent to the server.
 class StopAtSecondDocument : public RecordingFeedback
@@ -106,7 +100,7 @@ class TestImportPostgres : public QObject
 {
     Q_OBJECT
 
-    // A SQLite program folder with the test texts, and a fresh server database with the same tables.
+    // A SQLite program folder with the test texts, and a fresh server database with the program's schema.
     bool prepare(TestProgramFolder &program, TMainDataModule *&dm, QSqlDatabase &server, QString &url)
     {
         dm = program.openDataModule();
@@ -120,8 +114,14 @@ class TestImportPostgres : public QObject
             return false;
         }
         server = openServerDatabase(url, QStringLiteral("server%1").arg(++m_connections), &why);
-        if (!server.isOpen() || !createServerTables(dm->database(), server, kImportTables, &why)) {
+        if (!server.isOpen()) {
             qWarning() << why;
+            return false;
+        }
+        try {
+            createServerSchema(server);
+        } catch (const std::exception &e) {
+            qWarning() << e.what();
             return false;
         }
         return true;

@@ -13,12 +13,6 @@ namespace wzx::test {
 QSqlDatabase openServerDatabase(const QString &url, const QString &name, QString *why = nullptr,
                                 const QString &user = QStringLiteral("wzx"));
 
-// The tables of the SQLite database db, made on the server connection server with the types the
-// server has for them (identity ids, double precision, timestamp, boolean, text). Stands in for the
-// program's own server schema where a test needs only these tables.
-bool createServerTables(const QSqlDatabase &db, const QSqlDatabase &server, const QStringList &tables,
-                        QString *why = nullptr);
-
 // Every row of table in id order as text, each value in one form for both engines: numbers as the
 // shortest exact decimal, booleans 0/1, date-times as the text SQLite keeps ("yyyy-MM-dd hh:mm:ss"), null "-". The columns are
 // those of the SQLite table (the server folds names to lower case).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/dataset/PostgresStatement.h"
 
+#include "data/PostgresSession.h"
 #include "data/SqlDialect.h"
 #include "data/SqlFailure.h"
 #include "data/SqlRun.h"
@@ -37,30 +38,7 @@ QString failure(const PGresult *result, pg_conn *db, const QString &sql)
 {
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(db)).trimmed();
-    const QByteArray code(state ? state : "");
-    QString sentence;
-    if (code.startsWith("23"))
-        sentence = QStringLiteral("Die Änderung verletzt eine Regel der Datenbank (Pflichtfeld, eindeutiger Wert oder Verweis).");
-    else if (code == "42501")
-        sentence = QStringLiteral("Die Datenbank erlaubt diese Änderung nicht (keine Berechtigung).");
-    else if (code == "25006")
-        sentence = QStringLiteral("Die Datenbank kann nicht geschrieben werden.");
-    else if (code.startsWith("22"))
-        sentence = QStringLiteral("Ein Wert passt nicht zu seinem Feld.");
-    else if (code.startsWith("40") || code == "55P03")
-        sentence = QStringLiteral("Die Datenbank wird gerade von einem anderen Programm benutzt.");
-    else if (code.startsWith("08") || code.isEmpty())
-        sentence = QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen.");
-    else if (code.startsWith("57014"))
-        sentence = QStringLiteral("Die Datenbankabfrage wurde abgebrochen.");
-    else
-        sentence = QStringLiteral("Die SQL-Anweisung ist fehlerhaft oder passt nicht zur Datenbank.");
-    QString text = sentence;
-    if (!message.isEmpty())
-        text += QStringLiteral("\nMeldung der Datenbank: ") + message;
-    if (!sql.trimmed().isEmpty())
-        text += QStringLiteral("\nAnweisung: ") + sql.trimmed();
-    return text;
+    return postgresFailureMessage(state ? state : "", message, sql);
 }
 
 struct ResultFree
