@@ -8,12 +8,11 @@
 #include "data/DatabaseLocation.h"
 #include "data/DatabaseTransfer.h"
 #include "data/MainDataModule.h"
-#include "common/ProgramPaths.h"
 #include "data/SchemaVersion.h"
+#include "data/SqlScript.h"
 #include "data/ServerSchema.h"
 #include "data/SqlRun.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
@@ -67,13 +66,13 @@ int runTransfer(const QStringList &args)
         return usageError(QStringLiteral("database"),
                           QStringLiteral("Übertragen wird von einer Datenbankdatei auf einen PostgreSQL-Server oder von "
                                          "einem Server in eine Datei."));
-    // A new file is made from the delivered database (its schema in this program's version).
+    // A new file gets the schema from the same definitions the delivered database is built from.
     if (!target.isServer() && !QFileInfo::exists(target.filePath)) {
-        if (!QFile::copy(ProgramPaths::deliveredDatabasePath(), target.filePath)) {
-            std::fprintf(stderr, "%s\n", qUtf8Printable(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(target.filePath)));
+        if (!buildDatabaseFile(target.filePath, schemaDefinitionFiles(), &error)) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(QStringLiteral("Die Datei %1 kann nicht angelegt werden.\n%2")
+                                                            .arg(target.filePath, error)));
             return ExitFailed;
         }
-        QFile(target.filePath).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     TMainDataModule dataModule;
     if (!openDatabase(dataModule))

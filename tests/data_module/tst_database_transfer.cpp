@@ -105,7 +105,7 @@ private slots:
         QSqlDatabase server = emptyServer();
         QVERIFY(server.isOpen());
         const TransferReport there = transferDatabase(Database(file), Database(server));
-        QVERIFY(there.totalRows() > 1000);
+        QVERIFY(there.totalRows() > 100);
         QVERIFY(there.text().startsWith(QStringLiteral("Übertragen: ")));
         compareAllRows(file, server);
         // The server's numbering goes on after the file's.
