@@ -14,6 +14,7 @@
 #include "import/ImportRun.h"
 #include "../import/ImportTestSupport.h"
 #include "../import/RecordingFeedback.h"
+#include "support/CliRun.h"
 #include "support/PostgresTestServer.h"
 #include "support/ServerDatabase.h"
 #include "support/TestProgramFolder.h"
@@ -156,6 +157,31 @@ private slots:
         } catch (const SqlError &e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("keine Berechtigung")), e.what());
         }
+        QCOMPARE(count(owner, QStringLiteral("select count(*) from NODEDATA")), values);
+    }
+
+    // The command line on the read-only role: the writing commands refuse with exit code 5 and say why.
+    void commandLineRefusesReader()
+    {
+        QSqlDatabase owner;
+        QString suffix;
+        const QString url = serverWithRoles(owner, suffix);
+        QString readerUrl = url;
+        readerUrl.replace(QStringLiteral("postgresql://wzx@"), QStringLiteral("postgresql://wzx_read_%1@").arg(suffix));
+        QVERIFY(readerUrl != url);
+        const qint64 values = count(owner, QStringLiteral("select count(*) from NODEDATA"));
+        const QStringList documents = goldenDocuments({QStringLiteral("ind_complete")});
+        const QList<QStringList> commands = {{QStringLiteral("empty"), QStringLiteral("--yes")},
+                                             {QStringLiteral("import"), documents.first()}};
+        for (const QStringList &command : commands) {
+            const CliResult r = runCli(m_program.path(), QStringList{QStringLiteral("--database"), readerUrl} + command);
+            QCOMPARE(r.exitCode, 5);
+            QVERIFY2(r.err.contains(QStringLiteral("Keine Berechtigung")), qPrintable(r.err));
+        }
+        const CliResult list = runCli(m_program.path(), {QStringLiteral("--database"), readerUrl, QStringLiteral("sql"),
+                                                         QStringLiteral("select count(*) from NODEDATA")});
+        QVERIFY2(list.exitCode == 0, qPrintable(list.err));
+        QVERIFY2(list.out.contains(QString::number(values)), qPrintable(list.out));
         QCOMPARE(count(owner, QStringLiteral("select count(*) from NODEDATA")), values);
     }
 
