@@ -16,12 +16,12 @@ CREATE TABLE IF NOT EXISTS PRUEFREGEL (
 );
 INSERT INTO PRUEFREGEL (PR_NAME, PR_LAENGE, PR_LAENGE_M, PR_DM_M, PR_DM_ABRUNDEN, PR_FOLGE)
 SELECT * FROM (VALUES
-  ('LAENGE_GES, MD_GER_OR_VOL wie angegeben', 'LAENGE_GES', 0.1, 0.01, 0, 1),
-  ('LAENGE_GES, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GES', 0.1, 0.01, 1, 2),
-  ('LAENGE_GEM_NK, MD_GER_OR_VOL wie angegeben', 'LAENGE_GEM_NK', 0.1, 0.01, 0, 3),
-  ('LAENGE_GEM_NK, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GEM_NK', 0.1, 0.01, 1, 4),
-  ('LAENGE_GEM_VK, MD_GER_OR_VOL wie angegeben', 'LAENGE_GEM_VK', 0.1, 0.01, 0, 5),
-  ('LAENGE_GEM_VK, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GEM_VK', 0.1, 0.01, 1, 6)) AS R
+  ('LAENGE_GES, MD_GER_OR_VOL wie angegeben', 'LAENGE_GES', 0.1, 0.01, FALSE, 1),
+  ('LAENGE_GES, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GES', 0.1, 0.01, TRUE, 2),
+  ('LAENGE_GEM_NK, MD_GER_OR_VOL wie angegeben', 'LAENGE_GEM_NK', 0.1, 0.01, FALSE, 3),
+  ('LAENGE_GEM_NK, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GEM_NK', 0.1, 0.01, TRUE, 4),
+  ('LAENGE_GEM_VK, MD_GER_OR_VOL wie angegeben', 'LAENGE_GEM_VK', 0.1, 0.01, FALSE, 5),
+  ('LAENGE_GEM_VK, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GEM_VK', 0.1, 0.01, TRUE, 6)) AS R
 WHERE NOT EXISTS (SELECT 1 FROM PRUEFREGEL);
 
 -- One row per audited truckload and measuring station: the rule found (null: none), the logs recomputed

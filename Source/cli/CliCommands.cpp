@@ -3,6 +3,7 @@
 
 #include "data/BusyWait.h"
 #include "data/DatabaseAccess.h"
+#include "data/DatabaseLocation.h"
 #include "data/MainDataModule.h"
 #include "common/CommandLine.h"
 #include "common/HomeFolder.h"
@@ -44,6 +45,10 @@ QList<CommandLineOption> programOptions()
         {QStringLiteral("help"), QString(), QStringLiteral("Diese Hilfe zeigen."), QLatin1Char('h')},
         {QStringLiteral("version"), QString(), QStringLiteral("Die Version zeigen."), QLatin1Char('v')},
         {QStringLiteral("home"), QStringLiteral("DIR"), QStringLiteral("Programmordner DIR statt des Ordners des Programms."), {}},
+        {QStringLiteral("database"), QStringLiteral("URL"),
+         QStringLiteral("Diese Datenbank benutzen: eine Datei (PFAD oder sqlite:PFAD) oder ein PostgreSQL-Server "
+                        "(postgresql://BENUTZER@HOST:PORT/DATENBANK, ohne Passwort). Vorgabe: WZX_DATABASE, "
+                        "DATENBANK in WZXReader.ini, sonst die Datenbankdatei im Datenordner."), {}},
         {QStringLiteral("busy-timeout"), QStringLiteral("SEKUNDEN"),
          QStringLiteral("So lange auf ein anderes Programm warten, das die Datenbank benutzt (Vorgabe 300)."), {}},
     };
@@ -93,7 +98,7 @@ int usageError(const QString &command, const QString &what)
 
 QString usageText(const Command &command)
 {
-    QString text = QStringLiteral("Aufruf: wzx-revizi-cli [--home DIR] [--busy-timeout SEKUNDEN] ") + command.synopsis
+    QString text = QStringLiteral("Aufruf: wzx-revizi-cli [--home DIR] [--database URL] [--busy-timeout SEKUNDEN] ") + command.synopsis
                    + QStringLiteral("\n\n") + wrappedEntry(QString(), command.summary, 0);
     if (!command.details.isEmpty())
         text += QStringLiteral("\n") + command.details;
@@ -133,7 +138,7 @@ bool requireWritableDatabase(const TMainDataModule &dataModule)
 {
     if (!isReadOnly(dataModule))
         return true;
-    std::fprintf(stderr, "%s\n[%s]\n", qUtf8Printable(readOnlyDatabaseText()), qUtf8Printable(DatabasePath()));
+    std::fprintf(stderr, "%s\n[%s]\n", qUtf8Printable(readOnlyDatabaseText()), qUtf8Printable(dataModule.locationText()));
     return false;
 }
 
@@ -160,6 +165,11 @@ int run(const QStringList &arguments)
     }
     if (line.isSet(QStringLiteral("home")))
         setHomeFolder(line.value(QStringLiteral("home")));
+    setDatabaseChoice(line.value(QStringLiteral("database")));
+    if (QString error; !applyDatabaseChoice(nullptr, &error)) {
+        std::fputs(qUtf8Printable(usageErrorText(kProgram, error)), stderr);
+        return ExitUsage;
+    }
     if (line.isSet(QStringLiteral("busy-timeout"))) {
         bool ok = false;
         const double seconds = line.value(QStringLiteral("busy-timeout")).toDouble(&ok);
@@ -193,7 +203,7 @@ bool commandPaints(int argc, char **argv)
     // asked for its help paints nothing.
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--home" || arg == "--busy-timeout") {
+        if (arg == "--home" || arg == "--busy-timeout" || arg == "--database") {
             ++i;
             continue;
         }

@@ -16,6 +16,7 @@ struct Layout
 {
     QString programFolder;   // empty: not decided yet
     QString dataFolder;      // empty: the program folder
+    QString databaseFile;    // empty: dataFolder + kDatabase
 };
 
 Layout &layout()
@@ -49,7 +50,7 @@ const Layout &currentLayout()
 
 void ProgramPaths::setProgramFolder(const QString &folder)
 {
-    layout() = Layout{folder.isEmpty() ? QString() : withSeparator(folder), QString()};
+    layout() = Layout{folder.isEmpty() ? QString() : withSeparator(folder), QString(), QString()};
 }
 
 void ProgramPaths::useLayoutOf(const QString &executableFolder)
@@ -57,9 +58,9 @@ void ProgramPaths::useLayoutOf(const QString &executableFolder)
     const QString own = withSeparator(executableFolder);
     const QString installed = withSeparator(own + QStringLiteral("../share/wzx-revizi"));
     if (!QFileInfo(own + kDatabase).isFile() && QFileInfo(installed + kDatabase).isFile())
-        layout() = Layout{installed, QStringLiteral("?")};   // the user folder is looked up at each use
+        layout() = Layout{installed, QStringLiteral("?"), QString()};   // the user folder is looked up at each use
     else
-        layout() = Layout{own, QString()};
+        layout() = Layout{own, QString(), QString()};
 }
 
 QString ProgramPaths::programFolder() { return currentLayout().programFolder; }
@@ -72,14 +73,26 @@ QString ProgramPaths::dataFolder()
     return isInstalledLayout() ? userDataFolder() : programFolder();
 }
 
-QString ProgramPaths::databasePath() { return dataFolder() + kDatabase; }
+QString ProgramPaths::databasePath()
+{
+    const QString chosen = layout().databaseFile;
+    return chosen.isEmpty() ? dataFolder() + kDatabase : chosen;
+}
+
+void ProgramPaths::setDatabaseFile(const QString &path)
+{
+    currentLayout();
+    layout().databaseFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+bool ProgramPaths::hasChosenDatabaseFile() { return !layout().databaseFile.isEmpty(); }
 QString ProgramPaths::deliveredDatabasePath() { return programFolder() + kDatabase; }
 QString ProgramPaths::tempFolder() { return dataFolder() + QStringLiteral("Temp/"); }
 QString ProgramPaths::settingsFilePath() { return dataFolder() + QStringLiteral("WZXReader.ini"); }
 
 bool ProgramPaths::provideUserDatabase(QString *message)
 {
-    if (!isInstalledLayout())
+    if (!isInstalledLayout() || hasChosenDatabaseFile())
         return true;
     const QString target = databasePath();
     if (QFileInfo::exists(target))

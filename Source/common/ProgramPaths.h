@@ -26,12 +26,17 @@ public:
     static QString dataFolder();
     static bool isInstalledLayout();
 
-    static QString databasePath();            // dataFolder + "Database/WZXReader.mdb"
+    static QString databasePath();            // dataFolder + "Database/WZXReader.mdb", or the chosen file
+    // The database file chosen instead of the default (--database, WZX_DATABASE, DATENBANK in the ini:
+    // data/DatabaseLocation.h); empty goes back to the default. setProgramFolder forgets it.
+    static void setDatabaseFile(const QString &path);
+    static bool hasChosenDatabaseFile();
     static QString deliveredDatabasePath();   // programFolder + "Database/WZXReader.mdb"
     static QString tempFolder();              // dataFolder + "Temp/"
     static QString settingsFilePath();        // dataFolder + "WZXReader.ini"
 
-    // Installed layout: copies the delivered database to databasePath() when the user has none yet.
+    // Installed layout: copies the delivered database to databasePath() when the user has none yet (not
+    // for a chosen file: a missing one is reported, never made).
     // An existing database is never replaced. False with a German message when the copy failed;
     // true (and nothing done) in a writable program folder.
     static bool provideUserDatabase(QString *message = nullptr);

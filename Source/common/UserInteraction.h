@@ -25,6 +25,15 @@ public:
         (void)safe;
         return askQuestion(text) ? 0 : 1;
     }
+    // Asks for a password (the database server wants one that libpq's own ways did not give): true with
+    // *password when the user gave one. The answer is kept in memory only, never written or shown.
+    // Without a dialog of its own there is no one to ask.
+    virtual bool askPassword(const QString &text, QString *password)
+    {
+        (void)text;
+        (void)password;
+        return false;
+    }
     // Long steps show the hourglass; calls nest.
     virtual void beginBusy() {}
     virtual void endBusy() {}

@@ -18,12 +18,12 @@ constexpr const char *kAuditSchema =
     ");\n"
     "INSERT INTO PRUEFREGEL (PR_NAME, PR_LAENGE, PR_LAENGE_M, PR_DM_M, PR_DM_ABRUNDEN, PR_FOLGE)\n"
     "SELECT * FROM (VALUES\n"
-    "  ('LAENGE_GES, MD_GER_OR_VOL wie angegeben', 'LAENGE_GES', 0.1, 0.01, 0, 1),\n"
-    "  ('LAENGE_GES, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GES', 0.1, 0.01, 1, 2),\n"
-    "  ('LAENGE_GEM_NK, MD_GER_OR_VOL wie angegeben', 'LAENGE_GEM_NK', 0.1, 0.01, 0, 3),\n"
-    "  ('LAENGE_GEM_NK, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GEM_NK', 0.1, 0.01, 1, 4),\n"
-    "  ('LAENGE_GEM_VK, MD_GER_OR_VOL wie angegeben', 'LAENGE_GEM_VK', 0.1, 0.01, 0, 5),\n"
-    "  ('LAENGE_GEM_VK, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GEM_VK', 0.1, 0.01, 1, 6)) AS R\n"
+    "  ('LAENGE_GES, MD_GER_OR_VOL wie angegeben', 'LAENGE_GES', 0.1, 0.01, FALSE, 1),\n"
+    "  ('LAENGE_GES, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GES', 0.1, 0.01, TRUE, 2),\n"
+    "  ('LAENGE_GEM_NK, MD_GER_OR_VOL wie angegeben', 'LAENGE_GEM_NK', 0.1, 0.01, FALSE, 3),\n"
+    "  ('LAENGE_GEM_NK, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GEM_NK', 0.1, 0.01, TRUE, 4),\n"
+    "  ('LAENGE_GEM_VK, MD_GER_OR_VOL wie angegeben', 'LAENGE_GEM_VK', 0.1, 0.01, FALSE, 5),\n"
+    "  ('LAENGE_GEM_VK, MD_GER_OR_VOL auf ganze cm abgerundet', 'LAENGE_GEM_VK', 0.1, 0.01, TRUE, 6)) AS R\n"
     "WHERE NOT EXISTS (SELECT 1 FROM PRUEFREGEL);\n"
     // One row per audited truckload and measuring station: the rule found (null: none), the logs
     // recomputed and reproduced, their stated volume and the sum of the deviating logs' differences.

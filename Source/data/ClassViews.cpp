@@ -7,6 +7,7 @@
 #include "common/UserInteraction.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -124,14 +125,20 @@ QStringList xFPQUALStatement(const QList<DiameterClass> &classes)
 
 void DropView(const QSqlDatabase &db, const QString &viewName)
 {
+    // The name as the view was created, unquoted: PostgreSQL keeps an unquoted name in lower case. The
+    // names are the program's own two.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plainName.match(viewName).hasMatch())
+        return;
     QSqlQuery query(db);
-    query.exec(QStringLiteral("drop view ") + quotedIdentifier(viewName));
+    query.exec(QStringLiteral("drop view if exists ") + viewName);
 }
 
 bool RebuildViews(const QSqlDatabase &db)
 {
-    DropView(db, kLogView);
+    // The quality view reads the log view: it goes first (PostgreSQL refuses to drop a view another needs).
     DropView(db, kQualityView);
+    DropView(db, kLogView);
     const QList<DiameterClass> classes = loadDiameterClasses(db);
     if (classes.isEmpty())
         return true;

@@ -3,6 +3,7 @@
 
 #include "common/SettingsFile.h"
 #include "data/BusyWait.h"
+#include "data/DatabaseLocation.h"
 #include "data/GermanCollation.h"
 #include "data/SqlRun.h"
 
@@ -12,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
@@ -68,6 +70,8 @@ sqlite3 *Database::sqliteHandle() const
 
 JournalMode Database::journalMode() const
 {
+    if (m_engine != DatabaseEngine::Sqlite)
+        return JournalMode::Rollback;
     const QString mode = scalar(m_connection, QStringLiteral("PRAGMA journal_mode")).toString();
     return mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 ? JournalMode::Wal : JournalMode::Rollback;
 }
@@ -162,6 +166,89 @@ bool DatabaseConnection::open(const QString &path, QString *error, int *resultCo
         return false;
     }
     return true;
+}
+
+bool DatabaseConnection::open(const DatabaseLocation &location, QString *error, int *resultCode, bool readOnly)
+{
+    if (!location.isServer())
+        return open(location.filePath, error, resultCode, readOnly);
+    if (QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).driverName() != QLatin1String("QPSQL")) {
+        close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    if (db.isOpen())
+        db.close();
+    db.setHostName(location.host);
+    db.setPort(location.port);
+    db.setUserName(location.user);
+    db.setDatabaseName(location.databaseName);
+    db.setPassword(rememberedServerPassword(location));
+    db.setConnectOptions(location.connectOptions());
+    const bool opened = db.open();
+    db.setPassword(QString());   // the driver has used it; the connection object keeps no copy
+    if (!opened) {
+        if (error)
+            *error = db.lastError().text();
+        if (resultCode)
+            *resultCode = -1;
+        return false;
+    }
+    // The server's notices ("view does not exist, skipping") are for a console, not the program's output.
+    if (pg_conn *server = handle().postgresHandle())
+        PQsetNoticeProcessor(server, [](void *, const char *) {}, nullptr);
+    try {
+        // One form of dates and texts whatever the server's defaults: ISO dates ("yyyy-MM-dd hh:mm:ss"),
+        // as the SQLite file holds them, and UTF-8.
+        execOrThrow(db, QStringLiteral("SET DateStyle TO ISO, YMD"));
+        execOrThrow(db, QStringLiteral("SET client_encoding TO 'UTF8'"));
+        if (readOnly)
+            execOrThrow(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+ServerProbe probeServer(const DatabaseLocation &location, const QString &password)
+{
+    ServerProbe probe;
+    QList<QByteArray> keys;
+    QList<QByteArray> values;
+    auto add = [&](const char *key, const QString &value) {
+        if (!value.isEmpty()) {
+            keys << QByteArray(key);
+            values << value.toUtf8();
+        }
+    };
+    add("host", location.host);
+    add("port", location.port > 0 ? QString::number(location.port) : QString());
+    add("user", location.user);
+    add("dbname", location.databaseName);
+    add("password", password);
+    for (const auto &[name, value] : location.options)
+        add(name.toUtf8().constData(), value);
+    std::vector<const char *> keyPointers;
+    std::vector<const char *> valuePointers;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        keyPointers.push_back(keys[i].constData());
+        valuePointers.push_back(values[i].constData());
+    }
+    keyPointers.push_back(nullptr);
+    valuePointers.push_back(nullptr);
+    PGconn *connection = PQconnectdbParams(keyPointers.data(), valuePointers.data(), 0);
+    probe.connected = connection && PQstatus(connection) == CONNECTION_OK;
+    if (!probe.connected) {
+        probe.needsPassword = connection && PQconnectionNeedsPassword(connection) == 1;
+        probe.error = connection ? QString::fromUtf8(PQerrorMessage(connection)).trimmed()
+                                 : QStringLiteral("Keine Verbindung zum Datenbankserver möglich.");
+    }
+    PQfinish(connection);
+    return probe;
 }
 
 void DatabaseConnection::applyJournalMode()

@@ -24,6 +24,8 @@ struct pg_conn;
 
 namespace wzx {
 
+struct DatabaseLocation;
+
 enum class DatabaseEngine { Sqlite, PostgreSql };
 
 // How SQLite keeps a transaction's changes before they reach the file: the write-ahead log (local
@@ -70,6 +72,16 @@ JournalMode chosenJournalMode(const QString &databasePath);
 // FUSE and the like), read from statfs.
 bool isOnNetworkFileSystem(const QString &path);
 
+// What a trial connection to a server found: whether it connects, and when not, whether the server
+// wants a password that libpq had none for (the window then asks for one); error is libpq's text.
+struct ServerProbe
+{
+    bool connected = false;
+    bool needsPassword = false;
+    QString error;
+};
+ServerProbe probeServer(const DatabaseLocation &location, const QString &password = QString());
+
 // Puts a closed database file (a backup written by VACUUM INTO) into the rollback journal, so it is one
 // file that opens anywhere; false when it cannot be opened or changed.
 bool useRollbackJournal(const QString &path);
@@ -93,6 +105,10 @@ public:
     // Opens the file (never creates one); on failure returns false with the engine's text and result
     // code. readOnly adds QSQLITE_OPEN_READONLY.
     bool open(const QString &path, QString *error = nullptr, int *resultCode = nullptr, bool readOnly = false);
+    // Opens the chosen database: the file as above, or the server (QPSQL) with the password the window
+    // asked for, if any; readOnly makes every transaction of a server connection read-only.
+    bool open(const DatabaseLocation &location, QString *error = nullptr, int *resultCode = nullptr,
+              bool readOnly = false);
     // Puts the connection into the journal mode chosen for its file. Read-only connections and a
     // mode that cannot be changed now (another program has the file open) leave it as it is.
     void applyJournalMode();

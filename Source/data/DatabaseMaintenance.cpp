@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Emptying and compacting the database file. Both work inside SQLite's own locking on the one file:
 // another program that has the database open keeps writing into the same file, and a failure or a kill
-// at any step leaves the database as it was (the engine's journal).
+// at any step leaves the database as it was (the engine's journal). On a server both go through
+// ServerMaintenance (a pg_dump of the data instead of the copy beside the file, TRUNCATE, VACUUM).
 #include "data/MainDataModule.h"
 
 #include "common/ProgramPaths.h"
@@ -9,6 +10,7 @@
 #include "common/UserInteraction.h"
 #include "data/BusyWait.h"
 #include "data/DatabaseCopy.h"
+#include "data/ServerMaintenance.h"
 #include "data/Transaction.h"
 #include "data/dataset/TQuery.h"
 
@@ -91,6 +93,40 @@ void deleteImportData(const QSqlDatabase &db)
     transaction.commit();
 }
 
+bool onServer(const TMainDataModule &dm) { return dm.handle().engine() == DatabaseEngine::PostgreSql; }
+
+// The server keeps the work of many users: the backup is a pg_dump of its data when pg_dump is
+// installed (else the server's own backup applies, as the question said), then the import tables are
+// emptied in one transaction. Nothing is closed; the server needs no compaction afterwards (TRUNCATE
+// gives the space back at once).
+MaintenanceResult emptyOnServer(TMainDataModule &dm, const std::function<void()> &beforeClose,
+                                const std::function<void()> &afterReopen)
+{
+    MaintenanceResult result;
+    if (beforeClose)
+        beforeClose();
+    {
+        BusyScope busy;
+        TQuery::suspendCursors(dm.handle());
+        QString backupText = serverBackupNotice();
+        if (!pgDumpProgram().isEmpty()) {
+            const ServerBackup backup = dumpServerData(dm.handle(), ProgramPaths::dataFolder() + QStringLiteral("Sicherungen"));
+            backupText = backup.message;
+            if (!backup.ok)
+                result = {false, QStringLiteral("Die Sicherung konnte nicht angelegt werden.\n\n") + backup.message
+                                     + QStringLiteral("\n\nDie Datenbank wurde nicht entleert.")};
+        }
+        if (result.ok) {
+            emptyServerImportData(dm.handle());
+            result.message = backupText;
+            emit dm.importedDataChanged({DataChange::Kind::DatabaseEmptied, 0});
+        }
+    }
+    if (afterReopen)
+        afterReopen();
+    return result;
+}
+
 } // namespace
 
 void TMainDataModule::EmptyDatabase(const std::function<void()> &beforeClose, const std::function<void()> &afterReopen)
@@ -98,15 +134,20 @@ void TMainDataModule::EmptyDatabase(const std::function<void()> &beforeClose, co
     const qint64 truckloads = scalar(database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")).toLongLong();
     const qint64 files = scalar(database(), QStringLiteral("select count(1) from WZXFILE where FF_ID=FF_FF_ID")).toLongLong();
     const QString question = QStringLiteral("Das Entleeren löscht %1 aus %2; Stammdaten, Codelisten und Einstellungen bleiben. "
-                                            "Vorher wird eine Sicherungskopie angelegt.\n")
+                                            "%3\n")
                                  .arg(countedText(truckloads, QStringLiteral("Fuhre"), QStringLiteral("Fuhren")),
-                                      countedText(files, QStringLiteral("Importdatei"), QStringLiteral("Importdateien")))
+                                      countedText(files, QStringLiteral("Importdatei"), QStringLiteral("Importdateien")),
+                                      onServer(*this) ? serverBackupNotice() : QStringLiteral("Vorher wird eine Sicherungskopie angelegt."))
                              + QStringLiteral("Sind Sie sicher?");
     if (!AskBeforeDestroying(question))
         return;
     const MaintenanceResult result = EmptyDatabaseWithoutQuestion(beforeClose, afterReopen);
     if (!result.ok) {
         ShowErrorMessage(result.message);
+        return;
+    }
+    if (onServer(*this)) {
+        ShowInformation(QStringLiteral("Die Datenbank wurde entleert. ") + result.message);
         return;
     }
     ShowInformation(QStringLiteral("Die Datenbank wurde entleert. Die Sicherungskopie des vorigen Stands liegt unter\n\n[")
@@ -118,6 +159,8 @@ MaintenanceResult TMainDataModule::EmptyDatabaseWithoutQuestion(const std::funct
                                                                 const std::function<void()> &afterReopen)
 {
     MaintenanceResult result;
+    if (onServer(*this))
+        return emptyOnServer(*this, beforeClose, afterReopen);
     {
         if (beforeClose)
             beforeClose();
@@ -154,6 +197,15 @@ MaintenanceResult TMainDataModule::EmptyDatabaseWithoutQuestion(const std::funct
 MaintenanceResult TMainDataModule::CompactDatabaseFile()
 {
     BusyScope busy;
+    if (onServer(*this)) {
+        MaintenanceResult result;
+        try {
+            compactServerDatabase(handle());
+        } catch (const SqlError &e) {
+            result = {false, QString::fromUtf8(e.what())};
+        }
+        return result;
+    }
     const bool wasOpen = isOpen();
     if (wasOpen)
         close();

@@ -2,6 +2,7 @@
 #include "data/MainDataModule.h"
 
 #include "common/ProgramPaths.h"
+#include "data/DatabaseLocation.h"
 #include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
@@ -36,8 +37,60 @@ TMainDataModule::~TMainDataModule()
         g_instance = nullptr;
 }
 
+bool TMainDataModule::openServer(const DatabaseLocation &location, QString *message)
+{
+    auto fail = [&](const QString &text) {
+        close();
+        m_openProblem = DatabaseProblem::Missing;
+        if (message)
+            *message = text;
+        return false;
+    };
+    const QString where = location.displayText();
+    QString error;
+    if (!m_connection->open(location, &error)) {
+        // The server wants a password that libpq's own ways (~/.pgpass, PGPASSWORD, a service file) did
+        // not give: the window asks for it and keeps it in memory for this run only.
+        const ServerProbe probe = probeServer(location, rememberedServerPassword(location));
+        QString password;
+        if (!probe.needsPassword
+            || !userInteraction().askPassword(QStringLiteral("Passwort für %1 (Benutzer %2):")
+                                                  .arg(where, location.user.isEmpty() ? qEnvironmentVariable("USER")
+                                                                                      : location.user),
+                                              &password))
+            return fail(QStringLiteral("Keine Verbindung zur Datenbank (%1):\n%2").arg(where, error.trimmed()));
+        rememberServerPassword(location, password);
+        if (!m_connection->open(location, &error)) {
+            rememberServerPassword(location, QString());
+            return fail(QStringLiteral("Keine Verbindung zur Datenbank (%1):\n%2").arg(where, error.trimmed()));
+        }
+    }
+    QSqlDatabase db = database();
+    try {
+        ensureSchemaVersion(db, where);
+        connectStep();
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()) + QStringLiteral("\n\n[%1]").arg(where));
+    }
+    m_journalMode = JournalMode::Rollback;
+    userInteraction().showStatus(QString());
+    return true;
+}
+
 bool TMainDataModule::open(QString *message)
 {
+    m_openProblem = DatabaseProblem::None;
+    QString choiceError;
+    const DatabaseLocation location = chosenDatabaseLocation(&choiceError);
+    if (!choiceError.isEmpty()) {
+        close();
+        m_openProblem = DatabaseProblem::Missing;
+        if (message)
+            *message = choiceError;
+        return false;
+    }
+    if (location.isServer())
+        return openServer(location, message);
     const QString path = DatabasePath();
     auto fail = [&](const DatabaseDiagnosis &diagnosis) {
         close();
@@ -83,6 +136,11 @@ void TMainDataModule::close()
 }
 
 bool TMainDataModule::isOpen() const { return m_connection->isOpen(); }
+
+QString TMainDataModule::locationText() const
+{
+    return chosenDatabaseLocation().displayText();
+}
 
 Database TMainDataModule::handle() const { return m_connection->handle(); }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "data/DataEvents.h"
 #include "data/Database.h"
+#include "data/DatabaseLocation.h"
 #include "data/DatabaseDiagnosis.h"
 
 #include <QObject>
@@ -34,8 +35,12 @@ public:
     // Opens DatabasePath() and runs the connect step. On failure returns false and sets *message to
     // "Datenbank nicht gefunden!\n\n[" + path + "]" for a missing file, or to what else is wrong
     // (in use, cannot be written, damaged; openProblem() tells which); no database is ever created here.
+    // A PostgreSQL server chosen (data/DatabaseLocation.h) is opened instead of the file; when it wants a
+    // password that libpq's own ways do not give, the user is asked (UserInteraction::askPassword).
     bool open(QString *message = nullptr);
     DatabaseProblem openProblem() const { return m_openProblem; }
+    // What the window shows of the database in use: "Server: host/dbname" or the file's path.
+    QString locationText() const;
     void close();
     bool isOpen() const;
 
@@ -125,6 +130,8 @@ signals:
     void importedDataChanged(const wzx::DataChange &change);
 
 private:
+    bool openServer(const DatabaseLocation &location, QString *message);
+
     std::unique_ptr<DatabaseConnection> m_connection;
     DatabaseProblem m_openProblem = DatabaseProblem::None;
     JournalMode m_journalMode = JournalMode::Rollback;

@@ -2,6 +2,7 @@
 // The connect step, the code lists and the explanation texts of the data module.
 #include "data/MainDataModule.h"
 
+#include "data/DatabaseAccess.h"
 #include "data/SqlRun.h"
 
 #include <QSqlQuery>
@@ -38,7 +39,7 @@ void TMainDataModule::connectStep()
     // Only a start-up that has something to write takes the write lock: another program's long import
     // does not hold up the window or a second command. A database opened only for reading (made by a
     // newer program) is left as it is.
-    if (sqlite3_db_readonly(sqliteHandle(), "main") != 1
+    if (!isReadOnly(*this)
         && scalar(database(), QStringLiteral("select 1 from WZXFILE where FF_TYP is null limit 1")).isValid())
         execOrThrow(database(), QStringLiteral("update WZXFILE set FF_TYP=0 where FF_TYP is null"));
 }

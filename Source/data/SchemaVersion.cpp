@@ -9,6 +9,8 @@
 #include "data/OriginalsSchema.h"
 #include "data/DatabaseCopy.h"
 #include "data/dataset/SqliteStatement.h"
+#include "data/ServerSchema.h"
+#include "data/SqlDialect.h"
 #include "data/SqlRun.h"
 #include "data/TruckloadHeads.h"
 #include "common/UserInteraction.h"
@@ -138,8 +140,72 @@ void reopenReadOnly(QSqlDatabase &db)
 
 int schemaVersionOf(const QSqlDatabase &db)
 {
+    if (SqlDialect(db).isServer())
+        return serverSchemaVersion(db);
     return scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
 }
+
+namespace {
+QString newerDatabaseText(int found, int targetVersion, const QString &where)
+{
+    return QStringLiteral("Die Datenbank wurde von einer neueren Programmversion angelegt "
+                          "(Version %1, dieses Programm kennt Version %2). Sie wird nur zum "
+                          "Lesen geöffnet; Änderungen und Importe sind nicht möglich.\n\n[%3]")
+        .arg(found)
+        .arg(targetVersion)
+        .arg(where);
+}
+
+// The server keeps its version in a table; its DDL is transactional, so the steps run in one
+// transaction without a copy beforehand (the server's own backup covers it). A newer schema makes the
+// session read-only.
+SchemaState ensureServerSchemaVersion(QSqlDatabase &db, std::span<const SchemaStep> steps, int targetVersion)
+{
+    const int found = serverSchemaVersion(db);
+    if (found < 0)
+        throw SqlError(missingServerSchemaText(db.databaseName()));
+    if (found == targetVersion)
+        return SchemaState::Current;
+    if (found > targetVersion) {
+        execOrThrow(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+        ShowInformation(newerDatabaseText(found, targetVersion, db.databaseName()));
+        return SchemaState::NewerReadOnly;
+    }
+    int version = found;
+    try {
+        TransactionGuard transaction(db);
+        for (const SchemaStep &step : steps) {
+            if (step.toVersion <= version)
+                continue;
+            if (step.toVersion != version + 1 || step.toVersion > targetVersion)
+                break;
+            for (const QString &statement : splitSqlStatements(QString::fromUtf8(step.sql))) {
+                const QString translated = serverDefinition(statement);
+                if (!translated.isEmpty())
+                    execOrThrow(db, translated);
+            }
+            if (step.then)
+                step.then(db);
+            version = step.toVersion;
+            execOrThrow(db, QStringLiteral("UPDATE %1 SET SV_VERSION = :V").arg(QLatin1String(kServerVersionTable)),
+                        {{QStringLiteral("V"), version}});
+        }
+        if (version != targetVersion)
+            throw SqlError(QStringLiteral("Es fehlt der Schritt zur Version %1.").arg(version + 1));
+        transaction.commit();
+    } catch (const std::exception &e) {
+        const QString message = QStringLiteral("Die Datenbank konnte nicht von Version %1 auf Version %2 gebracht werden: "
+                                               "%3\nSie ist unverändert.")
+                                    .arg(found)
+                                    .arg(targetVersion)
+                                    .arg(QString::fromUtf8(e.what()));
+        ShowErrorMessage(message);
+        throw SqlError(message);
+    }
+    ShowInformation(QStringLiteral("Die Datenbank wurde von Version %1 auf Version %2 gebracht.").arg(found).arg(targetVersion));
+    return SchemaState::Upgraded;
+}
+} // namespace
 
 QString schemaBackupPath(const QString &path, int version)
 {
@@ -154,17 +220,14 @@ SchemaState ensureSchemaVersion(QSqlDatabase &db, const QString &path)
 SchemaState ensureSchemaVersion(QSqlDatabase &db, const QString &path, std::span<const SchemaStep> steps,
                                 int targetVersion)
 {
+    if (SqlDialect(db).isServer())
+        return ensureServerSchemaVersion(db, steps, targetVersion);
     const int found = schemaVersionOf(db);
     if (found == targetVersion)
         return SchemaState::Current;
     if (found > targetVersion) {
         reopenReadOnly(db);
-        ShowInformation(QStringLiteral("Die Datenbank wurde von einer neueren Programmversion angelegt "
-                                       "(Version %1, dieses Programm kennt Version %2). Sie wird nur zum "
-                                       "Lesen geöffnet; Änderungen und Importe sind nicht möglich.\n\n[%3]")
-                            .arg(found)
-                            .arg(targetVersion)
-                            .arg(path));
+        ShowInformation(newerDatabaseText(found, targetVersion, path));
         return SchemaState::NewerReadOnly;
     }
     const QString backup = schemaBackupPath(path, found);

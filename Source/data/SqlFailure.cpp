@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/SqlFailure.h"
 
+#include "data/PostgresSession.h"
+
 #include <QSqlError>
 #include <sqlite3.h>
 
@@ -44,7 +46,11 @@ QString sqlFailureMessage(int sqliteResultCode, const QString &engineMessage, co
 QString sqlFailureMessage(const QSqlError &error, const QString &sql)
 {
     const QString engine = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    return sqlFailureMessage(error.nativeErrorCode().toInt(), engine, sql);
+    // The server's driver gives the five-character SQLSTATE; SQLite's result codes have at most four digits.
+    const QString code = error.nativeErrorCode();
+    if (code.size() == 5)
+        return postgresFailureMessage(code.toStdString(), engine, sql);
+    return sqlFailureMessage(code.toInt(), engine, sql);
 }
 
 } // namespace wzx

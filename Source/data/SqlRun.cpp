@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/SqlRun.h"
 
-#include "data/dataset/SqliteStatement.h"
+#include "data/dataset/SqlCursor.h"
 
 #include <QSqlField>
 
 namespace wzx {
 
-SqlRows::SqlRows(std::unique_ptr<SqliteStatement> statement)
+SqlRows::SqlRows(std::unique_ptr<SqlCursor> statement)
     : m_statement(std::move(statement))
 {
     // The statement runs now, as the caller expects of "exec": the first row (if any) waits for
     // the first next().
     m_firstRowPending = m_statement->step();
     m_changes = m_statement->changes();
-    m_lastInsertId = m_statement->lastInsertRowId();
     if (!m_firstRowPending)
         finish();
 }
@@ -45,6 +44,11 @@ bool SqlRows::next()
     if (!m_onRow)
         finish();
     return m_onRow;
+}
+
+QVariant SqlRows::lastInsertId() const
+{
+    return m_statement ? QVariant(m_statement->lastInsertRowId()) : QVariant();
 }
 
 QVariant SqlRows::value(int column) const
@@ -85,7 +89,7 @@ QStringList SqlRows::columnNames() const
 
 SqlRows execOrThrow(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
 {
-    auto statement = std::make_unique<SqliteStatement>(db, sql);
+    auto statement = openCursor(db, sql);
     statement->bindAll(params);
     return SqlRows(std::move(statement));
 }

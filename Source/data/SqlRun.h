@@ -12,7 +12,7 @@
 
 namespace wzx {
 
-class SqliteStatement;
+class SqlCursor;
 
 // An SQL statement that failed; errors travel as exceptions and reach the default error display.
 class SqlError : public std::runtime_error
@@ -28,7 +28,7 @@ public:
 class SqlRows
 {
 public:
-    explicit SqlRows(std::unique_ptr<SqliteStatement> statement);
+    explicit SqlRows(std::unique_ptr<SqlCursor> statement);
     SqlRows(SqlRows &&) noexcept;
     SqlRows &operator=(SqlRows &&) noexcept;
     ~SqlRows();
@@ -43,17 +43,17 @@ public:
     // The result's column names as a record (values empty), also when there is no row.
     QSqlRecord record() const;
     int numRowsAffected() const { return m_changes; }
-    QVariant lastInsertId() const { return m_lastInsertId; }
+    // The key the insert drew (asked when wanted: a server answers it with a statement of its own).
+    QVariant lastInsertId() const;
     // Ends the read before the last row: the statement no longer holds the database (before a commit).
     void finish();
 
 private:
-    std::unique_ptr<SqliteStatement> m_statement;
+    std::unique_ptr<SqlCursor> m_statement;
     bool m_firstRowPending = false;
     bool m_done = false;
     bool m_onRow = false;
     int m_changes = 0;
-    QVariant m_lastInsertId;
 };
 
 // Runs one statement, with named :NAME parameters bound as values through the one binder of the

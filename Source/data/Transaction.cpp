@@ -4,6 +4,7 @@
 #include "data/SqlFailure.h"
 #include "data/SqlRun.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace wzx {
@@ -16,6 +17,16 @@ void runOrThrow(sqlite3 *db, const char *sql)
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw SqlError(sqlFailureMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
                                          QString::fromUtf8(sql)));
+}
+
+void runOrThrow(pg_conn *db, const char *sql)
+{
+    PGresult *result = PQexec(db, sql);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    const QString message = QString::fromUtf8(PQresultErrorMessage(result));
+    PQclear(result);
+    if (!ok)
+        throw SqlError(sqlFailureMessage(SQLITE_ERROR, message, QString::fromUtf8(sql)));
 }
 
 QString pragmaValue(sqlite3 *db, const QByteArray &name)
@@ -32,8 +43,17 @@ QString pragmaValue(sqlite3 *db, const QByteArray &name)
 } // namespace
 
 TransactionGuard::TransactionGuard(const Database &db, Lock lock)
-    : TransactionGuard(db.sqliteHandle(), lock)
-{}
+{
+    if (pg_conn *server = db.postgresHandle()) {
+        m_server = server;
+        runOrThrow(m_server, "begin");
+        m_active = true;
+        return;
+    }
+    m_db = db.sqliteHandle();
+    runOrThrow(m_db, lock == Lock::Immediate ? "begin immediate" : "begin");
+    m_active = true;
+}
 
 TransactionGuard::TransactionGuard(sqlite3 *db, Lock lock)
     : m_db(db)
@@ -49,7 +69,14 @@ void TransactionGuard::commit()
     if (!m_active)
         return;
     try {
-        runOrThrow(m_db, "commit");
+        if (m_server) {
+            // The server answers COMMIT of a transaction a failed statement spoiled with a rollback.
+            if (PQtransactionStatus(m_server) == PQTRANS_INERROR)
+                throw SqlError(QStringLiteral("Eine Anweisung der Transaktion ist fehlgeschlagen; nichts wurde gespeichert."));
+            runOrThrow(m_server, "commit");
+        } else {
+            runOrThrow(m_db, "commit");
+        }
     } catch (...) {
         rollback();
         throw;
@@ -62,6 +89,11 @@ void TransactionGuard::rollback() noexcept
     if (!m_active)
         return;
     m_active = false;
+    if (m_server) {
+        if (PQtransactionStatus(m_server) != PQTRANS_IDLE)
+            PQclear(PQexec(m_server, "rollback"));
+        return;
+    }
     // A failed statement may already have ended the transaction.
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
@@ -70,6 +102,8 @@ void TransactionGuard::rollback() noexcept
 PragmaGuard::PragmaGuard(const Database &db, const char *name, const QString &value)
     : m_db(db.sqliteHandle()), m_name(name)
 {
+    if (db.engine() != DatabaseEngine::Sqlite)
+        return;
     m_previous = pragmaValue(m_db, m_name);
     runOrThrow(m_db, QByteArray("PRAGMA " + m_name + '=' + value.toUtf8()).constData());
 }

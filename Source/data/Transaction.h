@@ -8,11 +8,15 @@
 //   transaction.commit();                        // without it the destructor rolls back
 //
 //   PragmaGuard secureDelete(db, "secure_delete", "OFF");   // the earlier value comes back at the end
+//
+// On a PostgreSQL server the transaction is a plain BEGIN (the server locks rows, not the database), and
+// a pragma guard does nothing: pragmas are SQLite's settings.
 #include "data/Database.h"
 
 #include <QString>
 
 struct sqlite3;
+struct pg_conn;
 
 namespace wzx {
 
@@ -36,6 +40,7 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    pg_conn *m_server = nullptr;
     bool m_active = false;
 };
 

@@ -72,11 +72,11 @@ bool ImportRun::run(const std::function<void()> &body)
     }
     m_limits = ImportLimits::fromSettings();
     try {
-        m_store = std::make_unique<ImportStore>(m_db.sqliteHandle());
+        m_store = ImportStore::open(m_db);
         m_validation = std::make_unique<FieldValidation>(m_lists.errorTexts, m_lists.codes);
         if (m_auditEnabled)
             m_audit = std::make_unique<audit::ImportAudit>(m_db);
-        m_transaction = std::make_unique<TransactionGuard>(m_db.sqliteHandle());
+        m_store->beginRun();
         m_runId = m_store->insertRun(SqliteStatement::dateTimeText(now()));   // the one stored date form
         body();
         flushNode();
@@ -89,8 +89,7 @@ bool ImportRun::run(const std::function<void()> &body)
             return true;
         }
         m_summary = buildSummary();
-        m_transaction->commit();
-        m_transaction.reset();
+        m_store->commitRun();
     } catch (const std::exception &e) {
         abandonRun();
         if (dynamic_cast<const ImportCancelled *>(&e)) {
@@ -121,7 +120,8 @@ void ImportRun::abandonRun()
 {
     m_node.reset();
     m_audit.reset();
-    m_transaction.reset();   // rolls back
+    if (m_store)
+        m_store->rollbackRun();
     m_store.reset();
     m_runId = 0;
     m_summary.clear();

@@ -152,7 +152,6 @@ private:
     ImportLists m_lists;
     ImportFeedback &m_feedback;
     std::unique_ptr<ImportStore> m_store;
-    std::unique_ptr<TransactionGuard> m_transaction;
     std::unique_ptr<FieldValidation> m_validation;
     std::unique_ptr<audit::ImportAudit> m_audit;
     std::function<QDateTime()> m_clock;

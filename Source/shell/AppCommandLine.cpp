@@ -16,6 +16,9 @@ QList<CommandLineOption> appOptions()
         {QStringLiteral("version"), QString(), QStringLiteral("Die Version zeigen."), QLatin1Char('v')},
         {QStringLiteral("home"), QStringLiteral("DIR"),
          QStringLiteral("Programmordner DIR statt des Ordners des Programms; die Rasterlayouts liegen dann auch dort."), {}},
+        {QStringLiteral("database"), QStringLiteral("URL"),
+         QStringLiteral("Diese Datenbank benutzen: eine Datei (PFAD oder sqlite:PFAD) oder ein PostgreSQL-Server "
+                        "(postgresql://BENUTZER@HOST:PORT/DATENBANK, ohne Passwort)."), {}},
         {QStringLiteral("navigate"), QStringLiteral("PFAD"),
          QStringLiteral("Beim Start den Knoten PFAD des Baums zeigen, z. B. \"Konfiguration.Stärkeklassen\"."), {}},
         {QStringLiteral("screenshot"), QStringLiteral("DATEI"),
@@ -32,6 +35,7 @@ AppCommandLine parseAppCommandLine(const QStringList &arguments)
     result.help = line.isSet(QStringLiteral("help"));
     result.version = line.isSet(QStringLiteral("version"));
     result.home = line.value(QStringLiteral("home"));
+    result.database = line.value(QStringLiteral("database"));
     result.navigate = line.value(QStringLiteral("navigate"));
     result.screenshot = line.value(QStringLiteral("screenshot"));
     if (line.isSet(QStringLiteral("screenshot")) && result.screenshot.isEmpty() && result.error.isEmpty())

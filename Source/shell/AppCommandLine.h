@@ -10,6 +10,7 @@ namespace wzx {
 struct AppCommandLine
 {
     QString home;         // --home DIR: another program folder
+    QString database;     // --database URL: a database file or a PostgreSQL server (data/DatabaseLocation.h)
     QString navigate;     // --navigate PATH: the tree path to start with
     QString screenshot;   // --screenshot FILE: the main window's picture for the documentation, then end
     QStringList files;    // WZXDAT files or archives to import after the start (the desktop's "Öffnen mit")

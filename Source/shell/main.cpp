@@ -115,6 +115,12 @@ int main(int argc, char **argv)
     // --home DIR: another program folder, for example a copy with its own database.
     if (!commandLine.home.isEmpty())
         wzx::setHomeFolder(commandLine.home);
+    // --database URL, WZX_DATABASE or the ini's choice: a wrong one ends the start before any window.
+    wzx::setDatabaseChoice(commandLine.database);
+    if (QString error; !wzx::applyDatabaseChoice(nullptr, &error)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+        return wzx::ExitUsage;
+    }
 
     // The window remembers the user's session (size, position, tree path, filters, sorts).
     wzx::UserSettings::setEnabled(true);

@@ -82,7 +82,7 @@ private slots:
         QVERIFY(QFile::remove(folder.databasePath()));
         const CliResult run = runCli(folder.path(), arguments);
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.startsWith("Aufruf: wzx-revizi-cli [--home DIR] [--busy-timeout SEKUNDEN] " + synopsis),
+        QVERIFY2(run.out.startsWith("Aufruf: wzx-revizi-cli [--home DIR] [--database URL] [--busy-timeout SEKUNDEN] " + synopsis),
                  qPrintable(run.out));
         QVERIFY2(run.out.contains("Exit-Codes der Datenbank:\n  3  Datenbank nicht gefunden"), qPrintable(run.out));
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));

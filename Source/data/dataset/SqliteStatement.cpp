@@ -3,6 +3,7 @@
 
 #include "data/SqlFailure.h"
 #include "data/SqlRun.h"
+#include "data/dataset/PostgresStatement.h"
 #include "data/dataset/SqlParameters.h"
 
 #include <QDateTime>
@@ -12,6 +13,13 @@
 #include <sqlite3.h>
 
 namespace wzx {
+
+std::unique_ptr<SqlCursor> openCursor(const QSqlDatabase &db, const QString &sql)
+{
+    if (db.driverName() == QLatin1String("QPSQL"))
+        return std::make_unique<PostgresStatement>(db, sql);
+    return std::make_unique<SqliteStatement>(db, sql);
+}
 
 sqlite3 *SqliteStatement::handleOf(const QSqlDatabase &db)
 {
@@ -207,8 +215,13 @@ QVariant SqliteStatement::value(int column, TField::Kind kind) const
     default:
         break;
     }
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-                                           sqlite3_column_bytes(m_stmt, column));
+    return valueOfStoredText(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                                               sqlite3_column_bytes(m_stmt, column)),
+                             kind);
+}
+
+QVariant valueOfStoredText(const QString &text, TField::Kind kind)
+{
     if (kind == TField::Kind::DateTime) {
         QDateTime dt = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         if (!dt.isValid())

@@ -142,7 +142,7 @@ void TQuery::setParamValues(const QVariantMap &values)
             m_paramValues.insert(it.key().toUpper(), it.value());
 }
 
-void TQuery::bindParameters(SqliteStatement &statement) const
+void TQuery::bindParameters(SqlCursor &statement) const
 {
     for (const QString &name : m_paramNames) {
         QVariant v = paramValue(name);
@@ -260,16 +260,16 @@ int TQuery::resultPosition(const QString &name) const
         return f ? f->sqlPosition() : 0;
     }
     try {
-        SqliteStatement statement(database(), sqlText());
-        for (int c = 0; c < statement.columnCount(); ++c)
-            if (statement.columnName(c).compare(name, Qt::CaseInsensitive) == 0)
+        const auto statement = openCursor(database(), sqlText());
+        for (int c = 0; c < statement->columnCount(); ++c)
+            if (statement->columnName(c).compare(name, Qt::CaseInsensitive) == 0)
                 return c + 1;
     } catch (const SqlError &) {
     }
     return 0;
 }
 
-void TQuery::buildFields(SqliteStatement &statement)
+void TQuery::buildFields(SqlCursor &statement)
 {
     m_fields.clear();
     m_fieldIndex.clear();
@@ -337,16 +337,16 @@ void TQuery::open()
 int TQuery::execSql()
 {
     close();
-    SqliteStatement statement(database(), sqlText());
-    bindParameters(statement);
-    while (statement.step()) {
+    const auto statement = openCursor(database(), sqlText());
+    bindParameters(*statement);
+    while (statement->step()) {
     }
-    return statement.changes();
+    return statement->changes();
 }
 
 void TQuery::startCursor(bool skipFetched)
 {
-    auto statement = std::make_unique<SqliteStatement>(database(), sqlText());
+    auto statement = openCursor(database(), sqlText());
     bindParameters(*statement);
     if (!skipFetched) {
         buildFields(*statement);
@@ -451,10 +451,11 @@ int TQuery::recordCount()
         try {
             // Counted without the sort: sorting every row only to count them doubled the opening
             // time of long sorted lists.
-            SqliteStatement count(database(), QStringLiteral("select count(1) from (\n%1\n)")
-                                                  .arg(withoutTrailingSemicolon(m_statement.unsortedText())));
-            bindParameters(count);
-            m_countCache = count.step() ? count.value(0, TField::Kind::Integer).toInt() : -1;
+            // The sub-select is named: PostgreSQL wants a name for it, SQLite takes one.
+            const auto count = openCursor(database(), QStringLiteral("select count(1) from (\n%1\n) as counted")
+                                                          .arg(withoutTrailingSemicolon(m_statement.unsortedText())));
+            bindParameters(*count);
+            m_countCache = count->step() ? count->value(0, TField::Kind::Integer).toInt() : -1;
             if (m_insertedAt >= 0)
                 ++m_countCache;
         } catch (const SqlError &) {

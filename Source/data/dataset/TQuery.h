@@ -59,7 +59,7 @@
 namespace wzx {
 
 class TDataSource;
-class SqliteStatement;
+class SqlCursor;
 
 class TQuery : public QObject
 {
@@ -264,9 +264,9 @@ private:
     void init();
     void statementChanged();
     QList<int> keyColumns() const;
-    void buildFields(SqliteStatement &statement);
+    void buildFields(SqlCursor &statement);
     void startCursor(bool skipFetched);
-    void bindParameters(SqliteStatement &statement) const;
+    void bindParameters(SqlCursor &statement) const;
     void assignMasterParameters();
     void refreshFromMaster();
     void calculate(Row &row);
@@ -297,7 +297,7 @@ private:
     QHash<QString, TField *> m_fieldIndex;    // upper-case name → field of the open query
     QStringList m_calcNames;
 
-    std::unique_ptr<SqliteStatement> m_cursor;
+    std::unique_ptr<SqlCursor> m_cursor;
     bool m_cursorSuspended = false;
     QList<Row> m_rows;
     bool m_allFetched = true;

@@ -170,13 +170,13 @@ void TQuery::writeRow()
     for (const QString &c : std::as_const(columns))
         selected << quoted(c);
     selected.prepend(quoted(key));
-    SqliteStatement back(db, QStringLiteral("select %1 from %2 where %3=:K")
-                                 .arg(selected.join(QLatin1Char(',')), quoted(table), quoted(key)));
-    back.bind(QStringLiteral("K"), keyValue);
-    if (back.step()) {
-        m_editBuffer[0] = back.value(0, m_fields.at(0)->kind());
+    const auto back = openCursor(db, QStringLiteral("select %1 from %2 where %3=:K")
+                                         .arg(selected.join(QLatin1Char(',')), quoted(table), quoted(key)));
+    back->bind(QStringLiteral("K"), keyValue);
+    if (back->step()) {
+        m_editBuffer[0] = back->value(0, m_fields.at(0)->kind());
         for (int i = 0; i < indexes.size(); ++i)
-            m_editBuffer[indexes.at(i)] = back.value(i + 1, m_fields.at(indexes.at(i))->kind());
+            m_editBuffer[indexes.at(i)] = back->value(i + 1, m_fields.at(indexes.at(i))->kind());
     } else {
         m_editBuffer[0] = keyValue;
     }

@@ -8,6 +8,7 @@
 #include "reports/engine/ReportError.h"
 
 #include <QScopeGuard>
+#include <QSqlDriver>
 
 namespace wzx {
 
@@ -78,16 +79,20 @@ void ReportQuery::doOpen()
         m_beforeOpen(*this);
 
     try {
-        void *connection = SqliteStatement::handleOf(m_db);
+        // The statement is kept for the same connection only (the engine's own handle tells it).
+        const QVariant engineHandle = m_db.isOpen() && m_db.driver() ? m_db.driver()->handle() : QVariant();
+        void *connection = engineHandle.isValid() ? *static_cast<void *const *>(engineHandle.constData()) : nullptr;
+        if (!connection)
+            throw SqlError(QStringLiteral("Die Datenbankverbindung ist nicht geöffnet."));
         if (!m_reuseStatement || !m_statement || m_statementText != sqlText || m_statementConnection != connection) {
             m_statement.reset();
-            m_statement = std::make_unique<SqliteStatement>(m_db, sqlText);
+            m_statement = openCursor(m_db, sqlText);
             m_statementText = sqlText;
             m_statementConnection = connection;
         } else {
             m_statement->reset();
         }
-        SqliteStatement &statement = *m_statement;
+        SqlCursor &statement = *m_statement;
         statement.bindAll(m_params);
         const int columns = statement.columnCount();
         for (int i = 0; i < columns; ++i)

@@ -13,7 +13,7 @@
 
 namespace wzx {
 
-class SqliteStatement;
+class SqlCursor;
 
 // The one report dataset over SQL: a query that a printout (or any template, e.g. the command line's
 // template-pdf) offers under its dataset name ("frxFPQUAL"). Its text is kept as lines in two parts:
@@ -102,7 +102,7 @@ private:
     QVector<QPair<QString, std::function<QVariant(const QVariant &)>>> m_fieldTexts;
 
     bool m_reuseStatement = false;
-    std::unique_ptr<SqliteStatement> m_statement;   // kept between opens when m_reuseStatement
+    std::unique_ptr<SqlCursor> m_statement;   // kept between opens when m_reuseStatement
     QString m_statementText;
     void *m_statementConnection = nullptr;           // the sqlite3 handle it was prepared on
 

@@ -10,6 +10,8 @@
 #include "ui/widgets/FormKeys.h"
 #include "shell/widgets/ImageLists.h"
 
+#include "data/DatabaseLocation.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QStatusBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -99,6 +102,13 @@ TMain_Form::TMain_Form(QWidget *parent)
     setCentralWidget(m_splitter);
     // The watched inbox, when it is switched on: its state in the status bar.
     new InboxStatus(this);
+    // The database in use when it is a server ("Server: host/dbname"); the default file needs no word.
+    if (const DatabaseLocation location = chosenDatabaseLocation(); location.isServer()) {
+        auto *where = new QLabel(location.displayText(), this);
+        where->setObjectName(QStringLiteral("DatabaseLocation"));
+        statusBar()->addPermanentWidget(where);
+        setWindowTitle(QStringLiteral("WZX-Revizi – ") + location.displayText());
+    }
 
     resize(1016, 662 + kBandHeight);
     m_splitter->setSizes({kTreePanelWidth, 1016 - kTreePanelWidth - 4});

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -58,6 +60,19 @@ bool DialogInteraction::askQuestion(const QString &text)
     return ShowMessageDialog(text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                              {QStringLiteral("Ja"), QStringLiteral("Nein")}, QStringLiteral("Frage"))
            == QMessageBox::Yes;
+}
+
+bool DialogInteraction::askPassword(const QString &text, QString *password)
+{
+    QWidget *parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    bool ok = false;
+    // Echo mode Password: the typed text is never shown; the answer stays in memory only.
+    const QString answer = QInputDialog::getText(parent, QStringLiteral("Anmeldung am Datenbankserver"), text,
+                                                 QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return false;
+    *password = answer;
+    return true;
 }
 
 int DialogInteraction::askChoice(const QString &text, const QStringList &answers, int safe)

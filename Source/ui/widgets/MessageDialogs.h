@@ -24,6 +24,7 @@ public:
     bool askQuestion(const QString &text) override;
     int askChoice(const QString &text, const QStringList &answers, int safe) override;
     void showInformation(const QString &text) override;
+    bool askPassword(const QString &text, QString *password) override;
     void beginBusy() override;
     void endBusy() override;
     void showStatus(const QString &text) override;

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The import into a PostgreSQL server (COPY for the bulk rows) writes the same rows, ids included, and
+// shows the same messages as the import into the SQLite file; a failed run and a killed import process
+// leave the server's database as it was.
+#include "common/ProgramPaths.h"
+#include "data/Database.h"
+#include "data/MainDataModule.h"
+#include "data/PostgresSession.h"
+#include "data/ServerSchema.h"
+#include "import/ImportRun.h"
+#include "ImportTestSupport.h"
+#include "RecordingFeedback.h"
+#include "support/PostgresTestServer.h"
+#include "support/ServerDatabase.h"
+#include "support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+#include <QtTest>
+#include <cstdio>
+
+using namespace wzx;
+using namespace wzx::test;
+
+namespace {
+
+const QStringList kImportTables = {QStringLiteral("WZXCHECK"),       QStringLiteral("WZXFILE"),
+                                   QStringLiteral("NODE"),           QStringLiteral("NODEDATA"),
+                                   QStringLiteral("XMLVERMESSSAGE"), QStringLiteral("XMLVERMESSIND"),
+                                   QStringLiteral("FUHRKOPF")};
+
+QStringList goldenDocuments(const QString &folder)
+{
+    QStringList paths;
+    const QDir dir(TestProgramFolder::dataFile(QStringLiteral("import/golden/") + folder));
+    for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+// Imports the documents as one run; the messages shown and the summary, for comparison.
+QStringList importRun(const Database &db, const ImportLists &lists, const QStringList &documents)
+{
+    RecordingFeedback feedback;
+    ImportRun run(db, lists, feedback);
+    run.setAudit(false);
+    const bool committed = run.run([&] {
+        for (const QString &path : documents)
+            run.ImportFile(path);
+    });
+    QStringList seen = feedback.errors + feedback.alreadyImported;
+    seen << (committed ? QStringLiteral("committed") : QStringLiteral("rolled back")) << run.summaryText();
+    return seen;
+}
+
+int rowCount(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("select count(*) from ") + table) && q.next() ? q.value(0).toInt() : -1;
+}
+
+// The child process of killedImportLeavesNothing: an import that stops at its second document and
+// waits there to be killed, with the first document's rows sent to the server.
+class StopAtSecondDocument : public RecordingFeedback
+{
+public:
+    void setRunProgress(const RunProgress &progress) override
+    {
+        if (progress.document < 2)
+            return;
+        std::fputs("WAITING\n", stdout);
+        std::fflush(stdout);
+        QThread::sleep(120);
+    }
+};
+
+int importChild(const QString &programFolder, const QString &url, const QStringList &documents)
+{
+    ProgramPaths::setProgramFolder(programFolder);
+    QString why;
+    QSqlDatabase server = openServerDatabase(url, QStringLiteral("child"), &why);
+    if (!server.isOpen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return 2;
+    }
+    StopAtSecondDocument feedback;
+    ImportRun run(Database(server), ImportLists{testErrorTemplates(), testCodeLists()}, feedback);
+    run.setAudit(false);
+    run.run([&] {
+        for (const QString &path : documents)
+            run.ImportFile(path);
+    });
+    return 0;
+}
+
+} // namespace
+
+class TestImportPostgres : public QObject
+{
+    Q_OBJECT
+
+    // A SQLite program folder with the test texts, and a fresh server database with the program's schema.
+    bool prepare(TestProgramFolder &program, TMainDataModule *&dm, QSqlDatabase &server, QString &url)
+    {
+        dm = program.openDataModule();
+        if (!dm)
+            return false;
+        installTestTexts(*dm);
+        QString why;
+        url = PostgresTestServer::createDatabase(QStringLiteral("import"), &why);
+        if (url.isEmpty()) {
+            qWarning() << why;
+            return false;
+        }
+        server = openServerDatabase(url, QStringLiteral("server%1").arg(++m_connections), &why);
+        if (!server.isOpen()) {
+            qWarning() << why;
+            return false;
+        }
+        try {
+            createServerSchema(server);
+        } catch (const std::exception &e) {
+            qWarning() << e.what();
+            return false;
+        }
+        return true;
+    }
+    int m_connections = 0;
+
+private slots:
+    // Every golden folder, imported twice (the second run meets every document as already stored):
+    // the same rows in every import table and the same messages on both engines.
+    void sameRowsAsSqlite_data()
+    {
+        QTest::addColumn<QString>("folder");
+        const QDir root(TestProgramFolder::dataFile(QStringLiteral("import/golden")));
+        for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void sameRowsAsSqlite()
+    {
+        QFETCH(QString, folder);
+        TestProgramFolder program;
+        TMainDataModule *dm = nullptr;
+        QSqlDatabase server;
+        QString url;
+        QVERIFY(prepare(program, dm, server, url));
+        const ImportLists lists = ImportLists::from(*dm);
+        const QStringList documents = goldenDocuments(folder);
+        for (int round = 0; round < 2; ++round) {
+            const QStringList onFile = importRun(dm->database(), lists, documents);
+            QStringList onServer = importRun(Database(server), lists, documents);
+            QCOMPARE(onServer.join(QLatin1Char('\n')), onFile.join(QLatin1Char('\n')));
+        }
+        for (const QString &table : kImportTables) {
+            const QStringList columns = sqliteColumns(dm->database(), table);
+            const QStringList fileRows = normalizedRows(dm->database(), table, columns);
+            const QStringList serverRows = normalizedRows(server, table, columns);
+            QCOMPARE(serverRows.size(), fileRows.size());
+            for (int i = 0; i < fileRows.size(); ++i)
+                QCOMPARE(table + QLatin1Char(' ') + serverRows.at(i), table + QLatin1Char(' ') + fileRows.at(i));
+        }
+        QVERIFY(rowCount(server, QStringLiteral("NODEDATA")) > 0);
+    }
+
+    // A run that fails half-way leaves no row; the next run numbers its rows from where the ids stood.
+    void failedRunLeavesNothing()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = nullptr;
+        QSqlDatabase server;
+        QString url;
+        QVERIFY(prepare(program, dm, server, url));
+        RecordingFeedback feedback;
+        {
+            ImportRun run(Database(server), ImportLists::from(*dm), feedback);
+            run.setAudit(false);
+            QVERIFY(!run.run([&] {
+                run.ImportFile(goldenDocuments(QStringLiteral("saege_complete")).first());
+                throw std::runtime_error("Abbruch im Test");
+            }));
+        }
+        QCOMPARE(feedback.errors.size(), 1);
+        QVERIFY(feedback.errors.first().contains(QStringLiteral("die Datenbank ist unverändert")));
+        for (const QString &table : kImportTables)
+            QCOMPARE(rowCount(server, table), 0);
+        importRun(Database(server), ImportLists::from(*dm), goldenDocuments(QStringLiteral("saege_complete")));
+        QSqlQuery q(server);
+        QVERIFY(q.exec(QStringLiteral("select min(FF_ID), min(N_ID), min(ND_ID) from WZXFILE, NODE, NODEDATA")) && q.next());
+        QCOMPARE(q.value(0).toLongLong(), 1);
+        QCOMPARE(q.value(1).toLongLong(), 1);
+        QCOMPARE(q.value(2).toLongLong(), 1);
+        // The identity sequences go on after the ids the import wrote.
+        QVERIFY(q.exec(QStringLiteral("insert into NODE (N_NAME) values ('X') returning N_ID")) && q.next());
+        QCOMPARE(q.value(0).toLongLong(), rowCount(server, QStringLiteral("NODE")));
+    }
+
+    // A real import process killed while its transaction is open (its first document sent to the
+    // server): nothing of it stays, and the database takes the next import.
+    void killedImportLeavesNothing()
+    {
+        TestProgramFolder program;
+        TMainDataModule *dm = nullptr;
+        QSqlDatabase server;
+        QString url;
+        QVERIFY(prepare(program, dm, server, url));
+        const QStringList documents = goldenDocuments(QStringLiteral("saege_complete"))
+                                      + goldenDocuments(QStringLiteral("ind_complete"));
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments(QStringList{QStringLiteral("--import-child"), program.path(), url} + documents);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start();
+        QVERIFY(child.waitForStarted(10000));
+        QByteArray output;
+        while (!output.contains("WAITING") && child.waitForReadyRead(20000))
+            output += child.readAllStandardOutput();
+        QVERIFY2(output.contains("WAITING"), output.constData());
+        QSqlQuery q(server);
+        // The child's rows are on the server, uncommitted: its open transaction holds them.
+        QVERIFY(q.exec(QStringLiteral("select count(*) from pg_stat_activity where datname=current_database() "
+                                      "and state like 'idle in transaction%'")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(server, QStringLiteral("pg_stat_activity where datname=current_database() and pid<>pg_backend_pid()")), 0, 10000);
+        for (const QString &table : kImportTables)
+            QCOMPARE(rowCount(server, table), 0);
+        const QStringList seen = importRun(Database(server), ImportLists::from(*dm), documents);
+        QVERIFY(seen.contains(QStringLiteral("committed")));
+        QVERIFY(rowCount(server, QStringLiteral("XMLVERMESSSAGE")) > 0);
+        QVERIFY(rowCount(server, QStringLiteral("XMLVERMESSIND")) > 0);
+    }
+
+    // COPY's text form survives every character a value can hold.
+    void copyTextRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("plain") << QByteArray("Fichte");
+        QTest::newRow("tab and newline") << QByteArray("a\tb\nc\rd");
+        QTest::newRow("backslashes") << QByteArray("\\N \\t \\\\ end\\");
+        QTest::newRow("umlauts") << QByteArray("Größe Übernahme");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void copyTextRoundTrip()
+    {
+        QFETCH(QByteArray, value);
+        QString why;
+        const QString url = PostgresTestServer::createDatabase(QStringLiteral("copytext"), &why);
+        QVERIFY2(!url.isEmpty(), qPrintable(why));
+        QSqlDatabase server = openServerDatabase(url, QStringLiteral("copy%1").arg(++m_connections), &why);
+        QVERIFY2(server.isOpen(), qPrintable(why));
+        PostgresSession pg(Database(server).postgresHandle());
+        pg.exec("create table T (I integer, V text, D double precision, B boolean, E text)");
+        CopyRows rows;
+        rows.integer(1);
+        rows.text(value.toStdString());
+        rows.real(0.1 + 0.2);
+        rows.boolean(true);
+        rows.null();
+        rows.endRow();
+        pg.copyIn("T", "I, V, D, B, E", rows);
+        const PostgresResult r = pg.exec("select V, D = 0.1::float8 + 0.2::float8, B, E is null from T");
+        QCOMPARE(QByteArray::fromStdString(r.text(0, 0)), value);
+        QCOMPARE(r.text(0, 1), std::string("t"));
+        QCOMPARE(r.text(0, 2), std::string("t"));
+        QCOMPARE(r.text(0, 3), std::string("t"));
+        std::vector<std::optional<std::string>> back;
+        pg.copyOut("select I, V, E from T", [&](const std::string &row) { back = splitCopyRow(row); });
+        QCOMPARE(back.size(), std::size_t(3));
+        QCOMPARE(QByteArray::fromStdString(*back[1]), value);
+        QVERIFY(!back[2]);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() > 3 && arguments.at(1) == QLatin1String("--import-child"))
+        return importChild(arguments.at(2), arguments.at(3), arguments.mid(4));
+    TestImportPostgres test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_import_postgres.moc"

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/EngineDatabase.h"
+
+#include "common/ProgramPaths.h"
+#include "data/Database.h"
+#include "data/DatabaseLocation.h"
+#include "data/MainDataModule.h"
+#include "data/ServerSchema.h"
+#include "support/PostgresTestServer.h"
+
+namespace wzx::test {
+
+EngineDatabase::EngineDatabase(const QString &engine, bool withSchema)
+    : m_engine(engine)
+{
+    if (!isServer())
+        return;
+    m_url = PostgresTestServer::createDatabase(QStringLiteral("engine"), &m_why);
+    if (m_url.isEmpty() || !withSchema)
+        return;
+    DatabaseLocation location;
+    if (!parseDatabaseLocation(m_url, &location, &m_why))
+        return;
+    DatabaseConnection connection(QStringLiteral("EngineDatabaseInit"));
+    if (!connection.open(location, &m_why))
+        return;
+    try {
+        createServerSchema(connection.handle());
+    } catch (const std::exception &e) {
+        m_why = QString::fromUtf8(e.what());
+    }
+}
+
+EngineDatabase::~EngineDatabase()
+{
+    m_folder.closeDataModule();
+    setDatabaseChoice(QString());
+    ProgramPaths::setDatabaseFile(QString());
+    if (!m_url.isEmpty())
+        PostgresTestServer::dropDatabase(m_url);
+}
+
+QString EngineDatabase::location() const { return isServer() ? m_url : m_folder.databasePath(); }
+
+TMainDataModule *EngineDatabase::openDataModule()
+{
+    ProgramPaths::setProgramFolder(m_folder.path());
+    setDatabaseChoice(isServer() ? m_url : QString());
+    return m_folder.openDataModule();
+}
+
+void EngineDatabase::addEngineRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
+} // namespace wzx::test

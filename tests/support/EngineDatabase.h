@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One database of the delivered schema on either engine, for tests that run the same cases on both from
+// one table (a column "engine"):
+//   "sqlite"      the copy of the delivered file in a test program folder (the default location)
+//   "postgresql"  a new database on the test cluster (PostgresTestServer), given the schema as
+//                 "database init" gives it
+// The program folder is the same for both; openDataModule() opens the data module on the engine's
+// database as the programs do (through --database's choice).
+#include "support/TestProgramFolder.h"
+
+#include <QString>
+#include <QTest>
+
+namespace wzx::test {
+
+class EngineDatabase
+{
+public:
+    // withSchema false leaves a server database empty (for "database init" itself).
+    explicit EngineDatabase(const QString &engine, bool withSchema = true);
+    ~EngineDatabase();
+
+    bool isValid() const { return m_why.isEmpty() && m_folder.isValid(); }
+    QString why() const { return m_why; }
+    bool isServer() const { return m_engine == QLatin1String("postgresql"); }
+    // The text of --database: the server's URL, or the file's path.
+    QString location() const;
+    TestProgramFolder &folder() { return m_folder; }
+    // Chooses this database for the process and opens a data module on it (null on failure).
+    TMainDataModule *openDataModule();
+
+    // The engines of the table, as its rows.
+    static void addEngineRows();
+
+private:
+    QString m_engine;
+    QString m_url;
+    QString m_why;
+    TestProgramFolder m_folder;
+};
+
+} // namespace wzx::test
