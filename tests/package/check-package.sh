@@ -131,10 +131,22 @@ if command -v update-mime-database >/dev/null && command -v gio >/dev/null; then
   cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/wzx-revizi.xml" "$work/mime/mime/packages/"
   update-mime-database "$work/mime/mime" >/dev/null 2>&1
   printf '<?xml version="1.0"?>\n<other/>\n' >"$work/other.xml"
-  type_of() { XDG_DATA_DIRS="$work/mime" gio info -a standard::content-type "$1" | sed -n 's/.*content-type: //p'; }
+  # What GLib says (GNOME, file managers) and what xdg-mime says outside GNOME and KDE (through
+  # File::MimeInfo's mimetype, else file(1), which knows no WZXDAT: then only GLib is asked). Both read
+  # the shared MIME database; they must agree.
+  type_of() {
+    local gio_type xdg_type
+    gio_type="$(XDG_DATA_DIRS="$work/mime" gio info -a standard::content-type "$1" | sed -n 's/.*content-type: //p')"
+    if command -v mimetype >/dev/null && command -v xdg-mime >/dev/null; then
+      xdg_type="$(XDG_DATA_HOME="$work/none" XDG_DATA_DIRS="$work/mime" XDG_CURRENT_DESKTOP=X-Generic xdg-mime query filetype "$1")"
+      [[ "$xdg_type" == "$gio_type" ]] || { echo "gio: $gio_type, xdg-mime: $xdg_type"; return; }
+    fi
+    echo "$gio_type"
+  }
   # Every WZXDAT test document of both families, with and without an XML declaration, whatever
-  # its version; a document without the DN root and another XML file are plain XML.
-  for doc in "$source_dir"/tests/data/printouts/*.xml "$source_dir"/tests/data/import/golden/{saege_complete,ind_complete,saege_version100,structure_gaps,legal_text}/*.xml; do
+  # its version, also in UTF-16; a document without the DN root and another XML file are plain XML.
+  iconv -f UTF-8 -t UTF-16 "$source_dir/tests/data/printouts/WZX_IND_0815.xml" >"$work/utf16.xml"
+  for doc in "$work/utf16.xml" "$source_dir"/tests/data/printouts/*.xml "$source_dir"/tests/data/import/golden/{saege_complete,ind_complete,saege_version100,structure_gaps,legal_text}/*.xml; do
     [[ "$(type_of "$doc")" == application/x-wzxdat+xml ]] || fail "a WZXDAT file is not recognised: $doc: $(type_of "$doc")"
   done
   [[ "$(type_of "$source_dir/tests/data/import/golden/broken_documents/c_no_dn.xml")" == application/xml ]] \
