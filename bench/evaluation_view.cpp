@@ -8,7 +8,7 @@
 // with a sub-select per value (tests/views/SubSelectViews.h, created as temporary views). Prints
 // medians in milliseconds as table rows.
 //
-//   bench_evaluation_view CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]
+//   bench_evaluation_view CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--plans yes]
 #include "support/BenchDatabase.h"
 
 #include "../tests/views/SubSelectViews.h"
@@ -25,6 +25,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/FilterLookupBox.h"
 #include "support/BenchRuns.h"
+#include "support/QueryPlans.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,6 +41,7 @@ using namespace wzx;
 namespace {
 
 int g_runs = 5;
+bool g_plans = false;   // --plans yes: print the list's query plans instead of timing
 
 double medianMs(const std::function<void()> &work, const std::function<void()> &before = {})
 {
@@ -83,11 +85,18 @@ void measureStatements(const QSqlDatabase &db, int n, const QList<qint64> &ids)
     const QString sawmill = scalar(db, QStringLiteral("select max(FF_SAEGEWERK) from WZXFILE where FF_ID<>FF_FF_ID")).toString();
     const evaluation::ListFilter party{all.from, all.to, {sawmill}};
     for (const auto &[what, filter] : {std::pair{"list statement, date range", all}, std::pair{"list statement, date range and sawmill", party}}) {
+        if (g_plans) {
+            const views::FilterLines lines = evaluation::listFilter(filter);
+            bench::printListPlans(db, what, evaluation::listBase(), lines.lines, lines.params);
+            continue;
+        }
         long long count = 0;
         const double now = medianMs([&] { count = runAsView(db, evaluation::listBase(), evaluation::listFilter(filter)); });
         const double written = medianMs([&] { runAsView(db, evaluation::listBase(), evaluation::asWritten::listFilter(filter)); });
         row(what, n, written, now, count);
     }
+    if (g_plans)
+        return;
     const evaluation::SummaryPanel panel = evaluation::summaryPanel(db);
     QStringList reference = panel.lines;
     reference.last() = QStringLiteral("from refFPQUAL");
@@ -171,7 +180,8 @@ int measure(const QString &cache, int n)
             ids << q.value(0).toLongLong();
         q.finish();
         measureStatements(db, n, ids);
-        measureView(n, ids);
+        if (!g_plans)
+            measureView(n, ids);
     }
     ProgramPaths::setProgramFolder(QString());
     return 0;
@@ -186,10 +196,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const std::optional<bench::BenchArguments> read =
-        bench::readBenchArguments(args, "bench_evaluation_view CACHE_FOLDER [--truckloads 1000,10000] [--runs 5]", g_runs);
+        bench::readBenchArguments(args, "bench_evaluation_view CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--plans yes]", g_runs);
     if (!read)
         return 2;
     g_runs = read->runs;
+    g_plans = read->options.value(QStringLiteral("plans")) == QLatin1String("yes");
     return bench::measureSizes(*read, "| step | truckloads | as written ms | now ms | rows |\n|---|---|---|---|---|\n",
                                [](const QString &cache, int n) { return measure(cache, n); });
 }

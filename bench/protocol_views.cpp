@@ -11,6 +11,7 @@
 // table rows.
 //
 //   bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--family sawmill|industrial]
+//                        [--plans yes]   (the lists' query plans, nothing timed)
 #include "support/BenchDatabase.h"
 
 #include "../tests/views/SubSelectViews.h"
@@ -29,6 +30,7 @@
 #include "views/SawmillQueries.h"
 #include "support/SilentFeedback.h"
 #include "support/BenchRuns.h"
+#include "support/QueryPlans.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +49,7 @@ namespace saw = wzx::views::sawmill;
 namespace {
 
 int g_runs = 5;
+bool g_plans = false;   // --plans yes: print the lists' query plans instead of timing them
 
 double medianMs(const std::function<void()> &work, const std::function<void()> &before = {})
 {
@@ -149,6 +152,10 @@ void measureLists(const QSqlDatabase &db, const views::ProtocolFamily &family, i
     t.format = format;
     truckloadList("FUHREN_Query, format", t);
     for (const Lists &l : lists) {
+        if (g_plans) {
+            bench::printListPlans(db, l.what, l.fast, l.fastFilter.lines, l.params.isEmpty() ? l.fastFilter.params : l.params);
+            continue;
+        }
         long long count = 0;
         const double now = medianMs([&] { count = runAsView(db, l.fast, l.fastFilter.lines, l.params.isEmpty() ? l.fastFilter.params : l.params); });
         double written = -1;
@@ -306,6 +313,8 @@ int measure(const QString &cache, int n, bool industrial)
         const qint64 firstFile = scalar(db, QStringLiteral("select min(FF_ID) from WZXFILE where FF_ID=FF_FF_ID")).toLongLong();
         const QDate today = QDate::currentDate();
         measureLists(db, family, n, firstFile, QDate(2000, 1, 1), today);
+        if (g_plans)
+            return 0;
         measureTabs(db, family, n, ids.at(ids.size() / 2));
         if (!industrial)
             measureSums(db, n, ids);
@@ -323,10 +332,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const std::optional<bench::BenchArguments> read = bench::readBenchArguments(
-        args, "bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--family sawmill|industrial]", g_runs);
+        args, "bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--family sawmill|industrial] [--plans yes]", g_runs);
     if (!read)
         return 2;
     g_runs = read->runs;
+    g_plans = read->options.value(QStringLiteral("plans")) == QLatin1String("yes");
     const bool industrial = read->options.value(QStringLiteral("family")) == QLatin1String("industrial");
     return bench::measureSizes(*read, "| statement | truckloads | as written ms | now ms | rows |\n|---|---|---|---|---|\n",
                                [&](const QString &cache, int n) { return measure(cache, n, industrial); });

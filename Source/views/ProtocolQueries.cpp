@@ -89,13 +89,15 @@ QStringList kundeQuery(const ProtocolFamily &family)
             QStringLiteral("order by ") + germanCollated(QStringLiteral("1"))};
 }
 
+// The document node (DN) hangs on the file row, so only file rows are looked at: probing the nodes of
+// every truckload row made the list grow with the database.
 QStringList formatQuery(const ProtocolFamily &family)
 {
     return {QStringLiteral("SELECT distinct ND_VALUE"),
             QStringLiteral("FROM (NODEDATA"),
             QStringLiteral("inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID)"),
             QStringLiteral("inner join WZXFILE on WZXFILE.FF_ID=NODE.N_FF_ID"),
-            QStringLiteral("where N_NAME='DN' and ND_NAME='VERSION_ID' and ND_VALUE<>''"),
+            QStringLiteral("where WZXFILE.FF_ID=WZXFILE.FF_FF_ID and N_NAME='DN' and ND_NAME='VERSION_ID' and ND_VALUE<>''"),
             familyLine(family),
             QStringLiteral("order by 1")};
 }

@@ -48,7 +48,11 @@ bool importDocument(TMainDataModule &dm, const QString &folder, FormatFamily fam
     return ok;
 }
 
-// `truckloads` of the family in documents of at most 1,000, then a tenth as many of the other family.
+// A tenth as many truckloads of the other family, at least one and at most 1,000 (a receiver's year:
+// 10,000 sawmill and 1,000 industrial-wood truckloads).
+int otherTruckloads(int truckloads) { return std::clamp(truckloads / 10, 1, kTruckloadsPerDocument); }
+
+// `truckloads` of the family in documents of at most 1,000, then those of the other family.
 bool build(const QString &folder, FormatFamily family, int truckloads, int records)
 {
     QDir().mkpath(folder + QStringLiteral("Database"));
@@ -84,7 +88,7 @@ bool build(const QString &folder, FormatFamily family, int truckloads, int recor
             std::fprintf(stderr, "  %d of %d %s truckloads imported (%.0f s)\n", first + count, truckloads,
                          sawmill ? "sawmill" : "industrial-wood", timer.elapsed() / 1000.0);
         }
-        const int others = std::clamp(truckloads / 10, 1, 100);
+        const int others = otherTruckloads(truckloads);
         if (ok)
             ok = importDocument(dm, temp, sawmill ? FormatFamily::IndustrialWood : FormatFamily::Sawmill, others, records,
                                 sawmill ? QStringLiteral("I") : QStringLiteral("S"), 1);
@@ -104,10 +108,11 @@ namespace {
 
 QString provide(const QString &cacheFolder, const QString &name, FormatFamily family, int truckloads, int records)
 {
-    const QString folder = QDir(cacheFolder).absoluteFilePath(QStringLiteral("%1_%2x%3_schema%4")
+    const QString folder = QDir(cacheFolder).absoluteFilePath(QStringLiteral("%1_%2x%3+%4_schema%5")
                                                                   .arg(name)
                                                                   .arg(truckloads)
                                                                   .arg(records)
+                                                                  .arg(otherTruckloads(truckloads))
                                                                   .arg(kSchemaVersion))
                            + QLatin1Char('/');
     const QString complete = folder + QStringLiteral("complete");
