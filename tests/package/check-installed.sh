@@ -62,13 +62,14 @@ grep -q 'application/x-wzxdat+xml=.*example.wzx_revizi.WZXRevizi.desktop' /usr/s
 # The programs, without a display, with a fresh HOME.
 export HOME="$work/home" LC_ALL=C.UTF-8
 mkdir -p "$HOME"
+user_db="$XDG_DATA_HOME/wzx-revizi/Database/WZXReader.mdb"
 [[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM wzx-revizi --version)" == "wzx-revizi $version" ]] \
   || fail "wzx-revizi --version without a display"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM wzx-revizi --help >/dev/null || fail "wzx-revizi --help without a display"
 [[ "$(wzx-revizi-cli --version)" == "wzx-revizi-cli $version" ]] || fail "wzx-revizi-cli --version"
 QT_QPA_PLATFORM=offscreen wzx-revizi-cli import "$source_dir/tests/data/printouts/WZX_SAEGE_4711.xml" >"$work/import.log" 2>&1 \
   || { cat "$work/import.log"; fail "wzx-revizi-cli import"; }
-[ -f "$HOME/.local/share/wzx-revizi/Database/WZXReader.mdb" ] || fail "the import made no user database"
+[ -f "$user_db" ] || fail "the import made no user database $user_db"
 
 # The manual pages through man: German under -L de, English otherwise.
 MANWIDTH=80 man -L de wzx-revizi-cli 2>/dev/null | grep -q 'EXIT-STATUS' || fail "man -L de wzx-revizi-cli is not the German page"
@@ -101,6 +102,6 @@ fi
 purge || { cat "$work/purge.log"; fail "apt-get purge"; }
 ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q installed || fail "$package is still known to dpkg"
 while read -r f; do [ ! -e "$f" ] || fail "the purge left $f"; done <"$work/files"
-[ -f "$HOME/.local/share/wzx-revizi/Database/WZXReader.mdb" ] || fail "the purge removed a user's database"
+[ -f "$user_db" ] || fail "the purge removed a user's database"
 [[ "$(type_gio "${wzxdat[1]}")" == application/xml ]] || fail "after the purge WZXDAT is still known: $(type_gio "${wzxdat[1]}")"
 echo "$(basename "$deb"): installed, checked and purged"
