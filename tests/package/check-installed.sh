@@ -62,13 +62,14 @@ grep -q 'application/x-wzxdat+xml=.*example.wzx_revizi.WZXRevizi.desktop' /usr/s
 # The programs, without a display, with a fresh HOME.
 export HOME="$work/home" LC_ALL=C.UTF-8
 mkdir -p "$HOME"
+user_db="$XDG_DATA_HOME/wzx-revizi/Database/WZXReader.mdb"
 [[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM wzx-revizi --version)" == "wzx-revizi $version" ]] \
   || fail "wzx-revizi --version without a display"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM wzx-revizi --help >/dev/null || fail "wzx-revizi --help without a display"
 [[ "$(wzx-revizi-cli --version)" == "wzx-revizi-cli $version" ]] || fail "wzx-revizi-cli --version"
 QT_QPA_PLATFORM=offscreen wzx-revizi-cli import "$source_dir/tests/data/printouts/WZX_SAEGE_4711.xml" >"$work/import.log" 2>&1 \
   || { cat "$work/import.log"; fail "wzx-revizi-cli import"; }
-[ -f "$HOME/.local/share/wzx-revizi/Database/WZXReader.mdb" ] || fail "the import made no user database"
+[ -f "$user_db" ] || fail "the import made no user database $user_db"
 
 # The manual pages through man: German under -L de, English otherwise.
 MANWIDTH=80 man -L de wzx-revizi-cli 2>/dev/null | grep -q 'EXIT-STATUS' || fail "man -L de wzx-revizi-cli is not the German page"
@@ -76,22 +77,9 @@ MANWIDTH=80 man -L de wzx-revizi 2>/dev/null | grep -q 'BESCHREIBUNG' || fail "m
 MANWIDTH=80 man -L en wzx-revizi-cli 2>/dev/null | grep -q 'EXIT STATUS' || fail "man wzx-revizi-cli is not the English page"
 
 # The window under Xvfb: its class is the menu entry's StartupWMClass, it has an icon.
-if command -v Xvfb >/dev/null && command -v xprop >/dev/null; then
-  display=":$((190 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do DISPLAY="$display" xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-  DISPLAY="$display" QT_QPA_PLATFORM=xcb wzx-revizi --screenshot "$work/window.png" >"$work/window.log" 2>&1 &
-  app=$!
-  window=""
-  for _ in $(seq 150); do
-    window="$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | awk '/\("wzx-revizi" / && /\+[0-9]+\+[0-9]+ *$/ {print $1; exit}')"
-    [ -n "$window" ] && DISPLAY="$display" xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon' && break
-    sleep 0.2
-  done
-  props="$(DISPLAY="$display" xprop -id "${window:-0}" WM_CLASS _NET_WM_ICON 2>&1 | head -c 2000 || true)"
-  wait "$app" || true
-  kill "$xvfb" 2>/dev/null || true
+if command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v xwininfo >/dev/null; then
+  source "$source_dir/tests/package/window-properties.sh"
+  props="$(window_properties wzx-revizi "$work")"
   startup_class="$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/example.wzx_revizi.WZXRevizi.desktop)"
   [[ "$props" == *"WM_CLASS(STRING) = \"$startup_class\""* ]] || fail "the window's class is not $startup_class: $props"
   [[ "$props" == *'Icon (48 x 48)'* ]] || fail "the window has no icon: $props"
@@ -101,6 +89,6 @@ fi
 purge || { cat "$work/purge.log"; fail "apt-get purge"; }
 ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q installed || fail "$package is still known to dpkg"
 while read -r f; do [ ! -e "$f" ] || fail "the purge left $f"; done <"$work/files"
-[ -f "$HOME/.local/share/wzx-revizi/Database/WZXReader.mdb" ] || fail "the purge removed a user's database"
+[ -f "$user_db" ] || fail "the purge removed a user's database"
 [[ "$(type_gio "${wzxdat[1]}")" == application/xml ]] || fail "after the purge WZXDAT is still known: $(type_gio "${wzxdat[1]}")"
 echo "$(basename "$deb"): installed, checked and purged"

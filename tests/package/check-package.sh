@@ -187,21 +187,8 @@ cmp -s "$work/installed.before" "$work/installed.after" || fail "the installed f
 
 # The window on an X server: its class and icon tie it to the menu entry.
 if command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v xwininfo >/dev/null; then
-  display=":$((90 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do DISPLAY="$display" xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-  DISPLAY="$display" QT_QPA_PLATFORM=xcb "$root/usr/bin/wzx-revizi" --screenshot "$work/window.png" >"$work/window.log" 2>&1 &
-  app=$!
-  window=""
-  for _ in $(seq 150); do
-    window="$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | awk '/\("wzx-revizi" / && /\+[0-9]+\+[0-9]+ *$/ {print $1; exit}')"
-    [ -n "$window" ] && DISPLAY="$display" xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon' && break
-    sleep 0.2
-  done
-  props="$(DISPLAY="$display" xprop -id "${window:-0}" WM_CLASS _NET_WM_ICON 2>&1 | head -c 2000 || true)"
-  wait "$app" || true
-  kill "$xvfb" 2>/dev/null || true
+  source "$source_dir/tests/package/window-properties.sh"
+  props="$(window_properties "$root/usr/bin/wzx-revizi" "$work")"
   [[ "$props" == *'WM_CLASS(STRING) = "wzx-revizi"'* ]] || fail "the window's class: $props"
   [[ "$props" == *'_NET_WM_ICON(CARDINAL) = '*'Icon (48 x 48)'* ]] || fail "the window has no icon: $props"
   startup_class="$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/example.wzx_revizi.WZXRevizi.desktop")"
