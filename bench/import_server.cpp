@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
     const QString delivered = QStringLiteral(WZX_BENCH_PROGRAM_DIR "/Database/WZXReader.mdb");
 
     std::printf("| document | engine | import s | floor s | values | import values/s | ratio to floor |\n|---|---|---|---|---|---|---|\n");
-    for (const FormatFamily family : {FormatFamily::Sawmill, FormatFamily::Industrial}) {
+    for (const FormatFamily family : {FormatFamily::Sawmill, FormatFamily::IndustrialWood}) {
         SampleOptions options;
         options.family = family;
         options.truckloads = truckloads;

@@ -147,6 +147,21 @@ long long PostgresResult::integer(int row, int column) const
 std::string PostgresResult::columnName(int column) const { return PQfname(m_result, column); }
 unsigned PostgresResult::columnType(int column) const { return PQftype(m_result, column); }
 
+namespace {
+// Reads the results that end a copy; the first failed one is kept for the message, the rest cleared.
+pg_result *endOfCopy(pg_conn *connection)
+{
+    pg_result *failed = nullptr;
+    while (pg_result *result = PQgetResult(connection)) {
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && !failed)
+            failed = result;
+        else
+            PQclear(result);
+    }
+    return failed;
+}
+} // namespace
+
 PostgresSession::PostgresSession(pg_conn *connection) : m_connection(connection)
 {
     if (!m_connection)
@@ -208,14 +223,7 @@ void PostgresSession::copyIn(const std::string &table, const std::string &column
         sent = PQputCopyData(m_connection, data.data() + at, static_cast<int>(length)) == 1;
     }
     PQputCopyEnd(m_connection, sent ? nullptr : "Abbruch beim Senden");
-    pg_result *result = nullptr;
-    pg_result *failed = nullptr;
-    while ((result = PQgetResult(m_connection)) != nullptr) {
-        if (PQresultStatus(result) != PGRES_COMMAND_OK && !failed)
-            failed = result;
-        else
-            PQclear(result);
-    }
+    pg_result *failed = endOfCopy(m_connection);
     if (failed || !sent)
         fail(failed, sql);
 }
@@ -240,14 +248,7 @@ bool PostgresSession::nextCopyRow(std::string &row)
             row.pop_back();
         return true;
     }
-    pg_result *result = nullptr;
-    pg_result *failed = nullptr;
-    while ((result = PQgetResult(m_connection)) != nullptr) {
-        if (PQresultStatus(result) != PGRES_COMMAND_OK && !failed)
-            failed = result;
-        else
-            PQclear(result);
-    }
+    pg_result *failed = endOfCopy(m_connection);
     if (failed || length == -2)
         fail(failed, "copy to stdout");
     return false;

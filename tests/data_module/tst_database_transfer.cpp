@@ -38,6 +38,28 @@ void importGolden(TMainDataModule &dm, const QStringList &folders)
     }));
 }
 
+// The program folder's file with the test texts and the golden folders imported (null on failure).
+TMainDataModule *filledFile(TestProgramFolder &program, const QStringList &folders)
+{
+    TMainDataModule *dm = program.openDataModule();
+    if (!dm)
+        return nullptr;
+    installTestTexts(*dm);
+    importGolden(*dm, folders);
+    return dm;
+}
+
+// The text of the refused transfer, or empty when it went through.
+QString transferRefusal(const QSqlDatabase &source, const QSqlDatabase &target)
+{
+    try {
+        transferDatabase(Database(source), Database(target));
+    } catch (const TransferError &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
 qint64 count(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);
@@ -90,10 +112,9 @@ private slots:
     {
         ScriptedInteraction interaction;
         TestProgramFolder program;
-        TMainDataModule *dm = program.openDataModule();
+        TMainDataModule *dm = filledFile(program, {QStringLiteral("saege_complete"), QStringLiteral("ind_complete"),
+                                                   QStringLiteral("legal_text")});
         QVERIFY(dm);
-        installTestTexts(*dm);
-        importGolden(*dm, {QStringLiteral("saege_complete"), QStringLiteral("ind_complete"), QStringLiteral("legal_text")});
         QSqlDatabase file = dm->database();
         QVERIFY(count(file, QStringLiteral("XMLVERMESSSAGE")) > 0);
         QVERIFY(count(file, QStringLiteral("XMLVERMESSIND")) > 0);
@@ -135,19 +156,13 @@ private slots:
     {
         ScriptedInteraction interaction;
         TestProgramFolder program;
-        TMainDataModule *dm = program.openDataModule();
+        TMainDataModule *dm = filledFile(program, {QStringLiteral("saege_complete")});
         QVERIFY(dm);
-        installTestTexts(*dm);
-        importGolden(*dm, {QStringLiteral("saege_complete")});
         QSqlDatabase server = emptyServer();
         transferDatabase(Database(dm->database()), Database(server));
         const qint64 values = count(server, QStringLiteral("NODEDATA"));
-        try {
-            transferDatabase(Database(dm->database()), Database(server));
-            QFAIL("a target with data was overwritten");
-        } catch (const TransferError &e) {
-            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("enthält bereits Daten")), e.what());
-        }
+        const QString refusal = transferRefusal(dm->database(), server);
+        QVERIFY2(refusal.contains(QStringLiteral("enthält bereits Daten")), qPrintable(refusal));
         QCOMPARE(count(server, QStringLiteral("NODEDATA")), values);
     }
 
@@ -157,22 +172,15 @@ private slots:
     {
         ScriptedInteraction interaction;
         TestProgramFolder program;
-        TMainDataModule *dm = program.openDataModule();
+        TMainDataModule *dm = filledFile(program, {QStringLiteral("saege_complete")});
         QVERIFY(dm);
-        installTestTexts(*dm);
-        importGolden(*dm, {QStringLiteral("saege_complete")});
         QSqlQuery q(dm->database());
         QVERIFY(q.exec(QStringLiteral("update WZXFILE set FF_SUMMEANZAHL='viele' where FF_ID=(select max(FF_ID) from WZXFILE)")));
         QSqlDatabase server = emptyServer();
-        QSqlQuery s(server);
         const qint64 species = count(server, QStringLiteral("HOLZART"));
         QVERIFY(species > 0);
-        try {
-            transferDatabase(Database(dm->database()), Database(server));
-            QFAIL("the transfer went through");
-        } catch (const TransferError &e) {
-            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("WZXFILE")), e.what());
-        }
+        const QString refusal = transferRefusal(dm->database(), server);
+        QVERIFY2(refusal.contains(QStringLiteral("WZXFILE")), qPrintable(refusal));
         QCOMPARE(count(server, QStringLiteral("HOLZART")), species);
         QCOMPARE(count(server, QStringLiteral("WZXCHECK")), 0);
         QCOMPARE(count(server, QStringLiteral("NODEDATA")), 0);
@@ -184,10 +192,8 @@ private slots:
     {
         ScriptedInteraction interaction;
         TestProgramFolder program;
-        TMainDataModule *dm = program.openDataModule();
+        TMainDataModule *dm = filledFile(program, {QStringLiteral("saege_complete"), QStringLiteral("ind_complete")});
         QVERIFY(dm);
-        installTestTexts(*dm);
-        importGolden(*dm, {QStringLiteral("saege_complete"), QStringLiteral("ind_complete")});
         QString url;
         QSqlDatabase server = emptyServer(&url);
         QVERIFY(server.isOpen());

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
 #include <cstdio>
@@ -51,6 +52,9 @@ QStringList importRun(const Database &db, const ImportLists &lists, const QStrin
     });
     QStringList seen = feedback.errors + feedback.alreadyImported;
     seen << (committed ? QStringLiteral("committed") : QStringLiteral("rolled back")) << run.summaryText();
+    // The two runs are a moment apart: the times they name are left out of the comparison.
+    static const QRegularExpression time(QStringLiteral("\\d{1,4}[.-]\\d{2}[.-]\\d{2,4}[ T]\\d{2}:\\d{2}(:\\d{2})?"));
+    seen.replaceInStrings(time, QStringLiteral("<Zeit>"));
     return seen;
 }
 
@@ -153,6 +157,9 @@ private slots:
             QStringList onServer = importRun(Database(server), lists, documents);
             QCOMPARE(onServer.join(QLatin1Char('\n')), onFile.join(QLatin1Char('\n')));
         }
+        // The runs' times differ by the moment between them.
+        QSqlQuery(dm->database()).exec(QStringLiteral("update WZXCHECK set FC_DATUM='2000-01-01 00:00:00'"));
+        QSqlQuery(server).exec(QStringLiteral("update WZXCHECK set FC_DATUM='2000-01-01 00:00:00'"));
         for (const QString &table : kImportTables) {
             const QStringList columns = sqliteColumns(dm->database(), table);
             const QStringList fileRows = normalizedRows(dm->database(), table, columns);
