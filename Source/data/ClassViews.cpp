@@ -3,6 +3,7 @@
 // All DDL of the class views lives in this file; the queries over them are in views/ClassQueries.
 #include "data/ClassViews.h"
 
+#include "data/SqlDialect.h"
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
 
@@ -121,6 +122,47 @@ QStringList xFPQUALStatement(const QList<DiameterClass> &classes)
     }
     lines << QStringLiteral("sum(KUBS), count(KUBS) FROM xFP_HA_Q GROUP BY Q, FF_ID, HOLZART;");
     return lines;
+}
+
+namespace {
+// The names the two statements above write unquoted.
+const QStringList &fixedNames()
+{
+    static const QStringList names = {QStringLiteral("N_ID"),       QStringLiteral("FF_ID"),    QStringLiteral("HOLZART"),
+                                      QStringLiteral("Q"),          QStringLiteral("DM"),       QStringLiteral("KUBS"),
+                                      QStringLiteral("COLINDEXID"), QStringLiteral("Summe_fm"), QStringLiteral("Summe_Stk")};
+    return names;
+}
+} // namespace
+
+QString classViewColumnReference(const QString &name)
+{
+    return fixedNames().contains(name) ? name : quotedIdentifier(name);
+}
+
+QString classViewColumnAsWritten(const QString &name)
+{
+    for (const QString &fixed : fixedNames()) {
+        if (name == fixed.toLower())
+            return fixed;
+    }
+    return name;
+}
+
+QStringList classViewColumns(const QSqlDatabase &db, const QString &viewName)
+{
+    const bool server = SqlDialect(db).isServer();
+    SqlRows query = execOrThrow(
+        db, server ? QStringLiteral("select attname from pg_catalog.pg_attribute where attrelid=to_regclass(lower(:V)) "
+                                    "and attnum>0 and not attisdropped order by attnum")
+                   : QStringLiteral("select name from pragma_table_info(:V) order by cid"),
+        {{QStringLiteral("V"), viewName}});
+    QStringList names;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        names << (server ? classViewColumnAsWritten(name) : name);
+    }
+    return names;
 }
 
 void DropView(const QSqlDatabase &db, const QString &viewName)

@@ -32,6 +32,18 @@ QString classBoundText(double value);
 QStringList xFP_HA_QStatement(const QList<DiameterClass> &classes);
 QStringList xFPQUALStatement(const QList<DiameterClass> &classes);
 
+// The columns of a class view in their order, spelled as the view's statement writes them (PostgreSQL
+// keeps an unquoted name in lower case: the view's own fixed names are given back as written).
+QStringList classViewColumns(const QSqlDatabase &db, const QString &viewName);
+
+// A column name of a class view as its statement writes it, for a name the server gives back in lower
+// case (an unquoted one); any other name as it is.
+QString classViewColumnAsWritten(const QString &name);
+
+// A class view's column as a statement names it: the view's own names unquoted (PostgreSQL keeps them in
+// lower case), a class column quoted (its name comes from the data).
+QString classViewColumnReference(const QString &name);
+
 // "drop view" + name; any error (for example a missing view) is ignored.
 void DropView(const QSqlDatabase &db, const QString &viewName);
 

@@ -4,6 +4,7 @@
 #include "common/SettingsFile.h"
 #include "data/BusyWait.h"
 #include "data/DatabaseLocation.h"
+#include "data/ServerCheck.h"
 #include "data/GermanCollation.h"
 #include "data/SqlRun.h"
 
@@ -216,39 +217,8 @@ bool DatabaseConnection::open(const DatabaseLocation &location, QString *error, 
 
 ServerProbe probeServer(const DatabaseLocation &location, const QString &password)
 {
-    ServerProbe probe;
-    QList<QByteArray> keys;
-    QList<QByteArray> values;
-    auto add = [&](const char *key, const QString &value) {
-        if (!value.isEmpty()) {
-            keys << QByteArray(key);
-            values << value.toUtf8();
-        }
-    };
-    add("host", location.host);
-    add("port", location.port > 0 ? QString::number(location.port) : QString());
-    add("user", location.user);
-    add("dbname", location.databaseName);
-    add("password", password);
-    for (const auto &[name, value] : location.options)
-        add(name.toUtf8().constData(), value);
-    std::vector<const char *> keyPointers;
-    std::vector<const char *> valuePointers;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        keyPointers.push_back(keys[i].constData());
-        valuePointers.push_back(values[i].constData());
-    }
-    keyPointers.push_back(nullptr);
-    valuePointers.push_back(nullptr);
-    PGconn *connection = PQconnectdbParams(keyPointers.data(), valuePointers.data(), 0);
-    probe.connected = connection && PQstatus(connection) == CONNECTION_OK;
-    if (!probe.connected) {
-        probe.needsPassword = connection && PQconnectionNeedsPassword(connection) == 1;
-        probe.error = connection ? QString::fromUtf8(PQerrorMessage(connection)).trimmed()
-                                 : QStringLiteral("Keine Verbindung zum Datenbankserver möglich.");
-    }
-    PQfinish(connection);
-    return probe;
+    const ServerCheck check = checkServer(location, password);
+    return {check.connected, check.needsPassword, check.error};
 }
 
 void DatabaseConnection::applyJournalMode()

@@ -156,6 +156,39 @@ QString newerDatabaseText(int found, int targetVersion, const QString &where)
         .arg(where);
 }
 
+// Runs the steps from version found to targetVersion in one transaction, each statement in the engine's
+// words, and records the version after each step (the file's user_version, the server's table); throws
+// (the transaction rolled back) when a step fails or is missing.
+void runSteps(QSqlDatabase &db, std::span<const SchemaStep> steps, int found, int targetVersion)
+{
+    const SqlDialect dialect(db);
+    int version = found;
+    TransactionGuard transaction(db);
+    for (const SchemaStep &step : steps) {
+        if (step.toVersion <= version)
+            continue;
+        if (step.toVersion != version + 1 || step.toVersion > targetVersion)
+            break;
+        const QString text = QString::fromUtf8(step.sql);
+        for (const QString &statement : dialect.isServer() ? splitSqlStatements(text) : text.split(QLatin1Char(';'))) {
+            const QString translated = dialect.definition(statement);
+            if (!translated.trimmed().isEmpty())
+                execOrThrow(db, translated);
+        }
+        if (step.then)
+            step.then(db);
+        version = step.toVersion;
+        if (dialect.isServer())
+            execOrThrow(db, QStringLiteral("UPDATE %1 SET SV_VERSION = :V").arg(QLatin1String(kServerVersionTable)),
+                        {{QStringLiteral("V"), version}});
+        else
+            execOrThrow(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+    }
+    if (version != targetVersion)
+        throw SqlError(QStringLiteral("Es fehlt der Schritt zur Version %1.").arg(version + 1));
+    transaction.commit();
+}
+
 // The server keeps its version in a table; its DDL is transactional, so the steps run in one
 // transaction without a copy beforehand (the server's own backup covers it). A newer schema makes the
 // session read-only.
@@ -171,28 +204,8 @@ SchemaState ensureServerSchemaVersion(QSqlDatabase &db, std::span<const SchemaSt
         ShowInformation(newerDatabaseText(found, targetVersion, db.databaseName()));
         return SchemaState::NewerReadOnly;
     }
-    int version = found;
     try {
-        TransactionGuard transaction(db);
-        for (const SchemaStep &step : steps) {
-            if (step.toVersion <= version)
-                continue;
-            if (step.toVersion != version + 1 || step.toVersion > targetVersion)
-                break;
-            for (const QString &statement : splitSqlStatements(QString::fromUtf8(step.sql))) {
-                const QString translated = serverDefinition(statement);
-                if (!translated.isEmpty())
-                    execOrThrow(db, translated);
-            }
-            if (step.then)
-                step.then(db);
-            version = step.toVersion;
-            execOrThrow(db, QStringLiteral("UPDATE %1 SET SV_VERSION = :V").arg(QLatin1String(kServerVersionTable)),
-                        {{QStringLiteral("V"), version}});
-        }
-        if (version != targetVersion)
-            throw SqlError(QStringLiteral("Es fehlt der Schritt zur Version %1.").arg(version + 1));
-        transaction.commit();
+        runSteps(db, steps, found, targetVersion);
     } catch (const std::exception &e) {
         const QString message = QStringLiteral("Die Datenbank konnte nicht von Version %1 auf Version %2 gebracht werden: "
                                                "%3\nSie ist unverändert.")
@@ -232,26 +245,8 @@ SchemaState ensureSchemaVersion(QSqlDatabase &db, const QString &path, std::span
     }
     const QString backup = schemaBackupPath(path, found);
     writeBackup(db, backup);
-    int version = found;
     try {
-        TransactionGuard transaction(db);
-        for (const SchemaStep &step : steps) {
-            if (step.toVersion <= version)
-                continue;
-            if (step.toVersion != version + 1 || step.toVersion > targetVersion)
-                break;
-            for (const QString &statement : QString::fromUtf8(step.sql).split(QLatin1Char(';'))) {
-                if (!statement.trimmed().isEmpty())
-                    execOrThrow(db, statement);
-            }
-            if (step.then)
-                step.then(db);
-            version = step.toVersion;
-            execOrThrow(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
-        }
-        if (version != targetVersion)
-            throw SqlError(QStringLiteral("Es fehlt der Schritt zur Version %1.").arg(version + 1));
-        transaction.commit();
+        runSteps(db, steps, found, targetVersion);
     } catch (const std::exception &e) {
         // The guard has rolled the steps back.
         const QString message = QStringLiteral("Die Datenbank konnte nicht von Version %1 auf Version %2 gebracht werden: "

@@ -7,14 +7,14 @@
 #include "data/SqlRun.h"
 #include "data/Transaction.h"
 
+#include "data/dataset/SqlParameters.h"
+
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 
 namespace wzx {
 
-namespace {
-// The identity columns of the schema (every AUTOINCREMENT key): after rows given with their keys
-// (the error texts' numbers) the next drawn key follows the largest one.
 void setIdentitiesAfterRows(const QSqlDatabase &db)
 {
     SqlRows identities = execOrThrow(db, QStringLiteral("select table_name, column_name from information_schema.columns "
@@ -30,7 +30,6 @@ void setIdentitiesAfterRows(const QSqlDatabase &db)
                     {{QStringLiteral("T"), quotedIdentifier(table)}, {QStringLiteral("C"), column}});
     }
 }
-} // namespace
 
 QStringList schemaDefinitionFiles()
 {
@@ -82,20 +81,30 @@ void createServerSchema(const QSqlDatabase &db)
         execOrThrow(db, QStringLiteral("CREATE COLLATION IF NOT EXISTS german (provider = icu, locale = 'de-DE')"));
         // The filters' "contains" (data/ContainsMatch.h), which SQLite gets as a function of the program:
         // without regard to case, umlauts included, every character standing for itself.
-        execOrThrow(db, QStringLiteral("CREATE FUNCTION CONTAINS_TEXT(t text, part text) RETURNS integer LANGUAGE sql "
-                                       "IMMUTABLE AS 'select case when t is null or part is null then null "
-                                       "when strpos(lower(t collate german), lower(part collate german)) > 0 then 1 "
-                                       "else 0 end'"));
+        execOrThrow(db, QStringLiteral("CREATE FUNCTION CONTAINS_TEXT(t text, part text) RETURNS boolean LANGUAGE sql "
+                                       "IMMUTABLE AS 'select strpos(lower(t collate german), lower(part collate german)) > 0'"));
+        static const QRegularExpression viewName(QStringLiteral("\\bCREATE\\s+VIEW\\s+(\\w+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        QList<QPair<QString, QString>> views;
         for (const QString &path : files) {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 throw SqlError(QStringLiteral("Die Schema-Definition %1 kann nicht gelesen werden.").arg(path));
             for (const QString &statement : splitSqlStatements(QString::fromUtf8(file.readAll()))) {
                 const QString translated = serverDefinition(statement);
-                if (!translated.isEmpty())
-                    execOrThrow(db, translated);
+                if (translated.isEmpty())
+                    continue;
+                execOrThrow(db, translated);
+                if (const auto view = viewName.match(sqlCodeOnly(translated)); view.hasMatch())
+                    views.append({view.captured(1), translated});
             }
         }
+        // A view's "*" is expanded when the server creates it (SQLite expands it at each query): the views
+        // are made again after the last file, with every column the later files added to their tables.
+        for (auto it = views.crbegin(); it != views.crend(); ++it)
+            execOrThrow(db, QStringLiteral("DROP VIEW %1").arg(it->first));
+        for (const auto &[name, statement] : views)
+            execOrThrow(db, statement);
         if (!RebuildViews(db))
             throw SqlError(QStringLiteral("Die Klassen-Sichten konnten nicht angelegt werden."));
         setIdentitiesAfterRows(db);

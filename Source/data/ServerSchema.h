@@ -27,6 +27,11 @@ int serverSchemaVersion(const QSqlDatabase &db);
 // it was.
 void createServerSchema(const QSqlDatabase &db);
 
+// Sets every identity column of the server's schema (every AUTOINCREMENT key) after the largest key its
+// table holds, so that the next drawn key follows rows given with their keys (the error texts' numbers,
+// rows moved from a file).
+void setIdentitiesAfterRows(const QSqlDatabase &db);
+
 // "Die Datenbank ... enthält noch kein Schema ...": the notice for a server database without schema,
 // naming the command that makes one.
 QString missingServerSchemaText(const QString &databaseName);

@@ -26,11 +26,6 @@ const QList<Rule> &serverRules()
         {QRegularExpression(QStringLiteral("\\b(?:VARCHAR\\s*\\(\\s*\\d+\\s*\\)|TEXT)\\s+COLLATE\\s+NOCASE\\b"),
                             QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("CITEXT")},
-        // Every text sorts the German way, as the collation GERMAN sorts them on SQLite: a list ordered by
-        // a column's position then sorts German too.
-        {QRegularExpression(QStringLiteral("\\b(CITEXT|VARCHAR\\s*\\(\\s*\\d+\\s*\\)|TEXT)\\b(?!\\s+COLLATE)"),
-                            QRegularExpression::CaseInsensitiveOption),
-         QStringLiteral("\\1 COLLATE german")},
         {QRegularExpression(QStringLiteral("\\bDOUBLE\\b(?!\\s+PRECISION)"), QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("DOUBLE PRECISION")},
         {QRegularExpression(QStringLiteral("\\bDATETIME\\b"), QRegularExpression::CaseInsensitiveOption),
@@ -53,6 +48,10 @@ const QList<Rule> &serverStatementRules()
         {QRegularExpression(QStringLiteral("\\b([\\w.]+)\\s*=\\s*('[^']*'|:\\w+)\\s+COLLATE\\s+BINARY\\b"),
                             QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("\\1::text=\\2")},
+        // SQLite's "CROSS JOIN ... ON" (an inner join whose order the planner keeps): the server's inner join.
+        {QRegularExpression(QStringLiteral("\\bCROSS\\s+JOIN\\s+(\\w+)((?:\\s+(?!ON\\b)\\w+)?)\\s+ON\\b"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("INNER JOIN \\1\\2 ON")},
         // Without regard to case: the server's text columns compare so already.
         {QRegularExpression(QStringLiteral("\\s+COLLATE\\s+NOCASE\\b"), QRegularExpression::CaseInsensitiveOption),
          QString()},
@@ -137,7 +136,7 @@ QString serverStatement(const QString &sqliteStatement)
 {
     QString text = sqliteStatement;
     for (const Rule &rule : serverStatementRules()) {
-        if (text.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
+        if (text.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive) || text.contains(QLatin1String("CROSS"), Qt::CaseInsensitive))
             text = replaceInCode(text, rule);
     }
     return text;

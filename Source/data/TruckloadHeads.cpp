@@ -7,11 +7,12 @@ namespace wzx {
 
 namespace {
 
-// One value of a field of a node of the row `owner`: the lists' former sub-select, first value found.
+// One value of a field of a node of the row `owner`: the lists' former sub-select, first value found
+// ("limit 1": SQLite takes the first row of a sub-select by itself, PostgreSQL refuses a second one).
 QString headValue(const QString &owner, const QString &node, const QString &field, const QString &column = QStringLiteral("ND_VALUE"))
 {
     return QStringLiteral("(select %4 from NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID "
-                          "where N_FF_ID=%1 and N_NAME='%2' and ND_NAME=%3)")
+                          "where N_FF_ID=%1 and N_NAME='%2' and ND_NAME=%3 limit 1)")
         .arg(owner, node, field, column);
 }
 

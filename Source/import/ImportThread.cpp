@@ -2,6 +2,7 @@
 #include "import/ImportThread.h"
 
 #include "data/Database.h"
+#include "data/DatabaseLocation.h"
 
 #include <QElapsedTimer>
 #include <exception>
@@ -15,7 +16,8 @@ ImportOutcome runImportRequest(const QString &databasePath, const ImportLists &l
     DatabaseConnection connection(QStringLiteral("Import"));
     connection.setBusyStatus(busyStatus);
     QString error;
-    if (!connection.open(databasePath, &error)) {
+    DatabaseLocation location;
+    if (!parseDatabaseLocation(databasePath, &location, &error) || !connection.open(location, &error)) {
         feedback.showError(QStringLiteral("Der Import wurde nicht gestartet: die Datenbank kann nicht geöffnet werden.\n\n[%1]\n%2")
                                .arg(databasePath, error));
         return {};

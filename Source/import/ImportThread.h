@@ -50,6 +50,8 @@ struct ImportOutcome
 
 // One run of the request on a connection of its own, opened on the calling thread to databasePath.
 // busyStatus gets the word while another program's transaction is waited for.
+// databasePath: the database's location as DatabaseLocation::text() gives it (a file's path, or a server's
+// URL, opened with the password the window was given, if any).
 ImportOutcome runImportRequest(const QString &databasePath, const ImportLists &lists, const ImportRequest &request,
                                ImportFeedback &feedback, const std::function<void(const QString &)> &busyStatus = {});
 

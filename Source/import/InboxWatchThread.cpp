@@ -2,6 +2,7 @@
 #include "import/InboxWatchThread.h"
 
 #include "data/Database.h"
+#include "data/DatabaseLocation.h"
 
 #include <QElapsedTimer>
 
@@ -43,7 +44,8 @@ void InboxWatchThread::run()
     try {
         DatabaseConnection connection(QStringLiteral("Eingang"));
         QString error;
-        if (!connection.open(m_databasePath, &error)) {
+        DatabaseLocation location;
+        if (!parseDatabaseLocation(m_databasePath, &location, &error) || !connection.open(location, &error)) {
             emit problem(QStringLiteral("Die Datenbank kann nicht geöffnet werden: %1").arg(error));
             return;
         }

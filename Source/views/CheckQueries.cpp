@@ -36,7 +36,7 @@ QStringList fileList()
 QStringList truckloadList()
 {
     return {QStringLiteral("select WZXFILE.*,"),
-            QStringLiteral("(select count(1) from NODE where N_FF_ID=WZXFILE.FF_ID and N_DATAERROR=1) as NODEFEHLERCNT,"),
+            QStringLiteral("(select count(1) from NODE where N_FF_ID=WZXFILE.FF_ID and N_DATAERROR=TRUE) as NODEFEHLERCNT,"),
             QStringLiteral("(select count(1) from PRUEFBEFUND where PB_FF_ID=WZXFILE.FF_ID) as PLAUSCNT"),
             QStringLiteral("from WZXFILE"),
             QStringLiteral("where FF_FF_ID=:FF_FF_ID and FF_ID<>FF_FF_ID"),
@@ -61,7 +61,7 @@ QStringList nodeList(const Filters &filters)
         QStringLiteral("and (select max(N_ID) from NODE where N_FF_ID=(select max(FF_ID) from WZXFILE where FF_FF_ID=:FF_FF_ID))"),
     };
     if (filters.nurFehler)
-        lines << QStringLiteral("and (N_DATAERROR=1 or N_ERROR<>'')");
+        lines << QStringLiteral("and (N_DATAERROR=TRUE or N_ERROR<>'')");
     else if (filters.nurNvKa)
         lines << QStringLiteral("and exists (select 1 from NODEDATA where NODEDATA.ND_N_ID=NODE.N_ID and ")
                      + views::anyMarkerCondition() + QLatin1Char(')');

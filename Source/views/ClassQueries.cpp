@@ -2,6 +2,7 @@
 // The query texts the views build over the class view xFPQUAL, whose columns follow the classes.
 #include "views/ClassQueries.h"
 
+#include "data/ClassViews.h"
 #include "data/SqlRun.h"
 
 #include <QSqlQuery>
@@ -16,11 +17,7 @@ namespace {
 QStringList qualityViewColumns(const QSqlDatabase &db)
 {
     execOrThrow(db, QStringLiteral("select * from xFPQUAL where FF_ID=-1"));
-    SqlRows query = execOrThrow(db, QStringLiteral("select name from pragma_table_info('xFPQUAL') order by cid"));
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
+    return classViewColumns(db, QStringLiteral("xFPQUAL"));
 }
 
 } // namespace
@@ -58,8 +55,8 @@ SumQueryText BuildSumQuery(const QSqlDatabase &db)
     for (qsizetype i = 4; i < columns.size(); ++i) {
         if (i > 4)
             text.lines << QStringLiteral(",");
-        const QString column = quotedIdentifier(columns[i]);
-        text.lines << QStringLiteral("sum(") + column + QStringLiteral(") as ") + column;
+        text.lines << QStringLiteral("sum(") + classViewColumnReference(columns[i]) + QStringLiteral(") as ")
+                          + quotedIdentifier(columns[i]);
         text.columns << columns[i];
     }
     text.lines << QStringLiteral("from xFPQUAL where FF_ID=:N_FF_ID and HOLZART=:COLINDEXHOLZART");

@@ -6,6 +6,9 @@
 #include "data/DatabaseLocation.h"
 #include "data/MainDataModule.h"
 #include "data/ServerSchema.h"
+#include "data/SqlDialect.h"
+#include "data/SqlRun.h"
+#include "data/Transaction.h"
 #include "support/PostgresTestServer.h"
 
 namespace wzx::test {
@@ -47,6 +50,36 @@ TMainDataModule *EngineDatabase::openDataModule()
     ProgramPaths::setProgramFolder(m_folder.path());
     setDatabaseChoice(isServer() ? m_url : QString());
     return m_folder.openDataModule();
+}
+
+QString EngineDatabase::copyImportedRows(const QSqlDatabase &from, const QSqlDatabase &to)
+{
+    static const char *const tables[] = {"WZXCHECK", "WZXFILE", "NODE", "NODEDATA", "XMLVERMESSSAGE",
+                                         "XMLVERMESSIND", "FUHRKOPF", "PRUEFFUHRE", "PRUEFBEFUND"};
+    try {
+        TransactionGuard transaction(to);
+        for (const char *table : tables) {
+            SqlRows rows = execOrThrow(from, QStringLiteral("select * from %1").arg(QLatin1String(table)));
+            const QStringList columns = rows.columnNames();
+            QStringList parameters;
+            for (int c = 0; c < columns.size(); ++c)
+                parameters << QStringLiteral(":P%1").arg(c);
+            const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                                       .arg(QLatin1String(table), columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+            while (rows.next()) {
+                QVariantMap values;
+                for (int c = 0; c < columns.size(); ++c)
+                    values.insert(QStringLiteral("P%1").arg(c), rows.value(c));
+                execOrThrow(to, insert, values);
+            }
+        }
+        if (SqlDialect(to).isServer())
+            setIdentitiesAfterRows(to);
+        transaction.commit();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
 }
 
 void EngineDatabase::addEngineRows()

@@ -30,6 +30,11 @@ public:
     // Chooses this database for the process and opens a data module on it (null on failure).
     TMainDataModule *openDataModule();
 
+    // Copies the rows of the import tables (runs, files, nodes, values, measurements, heads, audit) from
+    // one database to another with their keys, in one transaction, the server's identities set after
+    // them: the same truckloads on both engines, as the import gave them. Empty, or what failed.
+    static QString copyImportedRows(const QSqlDatabase &from, const QSqlDatabase &to);
+
     // The engines of the table, as its rows.
     static void addEngineRows();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/dataset/PostgresStatement.h"
 
+#include "data/ClassViews.h"
 #include "data/PostgresSession.h"
 #include "data/SqlDialect.h"
 #include "data/SqlFailure.h"
@@ -23,6 +24,7 @@ constexpr Oid kBytea = 17;
 constexpr Oid kInt8 = 20;
 constexpr Oid kInt2 = 21;
 constexpr Oid kInt4 = 23;
+constexpr Oid kText = 25;
 constexpr Oid kOid = 26;
 constexpr Oid kFloat4 = 700;
 constexpr Oid kFloat8 = 701;
@@ -41,6 +43,17 @@ QString failure(const PGresult *result, pg_conn *db, const QString &sql)
     return postgresFailureMessage(state ? state : "", message, sql);
 }
 
+// The number n of "$n" when the server could not tell a parameter's type (SQLSTATE 42P18), else 0.
+int untypedParameter(const PGresult *result)
+{
+    const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (!state || qstrcmp(state, "42P18") != 0)
+        return 0;
+    const QByteArray message(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    const qsizetype dollar = message.lastIndexOf('$');
+    return dollar < 0 ? 0 : message.mid(dollar + 1).toInt();
+}
+
 struct ResultFree
 {
     void operator()(PGresult *r) const { PQclear(r); }
@@ -52,9 +65,8 @@ bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 
 // The spelling of a result name as the statement writes it (PostgreSQL folds unquoted names to lower
 // case; SQLite keeps them as written): the first word of the statement equal to it without regard to
-// case. A name the statement does not write (a table's column under "*") is one of the schema's, which
-// writes its names in upper case.
-QString spelledAsWritten(const QString &name, const QString &sql)
+// case, else empty.
+QString spelledInStatement(const QString &name, const QString &sql)
 {
     qsizetype from = 0;
     while ((from = sql.indexOf(name, from, Qt::CaseInsensitive)) >= 0) {
@@ -65,7 +77,7 @@ QString spelledAsWritten(const QString &name, const QString &sql)
             return sql.mid(from, name.size());
         from = end;
     }
-    return name == name.toLower() ? name.toUpper() : name;
+    return QString();
 }
 
 QMutex g_originMutex;
@@ -146,16 +158,37 @@ PostgresStatement::PostgresStatement(const QSqlDatabase &db, const QString &sql)
     if (QString::fromUtf8(m_text).trimmed().isEmpty())
         throw SqlError(QStringLiteral("Leere SQL-Anweisung"));
     // The unnamed prepared statement tells the result's columns before anything runs (the lists build
-    // their fields first) and refuses a second statement after the first.
-    Result prepared(PQprepare(m_db, "", m_text.constData(), int(m_names.size()), nullptr));
-    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
-        throw SqlError(failure(prepared.get(), m_db, sql));
+    // their fields first) and refuses a second statement after the first. A parameter whose type the
+    // server cannot tell from its place (":X is null") is a text, as SQLite takes any value there.
+    m_types.assign(m_names.size(), InvalidOid);
+    Result prepared;
+    for (;;) {
+        prepared.reset(PQprepare(m_db, "", m_text.constData(), int(m_names.size()), m_types.data()));
+        if (PQresultStatus(prepared.get()) == PGRES_COMMAND_OK)
+            break;
+        const int untyped = untypedParameter(prepared.get());
+        if (untyped < 1 || untyped > int(m_types.size()) || m_types[untyped - 1] != InvalidOid)
+            throw SqlError(failure(prepared.get(), m_db, sql));
+        m_types[untyped - 1] = kText;
+    }
     Result description(PQdescribePrepared(m_db, ""));
     if (PQresultStatus(description.get()) != PGRES_COMMAND_OK)
         throw SqlError(failure(description.get(), m_db, sql));
     m_description = description.release();
-    for (int c = 0; c < PQnfields(m_description); ++c)
-        m_columnNames << spelledAsWritten(QString::fromUtf8(PQfname(m_description, c)), sql);
+    for (int c = 0; c < PQnfields(m_description); ++c) {
+        const QString name = QString::fromUtf8(PQfname(m_description, c));
+        QString written = spelledInStatement(name, sql);
+        if (written.isEmpty()) {
+            // A column under "*": the class views' own names as their statement writes them (the class
+            // columns are quoted, so already as written), every other name of the schema in upper case.
+            const QString relation = originTable(c);
+            if (relation == QLatin1String("xfpqual") || relation == QLatin1String("xfp_ha_q"))
+                written = classViewColumnAsWritten(name);
+            else
+                written = name == name.toLower() ? name.toUpper() : name;
+        }
+        m_columnNames << written;
+    }
 }
 
 PostgresStatement::~PostgresStatement()
@@ -218,7 +251,7 @@ void PostgresStatement::execute()
         lengths[i] = int(texts[i].size());
     }
     PQclear(m_result);
-    m_result = PQexecParams(m_db, m_text.constData(), int(m_values.size()), nullptr, pointers.data(), lengths.data(),
+    m_result = PQexecParams(m_db, m_text.constData(), int(m_values.size()), m_types.data(), pointers.data(), lengths.data(),
                             formats.data(), 0);
     const ExecStatusType status = PQresultStatus(m_result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
@@ -350,9 +383,15 @@ QVariant PostgresStatement::value(int column, TField::Kind kind) const
             return QVariant(double(v));
         return QVariant(v);
     }
-    case kFloat4:
-    case kFloat8:
     case kNumeric: {
+        // The sum of whole numbers is a numeric on the server and a whole number in SQLite.
+        const QByteArray number(text, length);
+        if (!number.contains('.') && !number.contains('e') && !number.contains('N') && kind != TField::Kind::Float)
+            return QVariant(number.toLongLong());
+        return QVariant(number.toDouble());
+    }
+    case kFloat4:
+    case kFloat8: {
         const QByteArray number(text, length);
         if (number == "NaN")
             return QVariant(qQNaN());

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QVector>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -51,6 +52,7 @@ private:
     QByteArray m_text;         // the statement with $n parameters
     QStringList m_names;       // parameter n+1's name
     QVector<QVariant> m_values;
+    std::vector<unsigned int> m_types;   // a parameter's type where the server cannot tell it, else 0
     QStringList m_columnNames; // the result's names, spelled as the statement spells them
     pg_result *m_description = nullptr;   // the columns, known before the statement runs
     pg_result *m_result = nullptr;

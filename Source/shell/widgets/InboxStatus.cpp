@@ -66,7 +66,7 @@ void InboxStatus::restart()
     InboxOptions options;
     options.inbox = settings.inbox;
     options.archiveFolder = settings.archive.isEmpty() ? QString() : QDir(settings.archive).absolutePath() + QLatin1Char('/');
-    m_thread = new InboxWatchThread(ProgramPaths::databasePath(), ImportLists::from(*dm), options, g_intervalMs);
+    m_thread = new InboxWatchThread(chosenDatabaseLocation().text(), ImportLists::from(*dm), options, g_intervalMs);
     connect(m_thread, &InboxWatchThread::passFinished, this,
             [this](int imported, int alreadyImported, int refused, qint64 runId, const QStringList &) {
                 passFinished(imported, alreadyImported, refused, runId);

@@ -335,6 +335,7 @@ void TMain_Form::buildTree()
     node(konfiguration, QStringLiteral("Firmeneinstellungen"));
     node(konfiguration, QStringLiteral("Stärkeklassen"));
     node(konfiguration, QStringLiteral("Eingang"));
+    node(konfiguration, QStringLiteral("Datenbank"));
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { treeSelectionChanged(current); });

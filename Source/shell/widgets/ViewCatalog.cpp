@@ -10,6 +10,7 @@
 #include "masterdata/widgets/QualitatForm.h"
 #include "masterdata/widgets/StaerkaklassenForm.h"
 #include "masterdata/widgets/WerkslangeForm.h"
+#include "shell/widgets/DatenbankForm.h"
 #include "shell/widgets/EingangForm.h"
 #include "ui/widgets/DockedView.h"
 #include "ui/widgets/WindowCatalog.h"
@@ -63,6 +64,8 @@ void registerBuiltInViews()
                   [](QWidget *parent) { return new TStaerkaklassen_Form(parent); }});
     registerView({QStringLiteral("Eingang"), {QStringLiteral("Konfiguration.Eingang")},
                   [](QWidget *parent) { return new TEingang_Form(parent); }});
+    registerView({QStringLiteral("Datenbank"), {QStringLiteral("Konfiguration.Datenbank")},
+                  [](QWidget *parent) { return new TDatenbank_Form(parent); }});
     registerView({QStringLiteral("WZXDAT-SAEGE"),
                   {QStringLiteral("Import.Alle.WZXDAT-SAEGE"), QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE")},
                   [](QWidget *parent) { return new TWZXDATSAEGE_Form(parent); }});

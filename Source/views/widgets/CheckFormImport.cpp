@@ -125,7 +125,7 @@ bool TCheck_Form::runImport(const ImportRequest &request)
         {
             // The run writes on a thread and a connection of its own; this thread keeps painting and
             // answers its questions until it has finished.
-            ImportThread thread(DatabasePath(), ImportLists::from(*dm), request, feedback);
+            ImportThread thread(chosenDatabaseLocation().text(), ImportLists::from(*dm), request, feedback);
             connect(&thread, &ImportThread::statusChanged, this, [this, &feedback](const QString &text, int panel) {
                 feedback.setStatus(text, panel);
                 if (panel == 2)
