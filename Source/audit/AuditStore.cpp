@@ -2,7 +2,7 @@
 #include "audit/AuditStore.h"
 
 #include "data/SqlRun.h"
-#include "data/dataset/SqliteStatement.h"
+#include "data/dataset/SqlCursor.h"
 
 namespace wzx::audit {
 
@@ -40,7 +40,7 @@ FindingKind kindOf(const QString &word)
     return FindingKind::Log;
 }
 
-void run(SqliteStatement &statement, const QVariantMap &values)
+void run(SqlCursor &statement, const QVariantMap &values)
 {
     statement.reset();
     statement.bindAll(values);
@@ -71,10 +71,10 @@ std::vector<VolumeRule> loadVolumeRules(const QSqlDatabase &db)
 }
 
 AuditWriter::AuditWriter(const QSqlDatabase &db)
-    : m_station(std::make_unique<SqliteStatement>(db, QString::fromLatin1(kInsertStation))),
-      m_finding(std::make_unique<SqliteStatement>(db, QString::fromLatin1(kInsertFinding))),
-      m_removeStations(std::make_unique<SqliteStatement>(db, QString::fromLatin1(kRemoveStations))),
-      m_removeFindings(std::make_unique<SqliteStatement>(db, QString::fromLatin1(kRemoveFindings)))
+    : m_station(openCursor(db, QString::fromLatin1(kInsertStation))),
+      m_finding(openCursor(db, QString::fromLatin1(kInsertFinding))),
+      m_removeStations(openCursor(db, QString::fromLatin1(kRemoveStations))),
+      m_removeFindings(openCursor(db, QString::fromLatin1(kRemoveFindings)))
 {}
 
 AuditWriter::~AuditWriter() = default;

@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace wzx {
-class SqliteStatement;
+class SqlCursor;
 }
 
 namespace wzx::audit {
@@ -28,7 +28,7 @@ public:
     void write(qint64 ffId, const TruckloadAudit &audit, bool replace = false);
 
 private:
-    std::unique_ptr<SqliteStatement> m_station, m_finding, m_removeStations, m_removeFindings;
+    std::unique_ptr<SqlCursor> m_station, m_finding, m_removeStations, m_removeFindings;
 };
 
 // The findings of one truckload in the order they were found.

@@ -5,7 +5,8 @@
 #include "audit/AuditStore.h"
 #include "audit/TruckloadCollector.h"
 #include "data/SqlRun.h"
-#include "data/dataset/SqliteStatement.h"
+#include "data/Transaction.h"
+#include "data/dataset/SqlCursor.h"
 #include "import/ValueText.h"
 
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ constexpr const char *kValues =
     "inner join NODEDATA on NODEDATA.ND_N_ID=NODE.N_ID "
     "where NODE.N_FF_ID=:FF_ID and NODE.N_NAME in ('ESTPRO', 'VDETAIL', 'VGES') order by NODE.N_ID, NODEDATA.ND_ID";
 
-void readValues(SqliteStatement &values, qint64 ffId, TruckloadCollector &collector)
+void readValues(SqlCursor &values, qint64 ffId, TruckloadCollector &collector)
 {
     collector.clear();
     values.reset();
@@ -60,15 +61,15 @@ StoredAuditResult auditStoredTruckloads(const QSqlDatabase &db, const std::vecto
                                         const std::function<void(int, int)> &progress)
 {
     StoredAuditResult result;
-    execOrThrow(db, QStringLiteral("BEGIN IMMEDIATE"));
-    try {
+    TransactionGuard transaction{Database(db)};
+    {
         const std::vector<VolumeRule> rules = loadVolumeRules(db);
         AuditWriter writer(db);
-        SqliteStatement values(db, QString::fromLatin1(kValues));
+        const std::unique_ptr<SqlCursor> values = openCursor(db, QString::fromLatin1(kValues));
         TruckloadCollector collector;
         const int total = static_cast<int>(ffIds.size());
         for (const qint64 ffId : ffIds) {
-            readValues(values, ffId, collector);
+            readValues(*values, ffId, collector);
             const TruckloadAudit audit = auditTruckload(collector.values(), rules);
             writer.write(ffId, audit, true);
             ++result.truckloads;
@@ -77,11 +78,8 @@ StoredAuditResult auditStoredTruckloads(const QSqlDatabase &db, const std::vecto
             if (progress)
                 progress(result.truckloads, total);
         }
-    } catch (...) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
     }
-    execOrThrow(db, QStringLiteral("COMMIT"));
+    transaction.commit();
     return result;
 }
 

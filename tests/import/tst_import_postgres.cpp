@@ -29,7 +29,8 @@ namespace {
 const QStringList kImportTables = {QStringLiteral("WZXCHECK"),       QStringLiteral("WZXFILE"),
                                    QStringLiteral("NODE"),           QStringLiteral("NODEDATA"),
                                    QStringLiteral("XMLVERMESSSAGE"), QStringLiteral("XMLVERMESSIND"),
-                                   QStringLiteral("FUHRKOPF")};
+                                   QStringLiteral("FUHRKOPF"),       QStringLiteral("PRUEFFUHRE"),
+                                   QStringLiteral("PRUEFBEFUND")};
 
 QStringList goldenDocuments(const QString &folder)
 {
@@ -44,8 +45,7 @@ QStringList goldenDocuments(const QString &folder)
 QStringList importRun(const Database &db, const ImportLists &lists, const QStringList &documents)
 {
     RecordingFeedback feedback;
-    ImportRun run(db, lists, feedback);
-    run.setAudit(false);
+    ImportRun run(db, lists, feedback);   // with the plausibility audit, as the programs import
     const bool committed = run.run([&] {
         for (const QString &path : documents)
             run.ImportFile(path);
