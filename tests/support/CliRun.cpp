@@ -16,14 +16,17 @@ CliResult runProgram(const QString &program, const QStringList &arguments)
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     CliResult result;
-    if (!process.waitForFinished(60000)) {
+    // A generous bound: a sanitizer build imports a few hundred truckloads in tens of seconds, and many
+    // times slower while the other tests run beside it.
+    if (!process.waitForFinished(300000)) {
         process.kill();
         process.waitForFinished();
+        result.err = QStringLiteral("(the program did not finish within 300 s and was stopped)\n");
     } else if (process.exitStatus() == QProcess::NormalExit) {
         result.exitCode = process.exitCode();
     }
     result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
+    result.err += QString::fromUtf8(process.readAllStandardError());
     return result;
 }
 
