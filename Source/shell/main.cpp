@@ -165,7 +165,9 @@ int main(int argc, char **argv)
                     mainForm.close();
                 });
                 // WZX_SCREENSHOT_ACTION names a menu entry to choose first (its question is pictured).
-                if (QAction *action = mainForm.findChild<QAction *>(qEnvironmentVariable("WZX_SCREENSHOT_ACTION")))
+                // (An empty name would find the first action of all: only a named one is chosen.)
+                const QString actionName = qEnvironmentVariable("WZX_SCREENSHOT_ACTION");
+                if (QAction *action = actionName.isEmpty() ? nullptr : mainForm.findChild<QAction *>(actionName))
                     action->trigger();
             });
         }
