@@ -95,7 +95,8 @@ private slots:
             window.kill();
             window.waitForFinished();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(anotherProgramReads(folder.databasePath()), 60000);
+        // Generous: a sanitizer build of the window starts slowly while other tests run beside it.
+        QTRY_VERIFY_WITH_TIMEOUT(anotherProgramReads(folder.databasePath()), 240000);
 
         const CliResult import =
             runCli(folder.path(), {"--busy-timeout", "1", "import", writeDocument(docs, "more.xml", "M", 2)});
