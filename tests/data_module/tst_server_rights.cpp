@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlError>
@@ -64,25 +65,6 @@ qint64 count(const QSqlDatabase &db, const QString &sql)
     return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
 }
 
-// The statements of docs/server-roles.sql for this test's database: the roles get a suffix of their
-// own (roles belong to the whole cluster), the database itself exists already.
-QStringList roleStatements(const QString &suffix)
-{
-    QFile file(QStringLiteral(WZX_SOURCE_DIR "/docs/server-roles.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-        if (!line.startsWith(QLatin1String("--")) && !line.startsWith(QLatin1Char('\\')))
-            text += line + QLatin1Char('\n');
-    text.replace(QRegularExpression(QStringLiteral("\\b(wzx_owner|wzx_work|wzx_read)\\b")), QStringLiteral("\\1_") + suffix);
-    QStringList statements;
-    for (const QString &statement : text.split(QLatin1Char(';')))
-        if (!statement.trimmed().isEmpty() && !statement.trimmed().startsWith(QLatin1String("CREATE DATABASE")))
-            statements << statement.trimmed();
-    return statements;
-}
-
 } // namespace
 
 class TestServerRights : public QObject
@@ -105,7 +87,7 @@ class TestServerRights : public QObject
         else
             createServerSchema(owner);
         suffix = QUrl(url).path().mid(1);
-        for (const QString &statement : roleStatements(suffix)) {
+        for (const QString &statement : documentedRoleStatements(suffix)) {
             QSqlQuery q(owner);
             if (!q.exec(statement))
                 qWarning() << statement << q.lastError().text();
@@ -121,7 +103,7 @@ private slots:
         m_dm = m_program.openDataModule();
         QVERIFY(m_dm);
         installTestTexts(*m_dm);
-        QVERIFY(!roleStatements(QStringLiteral("x")).isEmpty());
+        QVERIFY(!documentedRoleStatements(QStringLiteral("x")).isEmpty());
     }
 
     void readOnlyRoleReadsButChangesNothing()
@@ -160,7 +142,8 @@ private slots:
         QCOMPARE(count(owner, QStringLiteral("select count(*) from NODEDATA")), values);
     }
 
-    // The command line on the read-only role: the writing commands refuse with exit code 5 and say why.
+    // The command line on the read-only role: the writing commands refuse with exit code 5 and say why;
+    // reading and printing work.
     void commandLineRefusesReader()
     {
         QSqlDatabase owner;
@@ -182,6 +165,15 @@ private slots:
                                                          QStringLiteral("select count(*) from NODEDATA")});
         QVERIFY2(list.exitCode == 0, qPrintable(list.err));
         QVERIFY2(list.out.contains(QString::number(values)), qPrintable(list.out));
+        // Printing only reads: the reader prints a truckload to PDF.
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("reader.pdf"));
+        const qint64 truckload = count(owner, QStringLiteral("select min(FF_ID) from WZXFILE where FF_ID<>FF_FF_ID and FF_TYP=0"));
+        const CliResult print = runCli(m_program.path(), {QStringLiteral("--database"), readerUrl, QStringLiteral("report"),
+                                                          QStringLiteral("Fuhrinfo A"), QStringLiteral("--truckload"),
+                                                          QString::number(truckload), QStringLiteral("--pdf"), pdf});
+        QVERIFY2(print.exitCode == 0, qPrintable(print.err));
+        QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(count(owner, QStringLiteral("select count(*) from NODEDATA")), values);
     }
 

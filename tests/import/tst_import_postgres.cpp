@@ -79,6 +79,16 @@ public:
     }
 };
 
+// "Abbrechen" as a window passes it on: asked between the run's steps, answered once stop is set.
+class CancelOnRequest : public RecordingFeedback
+{
+public:
+    bool stop = false;
+    QString cancelled;
+    bool cancelRequested() override { return stop; }
+    void showCancelled(const QString &text) override { cancelled = text; }
+};
+
 int importChild(const QString &programFolder, const QString &url, const QStringList &documents)
 {
     ProgramPaths::setProgramFolder(programFolder);
@@ -171,25 +181,42 @@ private slots:
         QVERIFY(rowCount(server, QStringLiteral("NODEDATA")) > 0);
     }
 
-    // A run that fails half-way leaves no row; the next run numbers its rows from where the ids stood.
+    // A run that fails half-way or is stopped by "Abbrechen" after its first document (sent to the server)
+    // leaves no row; the next run numbers its rows from where the ids stood.
+    void failedRunLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("failure") << false;
+        QTest::newRow("Abbrechen") << true;
+    }
     void failedRunLeavesNothing()
     {
+        QFETCH(bool, cancel);
         TestProgramFolder program;
         TMainDataModule *dm = nullptr;
         QSqlDatabase server;
         QString url;
         QVERIFY(prepare(program, dm, server, url));
-        RecordingFeedback feedback;
+        CancelOnRequest feedback;
         {
             ImportRun run(Database(server), ImportLists::from(*dm), feedback);
             run.setAudit(false);
             QVERIFY(!run.run([&] {
-                run.ImportFile(goldenDocuments(QStringLiteral("saege_complete")).first());
-                throw std::runtime_error("Abbruch im Test");
+                const QStringList documents = goldenDocuments(QStringLiteral("saege_complete"));
+                run.ImportFile(documents.first());
+                if (!cancel)
+                    throw std::runtime_error("Abbruch im Test");
+                feedback.stop = true;
+                run.ImportFile(goldenDocuments(QStringLiteral("ind_complete")).first());
             }));
         }
-        QCOMPARE(feedback.errors.size(), 1);
-        QVERIFY(feedback.errors.first().contains(QStringLiteral("die Datenbank ist unverändert")));
+        if (cancel) {
+            QVERIFY(feedback.errors.isEmpty());
+            QCOMPARE(feedback.cancelled, QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert."));
+        } else {
+            QCOMPARE(feedback.errors.size(), 1);
+            QVERIFY(feedback.errors.first().contains(QStringLiteral("die Datenbank ist unverändert")));
+        }
         for (const QString &table : kImportTables)
             QCOMPARE(rowCount(server, table), 0);
         importRun(Database(server), ImportLists::from(*dm), goldenDocuments(QStringLiteral("saege_complete")));

@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Konfiguration.Datenbank": the connection test against the test cluster (PostgresTestServer), what is
-// stored (never a password), and the main window naming the server it uses.
+// stored (never a password), the main window naming the server it uses, and the window on the
+// read-only role.
+#include "../printouts/ImportedTruckloads.h"
 #include "common/ProgramPaths.h"
+#include "data/DatabaseAccess.h"
 #include "data/DatabaseLocation.h"
 #include "data/MainDataModule.h"
+#include "grid/widgets/TCCDBGrid.h"
 #include "shell/widgets/DatenbankForm.h"
 #include "shell/widgets/MainForm.h"
+#include "ui/widgets/DockedView.h"
 #include "support/EngineDatabase.h"
 #include "support/PostgresTestServer.h"
 #include "support/ScriptedInteraction.h"
+#include "support/ServerDatabase.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QStatusBar>
+#include <QUrl>
 #include <QtTest>
 
 using namespace wzx;
@@ -93,6 +101,53 @@ private slots:
         QVERIFY(where);
         QVERIFY2(where->text().startsWith(QLatin1String("Server: localhost/engine_")), qPrintable(where->text()));
         QVERIFY(form.windowTitle().endsWith(where->text()));
+    }
+
+    // The read-only role of docs/server-roles.sql browses the sawmill list; every writing command is
+    // disabled and says why.
+    void readOnlyRoleBrowses()
+    {
+        std::unique_ptr<TestProgramFolder> file;
+        const QString problem = makeImportedFolder(file, {QStringLiteral("printouts/WZX_SAEGE_4711.xml")});
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        EngineDatabase server(QStringLiteral("postgresql"));
+        QVERIFY2(server.isValid(), qPrintable(server.why()));
+        QVERIFY(server.openDataModule());
+        const QString suffix = QUrl(server.location()).path().mid(1);
+        {
+            const QSqlDatabase owner = server.folder().dataModule()->database();
+            const QString copied = EngineDatabase::copyImportedRows(file->dataModule()->database(), owner);
+            QVERIFY2(copied.isEmpty(), qPrintable(copied));
+            for (const QString &statement : documentedRoleStatements(suffix))
+                QVERIFY2(QSqlQuery(owner).exec(statement), qPrintable(statement));
+        }
+        file.reset();
+        server.folder().closeDataModule();
+
+        QString reader = server.location();
+        reader.replace(QStringLiteral("postgresql://wzx@"), QStringLiteral("postgresql://wzx_read_%1@").arg(suffix));
+        QVERIFY(reader != server.location());
+        ProgramPaths::setProgramFolder(server.folder().path());
+        setDatabaseChoice(reader);
+        TMainDataModule *dm = server.folder().openDataModule();
+        QVERIFY(dm && isReadOnly(*dm));
+        ScriptedInteraction answers;
+        registerBuiltInViews();
+        TMain_Form form;
+        form.NavigateTo(QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE"), -1);
+        const auto *grid = form.findChild<TCCDBGrid *>(QStringLiteral("FUHREN_Grid"));
+        QVERIFY(grid);
+        const int number = grid->columnOfField(QStringLiteral("FF_FUHRNUMMER"));
+        QVERIFY(number >= 0);
+        QStringList numbers{grid->cellText(0, number), grid->cellText(1, number)};
+        numbers.sort();
+        QCOMPARE(numbers, (QStringList{QStringLiteral("4711"), QStringLiteral("4712")}));
+        for (const char *name : {"Neu_Action", "Del_Action", "Import_Action", "Datenbankentleeren1"}) {
+            const QAction *writing = form.findChild<QAction *>(QLatin1String(name));
+            QVERIFY2(writing && !writing->isEnabled(), name);
+            QVERIFY2(writing->toolTip().startsWith(QLatin1String("Keine Berechtigung")), name);
+        }
+        QVERIFY(answers.errors.isEmpty());
     }
 };
 

@@ -4,6 +4,8 @@
 #include "support/PostgresTestServer.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -61,6 +63,23 @@ QStringList normalizedRows(const QSqlDatabase &db, const QString &table, const Q
         rows << values.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+QStringList documentedRoleStatements(const QString &suffix)
+{
+    QFile file(QStringLiteral(WZX_SOURCE_DIR "/docs/server-roles.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1String("--")) && !line.startsWith(QLatin1Char('\\')))
+            text += line + QLatin1Char('\n');
+    text.replace(QRegularExpression(QStringLiteral("\\b(wzx_owner|wzx_work|wzx_read)\\b")), QStringLiteral("\\1_") + suffix);
+    QStringList statements;
+    for (const QString &statement : text.split(QLatin1Char(';')))
+        if (!statement.trimmed().isEmpty() && !statement.trimmed().startsWith(QLatin1String("CREATE DATABASE")))
+            statements << statement.trimmed();
+    return statements;
 }
 
 } // namespace wzx::test

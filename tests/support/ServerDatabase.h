@@ -20,4 +20,8 @@ QStringList normalizedRows(const QSqlDatabase &db, const QString &table, const Q
 // The column names of a SQLite table, in order.
 QStringList sqliteColumns(const QSqlDatabase &db, const QString &table);
 
+// The statements of docs/server-roles.sql for a test database that exists already: the roles
+// (wzx_owner, wzx_work, wzx_read) get the suffix "_<suffix>", since roles belong to the whole cluster.
+QStringList documentedRoleStatements(const QString &suffix);
+
 } // namespace wzx::test

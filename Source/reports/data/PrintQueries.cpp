@@ -252,7 +252,7 @@ QStringList truckloadFilter(const QList<qint64> &ids)
 QStringList einzelstammFm(const QList<qint64> &ids)
 {
     return {QStringLiteral("select * from FM"), QStringLiteral("where FF_ID in (") + joinIds(ids) + QLatin1Char(')'),
-            QStringLiteral("order by HOLZART, Q, STK_NAME, WL_NAME")};
+            QStringLiteral("order by HOLZART, Q, STK_NAME, WL_NAME, N_ID")};   // the logs of a group in measured order
 }
 
 QStringList sortimentFm(const QList<qint64> &ids)
