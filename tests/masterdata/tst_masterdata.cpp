@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The master-data editors: company settings, qualities, mill lengths and error texts.
+// The master-data editors: company settings, qualities, mill lengths and error texts, on the SQLite file
+// and on a server database of the test cluster (PostgresTestServer), every case on both.
 #include "ModalAnswer.h"
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
@@ -14,6 +15,7 @@
 #include "masterdata/widgets/QualitatForm.h"
 #include "masterdata/widgets/WerkslangeForm.h"
 #include "support/ScriptedInteraction.h"
+#include "support/EngineDatabase.h"
 #include "support/TestProgramFolder.h"
 
 #include <QPushButton>
@@ -63,17 +65,20 @@ class TestMasterData : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<TestProgramFolder> m_folder;
+    std::unique_ptr<EngineDatabase> m_engine;
     TMainDataModule *m_dm = nullptr;
 
 private slots:
+    void initTestCase_data() { EngineDatabase::addEngineRows(); }
     void init()
     {
-        m_folder = std::make_unique<TestProgramFolder>();
-        m_dm = m_folder->openDataModule();
+        QFETCH_GLOBAL(QString, engine);
+        m_engine = std::make_unique<EngineDatabase>(engine);
+        QVERIFY2(m_engine->isValid(), qPrintable(m_engine->why()));
+        m_dm = m_engine->openDataModule();
         QVERIFY(m_dm);
     }
-    void cleanup() { m_folder.reset(); }
+    void cleanup() { m_engine.reset(); }
 
     void newQualityComesAtTheEnd()
     {
