@@ -16,6 +16,7 @@
 #include "data/ServerSchema.h"
 #include "import/ImportRun.h"
 #include "import/SampleDocument.h"
+#include "support/BenchServer.h"
 #include "support/SilentFeedback.h"
 
 #include <QCoreApplication>
@@ -34,23 +35,9 @@
 
 using namespace wzx;
 using bench::SilentFeedback;
+using bench::serverConnection;
 
 namespace {
-
-int g_connections = 0;
-
-QSqlDatabase serverConnection(const QUrl &url, const QString &database)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench%1").arg(++g_connections));
-    const QUrlQuery query(url);
-    db.setHostName(query.hasQueryItem(QStringLiteral("host")) ? query.queryItemValue(QStringLiteral("host")) : url.host());
-    db.setPort(query.hasQueryItem(QStringLiteral("port")) ? query.queryItemValue(QStringLiteral("port")).toInt() : url.port(5432));
-    db.setUserName(url.userName());
-    db.setDatabaseName(database);
-    if (!db.open())
-        std::fprintf(stderr, "%s\n", qUtf8Printable(db.lastError().text()));
-    return db;
-}
 
 long long countValues(const QSqlDatabase &db)
 {

@@ -12,12 +12,16 @@
 //
 //   bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--family sawmill|industrial]
 //                        [--plans yes]   (the lists' query plans, nothing timed)
+//                        [--server URL]  (the same lists and tabs also on a PostgreSQL server: the database
+//                                         is moved there as "database transfer" moves it, rows "server: ...")
 #include "support/BenchDatabase.h"
 
 #include "../tests/views/SubSelectViews.h"
 #include "common/ProgramPaths.h"
 #include "data/ClassViews.h"
 #include "data/ContainsMatch.h"
+#include "data/Database.h"
+#include "data/DatabaseTransfer.h"
 #include "data/ImportFileDeletion.h"
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
@@ -31,6 +35,7 @@
 #include "support/SilentFeedback.h"
 #include "support/BenchRuns.h"
 #include "support/QueryPlans.h"
+#include "support/BenchServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +43,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -50,13 +56,19 @@ namespace {
 
 int g_runs = 5;
 bool g_plans = false;   // --plans yes: print the lists' query plans instead of timing them
+QUrl g_server;          // --server URL: measure the lists and tabs on the server too
+bool g_onServer = false; // the rows now measured are the server's: no statements as first written there
 
 double medianMs(const std::function<void()> &work, const std::function<void()> &before = {})
 {
     return bench::medianMs(g_runs, work, before);
 }
 
-constexpr auto row = &bench::printRow;
+void row(const char *what, int truckloads, double asWritten, double now, long long rows)
+{
+    const QByteArray label = g_onServer ? QByteArray("server: ") + what : QByteArray(what);
+    bench::printRow(label.constData(), truckloads, asWritten, now, rows);
+}
 
 // As the view runs a list or tab: open (the first chunk) and the row count.
 long long runAsView(const QSqlDatabase &db, const QStringList &sql, const QStringList &filter, const QVariantMap &params)
@@ -159,7 +171,7 @@ void measureLists(const QSqlDatabase &db, const views::ProtocolFamily &family, i
         long long count = 0;
         const double now = medianMs([&] { count = runAsView(db, l.fast, l.fastFilter.lines, l.params.isEmpty() ? l.fastFilter.params : l.params); });
         double written = -1;
-        if (!l.written.isEmpty()) {
+        if (!l.written.isEmpty() && !g_onServer) {
             long long writtenCount = 0;
             written = medianMs([&] {
                 writtenCount = runAsView(db, l.written, l.writtenFilter.lines, l.params.isEmpty() ? l.writtenFilter.params : l.params);
@@ -180,7 +192,7 @@ void measureTabs(const QSqlDatabase &db, const views::ProtocolFamily &family, in
     const auto tab = [&](const char *what, const QStringList &sql, const QVariantMap &params, const QStringList &written = {}) {
         long long count = 0;
         const double now = medianMs([&] { count = runAsView(db, sql, {}, params); });
-        const double before = written.isEmpty() ? -1 : medianMs([&] { runAsView(db, written, {}, params); });
+        const double before = written.isEmpty() || g_onServer ? -1 : medianMs([&] { runAsView(db, written, {}, params); });
         row(what, n, before, now, count);
     };
     for (const char *caption : {"Allgemein", "Kunde", "Lieferant", "Frächter", "Summenprotokoll"}) {
@@ -290,6 +302,30 @@ void createReferenceViews(const QSqlDatabase &db)
     execOrThrow(db, temp(test::subSelectFm(QStringLiteral("refFM"))));
 }
 
+// The lists and tabs on a server database that holds the same rows (moved by the transfer).
+bool measureOnServer(const Database &file, const views::ProtocolFamily &family, int n, qint64 firstFile, qint64 truckload)
+{
+    bench::ServerBenchDatabase server(g_server, QStringLiteral("wzx_bench_lists_%1").arg(n));
+    if (!server.isOpen())
+        return false;
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        const TransferReport moved = transferDatabase(file, Database(server.database()));
+        std::fprintf(stderr, "moved %lld rows to the server in %.1f s\n", moved.totalRows(), timer.elapsed() / 1000.0);
+        execOrThrow(server.database(), QStringLiteral("analyze"));
+        g_onServer = true;
+        measureLists(server.database(), family, n, firstFile, QDate(2000, 1, 1), QDate::currentDate());
+        measureTabs(server.database(), family, n, truckload);
+        g_onServer = false;
+    } catch (const std::exception &e) {
+        g_onServer = false;
+        std::fprintf(stderr, "server: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
 int measure(const QString &cache, int n, bool industrial)
 {
     const QString folder = industrial ? bench::provideIndustrialDatabase(cache, n, 100) : bench::provideSawmillDatabase(cache, n, 100);
@@ -318,6 +354,8 @@ int measure(const QString &cache, int n, bool industrial)
         measureTabs(db, family, n, ids.at(ids.size() / 2));
         if (!industrial)
             measureSums(db, n, ids);
+        if (!g_server.isEmpty() && !measureOnServer(dm.handle(), family, n, firstFile, ids.at(ids.size() / 2)))
+            return 1;
         ProgramPaths::setProgramFolder(QString());
     }
     if (!industrial)
@@ -332,11 +370,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const std::optional<bench::BenchArguments> read = bench::readBenchArguments(
-        args, "bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--family sawmill|industrial] [--plans yes]", g_runs);
+        args, "bench_protocol_views CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--family sawmill|industrial] [--plans yes] [--server URL]", g_runs);
     if (!read)
         return 2;
     g_runs = read->runs;
     g_plans = read->options.value(QStringLiteral("plans")) == QLatin1String("yes");
+    g_server = QUrl(read->options.value(QStringLiteral("server")));
     const bool industrial = read->options.value(QStringLiteral("family")) == QLatin1String("industrial");
     return bench::measureSizes(*read, "| statement | truckloads | as written ms | now ms | rows |\n|---|---|---|---|---|\n",
                                [&](const QString &cache, int n) { return measure(cache, n, industrial); });

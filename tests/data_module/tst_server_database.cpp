@@ -19,6 +19,7 @@
 #include "support/ScriptedInteraction.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QFile>
 #include <QtTest>
 
@@ -298,6 +299,79 @@ private slots:
             QVERIFY2(QString::fromUtf8(e.what()).startsWith(QLatin1String("Die SQL-Anweisung ist fehlerhaft")), e.what());
         }
         QCOMPARE(scalar(db, QStringLiteral("select count(1) from WZXFILE")).toInt(), 1);
+    }
+
+    // A long result comes through a server-side cursor a chunk at a time: every row once and in order,
+    // across chunk boundaries, with parameters, run again with new values, two interleaved on one
+    // connection, one left half-read leaving no cursor behind, inside a transaction (read at once), and a
+    // query the server will not hold as a cursor (a data-modifying WITH) run at once.
+    void longResultsInChunks()
+    {
+        EngineDatabase database(QStringLiteral("postgresql"));
+        QVERIFY2(database.isValid(), qPrintable(database.why()));
+        QVERIFY(database.openDataModule());
+        const QSqlDatabase db = database.folder().dataModule()->database();
+        const int chunk = PostgresStatement::kChunkRows;
+        const QString series = QStringLiteral("select g from generate_series(1, %1) g where g > :FROM order by g").arg(2 * chunk + 500);
+        const auto readAll = [](SqlCursor &cursor) {
+            QList<qint64> values;
+            while (cursor.step())
+                values << cursor.value(0, TField::Kind::Integer).toLongLong();
+            return values;
+        };
+        // The cursors of the statements above (not that of this count itself).
+        const auto openCursors = [&] {
+            return scalar(db, QStringLiteral("select count(*) from pg_cursors where statement not like '%pg_cursors%'")).toInt();
+        };
+
+        auto statement = openCursor(db, series);
+        statement->bind(QStringLiteral("FROM"), 0);
+        QList<qint64> all = readAll(*statement);
+        QCOMPARE(all.size(), 2 * chunk + 500);
+        QCOMPARE(all.first(), 1);
+        QCOMPARE(all.last(), 2 * chunk + 500);
+        QVERIFY(std::is_sorted(all.cbegin(), all.cend()));
+        statement->reset();
+        statement->bind(QStringLiteral("FROM"), 2 * chunk);
+        QCOMPARE(readAll(*statement).size(), 500);
+
+        // Two at once: each keeps its own place.
+        auto a = openCursor(db, series);
+        auto b = openCursor(db, series);
+        a->bind(QStringLiteral("FROM"), 0);
+        b->bind(QStringLiteral("FROM"), chunk);
+        qint64 sumA = 0, sumB = 0;
+        for (bool more = true; more;) {
+            const bool stepA = a->step();
+            const bool stepB = b->step();
+            sumA += stepA ? a->value(0, TField::Kind::Integer).toLongLong() : 0;
+            sumB += stepB ? b->value(0, TField::Kind::Integer).toLongLong() : 0;
+            more = stepA || stepB;
+        }
+        const qint64 n = 2 * chunk + 500;
+        QCOMPARE(sumA, n * (n + 1) / 2);
+        QCOMPARE(sumB, n * (n + 1) / 2 - qint64(chunk) * (chunk + 1) / 2);
+
+        // Left half-read: its cursor goes with it.
+        {
+            auto half = openCursor(db, series);
+            half->bind(QStringLiteral("FROM"), 0);
+            QVERIFY(half->step());
+            QCOMPARE(openCursors(), 1);
+        }
+        QCOMPARE(openCursors(), 0);
+
+        {
+            TransactionGuard transaction(database.folder().dataModule()->handle());
+            auto inside = openCursor(db, series);
+            inside->bind(QStringLiteral("FROM"), 0);
+            QCOMPARE(readAll(*inside).size(), 2 * chunk + 500);
+            transaction.commit();
+        }
+        execOrThrow(db, QStringLiteral("insert into WZXCHECK (FC_DATUM) values ('2024-01-01 00:00:00')"));
+        QCOMPARE(scalar(db, QStringLiteral("with gone as (delete from WZXCHECK returning FC_ID) select count(*) from gone")).toInt(), 1);
+        QCOMPARE(scalar(db, QStringLiteral("select count(*) from WZXCHECK")).toInt(), 0);
+        QCOMPARE(openCursors(), 0);
     }
 
     // The dialect's pieces give the same answers on both engines.

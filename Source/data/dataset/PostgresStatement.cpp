@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QAtomicInteger>
 #include <QMutex>
 #include <QSqlDriver>
 #include <libpq-fe.h>
@@ -79,6 +80,15 @@ QString spelledInStatement(const QString &name, const QString &sql)
     }
     return QString();
 }
+
+// A query that can run as a cursor: it returns rows and begins with SELECT or WITH.
+bool isQuery(const QByteArray &text)
+{
+    const QByteArray start = text.trimmed().left(6).toLower();
+    return start.startsWith("select") || start.startsWith("with");
+}
+
+QAtomicInteger<quint64> g_cursorNumber;
 
 QMutex g_originMutex;
 QHash<QString, QPair<QString, QString>> g_origins;   // server, database, table and column number -> names
@@ -193,6 +203,7 @@ PostgresStatement::PostgresStatement(const QSqlDatabase &db, const QString &sql)
 
 PostgresStatement::~PostgresStatement()
 {
+    closeCursor();
     PQclear(m_result);
     PQclear(m_description);
 }
@@ -217,6 +228,7 @@ void PostgresStatement::bindAll(const QVariantMap &values)
 
 void PostgresStatement::reset()
 {
+    closeCursor();
     PQclear(m_result);
     m_result = nullptr;
     m_executed = false;
@@ -250,7 +262,25 @@ void PostgresStatement::execute()
         pointers[i] = texts[i].constData();
         lengths[i] = int(texts[i].size());
     }
+    closeCursor();
     PQclear(m_result);
+    m_result = nullptr;
+    m_row = -1;
+    // Outside a transaction a query runs as a cursor held past the implicit commit; one the server will
+    // not hold (FOR UPDATE, a data-modifying WITH) runs at once below, as does everything in a transaction.
+    if (PQtransactionStatus(m_db) == PQTRANS_IDLE && PQnfields(m_description) > 0 && isQuery(m_text)) {
+        const QByteArray name = "wzx_rows_" + QByteArray::number(++g_cursorNumber);
+        const QByteArray declare = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + m_text;
+        Result declared(PQexecParams(m_db, declare.constData(), int(m_values.size()), m_types.data(), pointers.data(),
+                                     lengths.data(), formats.data(), 0));
+        if (PQresultStatus(declared.get()) == PGRES_COMMAND_OK) {
+            m_cursor = name;
+            m_cursorDone = false;
+            m_executed = true;
+            fetchChunk();
+            return;
+        }
+    }
     m_result = PQexecParams(m_db, m_text.constData(), int(m_values.size()), m_types.data(), pointers.data(), lengths.data(),
                             formats.data(), 0);
     const ExecStatusType status = PQresultStatus(m_result);
@@ -268,10 +298,45 @@ bool PostgresStatement::step()
 {
     if (!m_executed)
         execute();
-    if (m_row + 1 >= PQntuples(m_result))
-        return false;
+    if (m_row + 1 >= PQntuples(m_result)) {
+        if (m_cursor.isEmpty() || m_cursorDone)
+            return false;
+        fetchChunk();
+        if (PQntuples(m_result) == 0)
+            return false;
+    }
     ++m_row;
     return true;
+}
+
+void PostgresStatement::fetchChunk()
+{
+    PQclear(m_result);
+    const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kChunkRows) + " FROM " + m_cursor;
+    m_result = PQexec(m_db, fetch.constData());
+    m_row = -1;
+    if (PQresultStatus(m_result) != PGRES_TUPLES_OK) {
+        const QString message = failure(m_result, m_db, m_sql);
+        PQclear(m_result);
+        m_result = nullptr;
+        m_cursor.clear();
+        m_executed = false;
+        throw SqlError(message);
+    }
+    m_cursorDone = PQntuples(m_result) < kChunkRows;
+    if (m_cursorDone)
+        closeCursor();
+}
+
+void PostgresStatement::closeCursor()
+{
+    if (m_cursor.isEmpty())
+        return;
+    // A failed transaction refuses every command until its end; the cursor, held outside it, is closed
+    // with the connection then.
+    if (PQtransactionStatus(m_db) != PQTRANS_INERROR)
+        PQclear(PQexec(m_db, ("CLOSE " + m_cursor).constData()));
+    m_cursor.clear();
 }
 
 int PostgresStatement::columnCount() const { return PQnfields(m_description); }

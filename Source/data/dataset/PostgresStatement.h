@@ -14,7 +14,10 @@ namespace wzx {
 // One statement on a PostgreSQL connection through libpq (SqlCursor for the server): :NAME parameters
 // become $1, $2, ... and go as text, which the server reads as the column's type; the rows come back as
 // the SQLite file gives them (integers, doubles, booleans as 0/1, dates and times as text "yyyy-MM-dd
-// hh:mm:ss"), so that the dataset layer shows both engines alike. The rows of a run are read at once.
+// hh:mm:ss"), so that the dataset layer shows both engines alike. A query run outside a transaction
+// (the lists, printouts, the SQL console) reads its rows through a server-side cursor a chunk at a time,
+// so that a long result never lies in this program's memory whole; inside a transaction (the writers'
+// small look-ups) the rows of a run are read at once.
 class PostgresStatement : public SqlCursor
 {
 public:
@@ -43,8 +46,13 @@ public:
     QString originColumn(int column) const override;
     QVariant value(int column, TField::Kind kind) const override;
 
+    // The rows a cursor fetches at a time.
+    static constexpr int kChunkRows = 1000;
+
 private:
     void execute();
+    void fetchChunk();
+    void closeCursor();
     QString originPart(int column, bool table) const;
 
     pg_conn *m_db = nullptr;
@@ -58,6 +66,8 @@ private:
     pg_result *m_result = nullptr;
     int m_row = -1;
     bool m_executed = false;
+    QByteArray m_cursor;       // the open cursor's name; empty when the rows came at once
+    bool m_cursorDone = false; // the cursor's last chunk has been fetched
 };
 
 } // namespace wzx
