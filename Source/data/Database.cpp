@@ -4,7 +4,6 @@
 #include "common/SettingsFile.h"
 #include "data/BusyWait.h"
 #include "data/DatabaseLocation.h"
-#include "data/ServerCheck.h"
 #include "data/GermanCollation.h"
 #include "data/SqlRun.h"
 
@@ -213,12 +212,6 @@ bool DatabaseConnection::open(const DatabaseLocation &location, QString *error, 
         return false;
     }
     return true;
-}
-
-ServerProbe probeServer(const DatabaseLocation &location, const QString &password)
-{
-    const ServerCheck check = checkServer(location, password);
-    return {check.connected, check.needsPassword, check.error};
 }
 
 void DatabaseConnection::applyJournalMode()

@@ -72,16 +72,6 @@ JournalMode chosenJournalMode(const QString &databasePath);
 // FUSE and the like), read from statfs.
 bool isOnNetworkFileSystem(const QString &path);
 
-// What a trial connection to a server found: whether it connects, and when not, whether the server
-// wants a password that libpq had none for (the window then asks for one); error is libpq's text.
-struct ServerProbe
-{
-    bool connected = false;
-    bool needsPassword = false;
-    QString error;
-};
-ServerProbe probeServer(const DatabaseLocation &location, const QString &password = QString());
-
 // Puts a closed database file (a backup written by VACUUM INTO) into the rollback journal, so it is one
 // file that opens anywhere; false when it cannot be opened or changed.
 bool useRollbackJournal(const QString &path);

@@ -4,6 +4,7 @@
 #include "common/ProgramPaths.h"
 #include "data/DatabaseLocation.h"
 #include "data/SchemaVersion.h"
+#include "data/ServerCheck.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
 #include "common/UserInteraction.h"
@@ -51,7 +52,7 @@ bool TMainDataModule::openServer(const DatabaseLocation &location, QString *mess
     if (!m_connection->open(location, &error)) {
         // The server wants a password that libpq's own ways (~/.pgpass, PGPASSWORD, a service file) did
         // not give: the window asks for it and keeps it in memory for this run only.
-        const ServerProbe probe = probeServer(location, rememberedServerPassword(location));
+        const ServerCheck probe = checkServer(location, rememberedServerPassword(location));
         QString password;
         if (!probe.needsPassword
             || !userInteraction().askPassword(QStringLiteral("Passwort für %1 (Benutzer %2):")
