@@ -2,6 +2,8 @@
 #include "data/MainDataModule.h"
 
 #include "common/ProgramPaths.h"
+#include "data/ChangeWatch.h"
+#include "data/SharedChanges.h"
 #include "data/DatabaseLocation.h"
 #include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
@@ -12,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <optional>
 #include <sqlite3.h>
 
 namespace wzx {
@@ -25,8 +28,17 @@ TMainDataModule *MainDataModule() { return g_instance; }
 TMainDataModule::TMainDataModule(QObject *parent)
     : QObject(parent)
     , m_connection(std::make_unique<DatabaseConnection>(QStringLiteral("ADOConn")))
+    , m_changeWatch(new ChangeWatch(this))
 {
     g_instance = this;
+    connect(m_changeWatch, &ChangeWatch::changedElsewhere, this, &TMainDataModule::followOtherPrograms);
+    // This program's own changes are announced here; what the database shows after them is not news.
+    // Connected first, so the watch knows before any view reads.
+    connect(this, &TMainDataModule::importedDataChanged, this, [this](const DataChange &change) {
+        if (!change.otherProgram)
+            m_changeWatch->ownChangeAnnounced();
+    });
+    connect(this, &TMainDataModule::classViewsChanged, m_changeWatch, &ChangeWatch::ownChangeAnnounced);
 }
 
 TMainDataModule::~TMainDataModule()
@@ -73,6 +85,7 @@ bool TMainDataModule::openServer(const DatabaseLocation &location, QString *mess
         return fail(QString::fromUtf8(e.what()) + QStringLiteral("\n\n[%1]").arg(where));
     }
     m_journalMode = JournalMode::Rollback;
+    m_changeWatch->start(handle());
     userInteraction().showStatus(QString());
     return true;
 }
@@ -122,12 +135,14 @@ bool TMainDataModule::open(QString *message)
         const int code = sqlite3_extended_errcode(sqliteHandle());
         return fail(diagnoseOpenFailure(path, code, QString::fromUtf8(e.what())));
     }
+    m_changeWatch->start(handle());
     userInteraction().showStatus(QString());
     return true;
 }
 
 void TMainDataModule::close()
 {
+    m_changeWatch->stop();
     // Lists that are still being read hold statements on the connection, which would keep it open.
     if (m_connection->isOpen())
         TQuery::suspendCursors(handle());
@@ -147,6 +162,53 @@ Database TMainDataModule::handle() const { return m_connection->handle(); }
 QSqlDatabase TMainDataModule::database() const { return m_connection->handle().connection(); }
 
 sqlite3 *TMainDataModule::sqliteHandle() const { return m_connection->handle().sqliteHandle(); }
+
+namespace {
+// Which of several changes seen at once the views follow: the one that asks them for the most.
+int reach(DataChange::Kind kind)
+{
+    switch (kind) {
+    case DataChange::Kind::DatabaseEmptied:
+    case DataChange::Kind::DatabaseRestored:
+        return 3;
+    case DataChange::Kind::Unspecified:
+        return 2;
+    default:
+        return 1;
+    }
+}
+} // namespace
+
+void TMainDataModule::followOtherPrograms(const QList<DataChange> &changes)
+{
+    bool classes = false;
+    std::optional<DataChange> data;
+    for (const DataChange &change : changes) {
+        if (change.kind == DataChange::Kind::ClassViewsRebuilt)
+            classes = true;
+        else if (!data || reach(change.kind) > reach(data->kind))
+            data = change;
+    }
+    if (classes) {
+        // Built already by the other program: the views let go of the old ones and read the new columns.
+        emit classViewsAboutToChange();
+        emit classViewsChanged();
+    }
+    if (data)
+        emit importedDataChanged(*data);
+}
+
+int TMainDataModule::otherProgramsConnected()
+{
+    if (handle().engine() != DatabaseEngine::PostgreSql)
+        return 0;
+    return scalar(database(),
+                  QStringLiteral("select count(distinct application_name) from pg_stat_activity where "
+                                 "datname=current_database() and application_name like 'WZX-Revizi %' and "
+                                 "application_name<>:OWN"),
+                  {{QStringLiteral("OWN"), serverApplicationName()}})
+        .toInt();
+}
 
 
 } // namespace wzx

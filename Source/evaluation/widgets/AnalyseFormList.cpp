@@ -13,6 +13,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FilterLookupBox.h"
+#include "ui/widgets/OtherProgramNote.h"
 #include "ui/widgets/QualityTab.h"
 
 #include <QTabWidget>
@@ -145,10 +146,48 @@ void TAnalyse_Form::followDataEvents()
         return;
     connect(dm, &TMainDataModule::classViewsAboutToChange, this, [this] { beforeClassViewsChange(); });
     connect(dm, &TMainDataModule::classViewsChanged, this, [this] { RunShowingErrors([this] { afterClassViewsChange(); }); });
-    connect(dm, &TMainDataModule::importedDataChanged, this, [this] {
+    connect(dm, &TMainDataModule::importedDataChanged, this, [this](const DataChange &change) {
         ++m_dataChanges;
-        RunShowingErrors([this] { followDataChange(); });
+        RunShowingErrors([this, change] {
+            if (change.otherProgram)
+                followOtherProgram(change);
+            else
+                followDataChange();
+        });
     });
+}
+
+void TAnalyse_Form::followOtherProgram(const DataChange &change)
+{
+    if (m_closing)
+        return;
+    // An emptied database shows empty at once: nothing the user marked is left.
+    if (change.kind != DataChange::Kind::DatabaseEmptied && userWorksIn(this)) {
+        m_otherProgramNote->show();
+        return;
+    }
+    rereadKeepingPlace();
+}
+
+void TAnalyse_Form::rereadKeepingPlace()
+{
+    if (m_closing)
+        return;
+    m_otherProgramNote->hide();
+    RefreshFilterLists();
+    if (!m_wzxFile->isActive()) {
+        if (m_reopenAfterChange)
+            followDataChange();
+        return;
+    }
+    BusyScope busy;
+    const TCCDBGrid::Place place = m_wzxFileGrid->place();
+    closeDetails();
+    // The filter and its values stay on the query: the list is read as it was read before.
+    m_wzxFile->close();
+    m_wzxFile->open();
+    m_wzxFileGrid->restorePlace(place);
+    OpenPage();
 }
 
 // Imported data changed: the party lists anew, and the list (marks go) with the visible tab when it

@@ -17,6 +17,7 @@
 #include "views/ProtocolRules.h"
 #include "ui/widgets/EmptyListNote.h"
 #include "ui/widgets/OriginalAction.h"
+#include "ui/widgets/OtherProgramNote.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 
@@ -128,6 +129,8 @@ ProtocolViewBase::ProtocolViewBase(const ProtocolViewDescription &description, Q
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_otherProgramNote = new OtherProgramNote(this);
+    layout->addWidget(m_otherProgramNote);
     m_splitter1 = new QSplitter(Qt::Vertical, this);
     m_splitter1->setObjectName(QStringLiteral("Splitter1"));
     m_splitter1->setChildrenCollapsible(false);
@@ -151,8 +154,14 @@ void ProtocolViewBase::followDataEvents()
         return;
     connect(dm, &TMainDataModule::classViewsAboutToChange, this, [this] { closeTruckloadQueries(); });
     connect(dm, &TMainDataModule::classViewsChanged, this, [this] { RunShowingErrors([this] { OpenPage(); }); });
-    connect(dm, &TMainDataModule::importedDataChanged, this,
-            [this] { RunShowingErrors([this] { followDataChange(); }); });
+    connect(dm, &TMainDataModule::importedDataChanged, this, [this](const DataChange &change) {
+        RunShowingErrors([this, change] {
+            if (change.otherProgram)
+                followOtherProgram(change);
+            else
+                followDataChange();
+        });
+    });
 }
 
 void ProtocolViewBase::print(Printout printout)

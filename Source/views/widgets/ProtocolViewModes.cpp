@@ -10,6 +10,7 @@
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "ui/widgets/OtherProgramNote.h"
 #include "ui/widgets/ProgressWindow.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
@@ -208,6 +209,12 @@ void ProtocolViewBase::DeleteImportFile()
     if (!m_importMode || !m_importDatei->isActive() || m_importDatei->isEmpty())
         return;
     const qlonglong file = m_importDatei->value(QStringLiteral("FF_FF_ID")).toLongLong();
+    if (!importFileExists(m_importDatei->database(), file)) {
+        // Another program deleted it since the list was read: the list shows what is left.
+        ShowInformation(QStringLiteral("Die Importdatei wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
+        rereadKeepingPlace();
+        return;
+    }
     if (!AskBeforeDestroying(deleteImportFileQuestion(m_importDatei->database(), file)))
         return;
     TMainDataModule *dm = MainDataModule();
@@ -241,6 +248,33 @@ void ProtocolViewBase::followDataChange()
         closeTruckloadQueries();
         ReopenDataSet(*m_fuhren);
         OpenPage();
+    }
+}
+
+void ProtocolViewBase::followOtherProgram(const DataChange &change)
+{
+    // An emptied database shows empty at once: nothing the user marked is left.
+    if (change.kind != DataChange::Kind::DatabaseEmptied && userWorksIn(this)) {
+        m_otherProgramNote->show();
+        return;
+    }
+    rereadKeepingPlace();
+}
+
+void ProtocolViewBase::rereadKeepingPlace()
+{
+    const TCCDBGrid::Place file = m_importDateiGrid->place();
+    const TCCDBGrid::Place fileTruckload = m_importFuhrGrid->place();
+    const TCCDBGrid::Place truckload = m_fuhrenGrid->place();
+    m_otherProgramNote->hide();
+    followDataChange();
+    // The file first: the file's truckloads follow it, then their own row comes back. A row another
+    // program deleted is simply not there any more.
+    if (m_importMode) {
+        m_importDateiGrid->restorePlace(file);
+        m_importFuhrGrid->restorePlace(fileTruckload);
+    } else {
+        m_fuhrenGrid->restorePlace(truckload);
     }
 }
 

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What one workstation sees when another changes the same database, on a local file and on a
+// PostgreSQL server (PostgresTestServer): the sawmill view offscreen in this process, the other
+// workstation a real second process (the command-line program's import, or this test program started
+// again as a writer that deletes an import file or changes the classes through the data module).
+#include "common/ProgramPaths.h"
+#include "data/ChangeWatch.h"
+#include "data/ClassViews.h"
+#include "data/DatabaseLocation.h"
+#include "data/MainDataModule.h"
+#include "data/SqlRun.h"
+#include "data/dataset/TQuery.h"
+#include "grid/widgets/TCCDBGrid.h"
+#include "import/SampleDocument.h"
+#include "support/CliRun.h"
+#include "support/EngineDatabase.h"
+#include "support/ScriptedInteraction.h"
+#include "ui/widgets/OtherProgramNote.h"
+#include "ui/widgets/QualityTab.h"
+#include "views/widgets/WzxdatSaegeForm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace wzx;
+using namespace wzx::test;
+
+namespace {
+
+const QString kTruckloadPath = QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE");
+// The promise: another program's change shows within two seconds.
+constexpr int kWithinMs = 2000;
+
+QString writeDocument(const QTemporaryDir &dir, const QString &name, const QString &prefix, int truckloads)
+{
+    SampleOptions options;
+    options.fileName = name;
+    options.truckloads = truckloads;
+    options.records = 5;
+    options.truckloadPrefix = prefix;
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(makeSampleDocument(options));
+    return path;
+}
+
+QStringList listed(TQuery *list)
+{
+    QStringList numbers;
+    if (!list->isActive())
+        return numbers;
+    list->fetchAll();
+    const int column = list->fieldByName(QStringLiteral("FF_FUHRNUMMER")).index();
+    for (int row = 0; row < list->fetchedCount(); ++row)
+        numbers << list->valueAt(row, column).toString();
+    return numbers;
+}
+
+// The other workstation's import: the command-line program on the same database.
+CliResult importElsewhere(EngineDatabase &db, const QString &document)
+{
+    return runCli(db.folder().path(), {"--database", db.location(), "import", document});
+}
+
+// The other workstation's deletion or class change: this program started again as a writer.
+CliResult writeElsewhere(EngineDatabase &db, const QStringList &what)
+{
+    return runProgram(QCoreApplication::applicationFilePath(),
+                      QStringList{"--schreiber", db.folder().path(), db.isServer() ? db.location() : QString()} + what);
+}
+
+// The writer: opens the data module as the window program does and makes one change through it.
+int writerMain(const QStringList &arguments)
+{
+    ScriptedInteraction answers;
+    ProgramPaths::setProgramFolder(arguments.at(2));
+    setDatabaseChoice(arguments.at(3));
+    TMainDataModule dm;
+    QString message;
+    if (!dm.open(&message)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        return 3;
+    }
+    try {
+        const QString what = arguments.at(4);
+        if (what == QLatin1String("delete")) {
+            const QString number = arguments.at(5);
+            const qint64 file = scalar(dm.database(), "select FF_FF_ID from WZXFILE where FF_FUHRNUMMER=:N",
+                                       {{"N", number}}).toLongLong();
+            dm.DeleteImportFile(file);
+        } else if (what == QLatin1String("class")) {
+            execOrThrow(dm.database(), "insert into STAERKEKLASSE (STK_NAME, STK_VON, STK_BIS) values (:N, 200, 299)",
+                        {{"N", arguments.at(5)}});
+            if (!dm.RebuildClassViews())
+                return 4;
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 5;
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestLiveViews : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_docs;
+
+    struct Workstation
+    {
+        std::unique_ptr<EngineDatabase> db;
+        TMainDataModule *dm = nullptr;
+        std::unique_ptr<TWZXDATSAEGE_Form> view;
+    };
+
+    // The database with one document of three truckloads, and this workstation's sawmill list on it.
+    void openWorkstation(Workstation &w, const QString &engine)
+    {
+        w.db = std::make_unique<EngineDatabase>(engine);
+        QVERIFY2(w.db->isValid(), qPrintable(w.db->why()));
+        const CliResult first = importElsewhere(*w.db, writeDocument(m_docs, "first.xml", "A", 3));
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+        w.dm = w.db->openDataModule();
+        QVERIFY(w.dm);
+        QVERIFY(w.dm->changeWatch()->isWatching());
+        w.view = std::make_unique<TWZXDATSAEGE_Form>();
+        w.view->resize(900, 600);
+        w.view->show();
+        w.view->enterPath({kTruckloadPath, false, false});
+        QCOMPARE(listed(w.view->activeTruckloadList()).size(), 3);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(QFile::exists(qEnvironmentVariable("WZX_CLI"))); }
+
+    void importElsewhereShowsWithinTwoSeconds_data() { EngineDatabase::addEngineRows(); }
+    // The user only looks: the list reads the new truckload at once and keeps its current row, and a
+    // change this program makes itself is read once, not again when the database shows it.
+    void importElsewhereShowsWithinTwoSeconds()
+    {
+        QFETCH(QString, engine);
+        Workstation w;
+        openWorkstation(w, engine);
+        if (QTest::currentTestFailed())
+            return;
+        TQuery *list = w.view->activeTruckloadList();
+        const QString current = listed(list).at(1);
+        list->setCurrentRow(1);
+
+        const CliResult import = importElsewhere(*w.db, writeDocument(m_docs, "second.xml", "B", 1));
+        QVERIFY2(import.exitCode == 0, qPrintable(import.err));
+        QTRY_VERIFY_WITH_TIMEOUT(listed(list).size() == 4, kWithinMs);
+        QCOMPARE(list->value(QStringLiteral("FF_FUHRNUMMER")).toString(), current);
+        QVERIFY(!w.view->findChild<OtherProgramNote *>()->isVisible());
+
+        // This program's own change: announced once by the program, not again by the watch.
+        QSignalSpy changes(w.dm, &TMainDataModule::importedDataChanged);
+        w.dm->DeleteImportFile(scalar(w.dm->database(), "select FF_FF_ID from WZXFILE where FF_FUHRNUMMER like 'B%'").toLongLong());
+        QCOMPARE(listed(list).size(), 3);
+        QTest::qWait(3 * ChangeWatch::kIntervalMs);
+        QCOMPARE(changes.size(), 1);
+    }
+
+    void workingUserIsToldInstead_data() { EngineDatabase::addEngineRows(); }
+    // The user has marked rows: the list stays as the user marked it and says that there is news; F5
+    // reads it, keeping the marks.
+    void workingUserIsToldInstead()
+    {
+        QFETCH(QString, engine);
+        Workstation w;
+        openWorkstation(w, engine);
+        if (QTest::currentTestFailed())
+            return;
+        TQuery *list = w.view->activeTruckloadList();
+        TCCDBGrid *grid = w.view->activeTruckloadGrid();
+        grid->setRowMarked(0, true);
+        grid->setRowMarked(2, true);
+        const QStringList marked = grid->markedKeys();
+        auto *note = w.view->findChild<OtherProgramNote *>();
+
+        QVERIFY(importElsewhere(*w.db, writeDocument(m_docs, "third.xml", "C", 2)).exitCode == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), kWithinMs);
+        QCOMPARE(note->text(), QStringLiteral("Neue Daten von einem anderen Arbeitsplatz – F5 zum Aktualisieren"));
+        QCOMPARE(listed(list).size(), 3);
+        QCOMPARE(grid->markedKeys(), marked);
+
+        w.view->refresh();   // F5 of the main window
+        QCOMPARE(listed(list).size(), 5);
+        QCOMPARE(grid->markedKeys(), marked);
+        QVERIFY(!note->isVisible());
+    }
+
+    void deletedElsewhereDisappears_data() { EngineDatabase::addEngineRows(); }
+    // The truckload the user looks at is deleted by the other workstation: it goes from the list without
+    // an error, and the list stands on a truckload that is still there.
+    void deletedElsewhereDisappears()
+    {
+        QFETCH(QString, engine);
+        Workstation w;
+        openWorkstation(w, engine);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(importElsewhere(*w.db, writeDocument(m_docs, "gone.xml", "D", 1)).exitCode == 0);
+        TQuery *list = w.view->activeTruckloadList();
+        QTRY_VERIFY_WITH_TIMEOUT(listed(list).size() == 4, kWithinMs);
+        ScriptedInteraction answers;
+        QVERIFY(list->locate(QStringLiteral("FF_FUHRNUMMER"), listed(list).filter("D").first()));
+
+        const CliResult deleted = writeElsewhere(*w.db, {"delete", listed(list).filter("D").first()});
+        QVERIFY2(deleted.exitCode == 0, qPrintable(deleted.err));
+        QTRY_VERIFY_WITH_TIMEOUT(listed(list).size() == 3, kWithinMs);
+        QVERIFY(listed(list).filter("D").isEmpty());
+        QVERIFY(!list->value(QStringLiteral("FF_FUHRNUMMER")).toString().isEmpty());
+        QVERIFY(answers.errors.isEmpty());
+    }
+
+    void classesChangedElsewhere_data() { EngineDatabase::addEngineRows(); }
+    // The other workstation adds a class: the quality tab here shows its columns without a restart and
+    // without an error.
+    void classesChangedElsewhere()
+    {
+        QFETCH(QString, engine);
+        Workstation w;
+        openWorkstation(w, engine);
+        if (QTest::currentTestFailed())
+            return;
+        ScriptedInteraction answers;
+        w.view->PC()->setCurrentWidget(w.view->page(QStringLiteral("QualStk_Sheet")));
+        QualityTab *tab = w.view->qualityTab();
+        QCOMPARE(tab->unavailableReason(), QString());
+        QVERIFY(!tab->sumLabelNames().contains("fm_Neu"));
+
+        const CliResult changed = writeElsewhere(*w.db, {"class", "Neu"});
+        QVERIFY2(changed.exitCode == 0, qPrintable(changed.err));
+        QTRY_VERIFY_WITH_TIMEOUT(tab->sumLabelNames().contains("fm_Neu"), kWithinMs);
+        QCOMPARE(tab->unavailableReason(), QString());
+        QVERIFY(answers.errors.isEmpty());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc > 4 && qstrcmp(argv[1], "--schreiber") == 0) {
+        QCoreApplication app(argc, argv);
+        return writerMain(app.arguments());
+    }
+    QApplication app(argc, argv);
+    TestLiveViews test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_live_views.moc"
