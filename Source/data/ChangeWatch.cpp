@@ -107,16 +107,47 @@ void ChangeWatch::ownChangeAnnounced()
         readFileVersions(&m_dataVersion, &m_schemaVersion);
 }
 
-void ChangeWatch::look()
+ChangeWatch *ChangeWatch::of(const QObject *dataModule)
 {
-    const QList<DataChange> changes = m_file ? lookAtFile() : lookAtServer();
-    if (!changes.isEmpty())
-        emit changedElsewhere(changes);
+    return dataModule ? dataModule->findChild<ChangeWatch *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-QList<DataChange> ChangeWatch::lookAtServer()
+namespace {
+// Which of several changes seen at once the views follow: the one that asks them for the most.
+int reach(SharedChange::Kind kind)
 {
-    QList<DataChange> changes;
+    switch (kind) {
+    case SharedChange::Kind::DatabaseEmptied:
+    case SharedChange::Kind::DatabaseRestored:
+        return 3;
+    case SharedChange::Kind::Unspecified:
+        return 2;
+    default:
+        return 1;
+    }
+}
+} // namespace
+
+void ChangeWatch::look()
+{
+    const QList<SharedChange> changes = m_file ? lookAtFile() : lookAtServer();
+    bool classes = false;
+    std::optional<SharedChange> data;
+    for (const SharedChange &change : changes) {
+        if (change.kind == SharedChange::Kind::ClassViewsRebuilt)
+            classes = true;
+        else if (!data || reach(change.kind) > reach(data->kind))
+            data = change;
+    }
+    if (classes)
+        emit classesChanged();
+    if (data)
+        emit dataChanged(*data);
+}
+
+QList<SharedChange> ChangeWatch::lookAtServer()
+{
+    QList<SharedChange> changes;
     pg_conn *server = m_db.isOpen() ? m_db.postgresHandle() : nullptr;
     if (!server || !PQconsumeInput(server))
         return changes;
@@ -130,7 +161,7 @@ QList<DataChange> ChangeWatch::lookAtServer()
     return changes;
 }
 
-QList<DataChange> ChangeWatch::lookAtFile()
+QList<SharedChange> ChangeWatch::lookAtFile()
 {
     qint64 data = 0;
     qint64 schema = 0;
@@ -155,13 +186,13 @@ QList<DataChange> ChangeWatch::lookAtFile()
     m_unseenCommits.invalidate();
     if (own)
         return {};
-    QList<DataChange> changes;
+    QList<SharedChange> changes;
     if (schemaChanged)
-        changes << DataChange{DataChange::Kind::ClassViewsRebuilt, 0, true};
+        changes << SharedChange{SharedChange::Kind::ClassViewsRebuilt, 0};
     // Whether the file was emptied: the one read of a table, and only after a change. (Emptying also
     // compacts the file, which moves its schema version.)
     const bool emptied = holdsNoRun(m_file).value_or(false);
-    changes << DataChange{emptied ? DataChange::Kind::DatabaseEmptied : DataChange::Kind::Unspecified, 0, true};
+    changes << SharedChange{emptied ? SharedChange::Kind::DatabaseEmptied : SharedChange::Kind::Unspecified, 0};
     return changes;
 }
 

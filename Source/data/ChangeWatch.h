@@ -10,8 +10,14 @@
 // This program's own changes are announced in the program itself and are not reported again: a server
 // notice with this program's token is passed over, and a file change that came with commits of this
 // program (commitsOfThisProgram) is its own.
+//
+// The data module owns one (ChangeWatch::of(dm)), starts it when the database opens and stops it when it
+// closes; a class rebuild elsewhere comes to the views as the data module's classViewsAboutToChange and
+// classViewsChanged, a data change as this object's dataChanged:
+//
+//   connect(ChangeWatch::of(dm), &ChangeWatch::dataChanged, this, [this](const SharedChange &c) { ... });
 #include "data/Database.h"
-#include "data/DataEvents.h"
+#include "data/SharedChanges.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -29,6 +35,9 @@ public:
     explicit ChangeWatch(QObject *parent = nullptr);
     ~ChangeWatch() override;
 
+    // The watch of the data module (its child), or null.
+    static ChangeWatch *of(const QObject *dataModule);
+
     // Starts watching the database of db (this thread's connection): the server's channel is listened
     // to on db itself, a file is watched through a connection of its own. A watch that cannot start
     // stays off without a word (the views still read at F5).
@@ -43,12 +52,15 @@ public:
     static constexpr int kIntervalMs = 500;
 
 signals:
-    // Changes of other programs since the last look, each with otherProgram set.
-    void changedElsewhere(const QList<wzx::DataChange> &changes);
+    // Other programs rebuilt the class views since the last look.
+    void classesChanged();
+    // Other programs changed the imported data since the last look: the change that asks the views for
+    // the most (emptied before unknown before an import or deletion).
+    void dataChanged(const wzx::SharedChange &change);
 
 private:
-    QList<DataChange> lookAtServer();
-    QList<DataChange> lookAtFile();
+    QList<SharedChange> lookAtServer();
+    QList<SharedChange> lookAtFile();
     bool readFileVersions(qint64 *data, qint64 *schema);
 
     QTimer m_timer;

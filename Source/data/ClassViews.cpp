@@ -95,7 +95,7 @@ public:
     void backToMark() { run("rollback to savepoint wzx_class_views_made"); }
     void commit()
     {
-        announceToOtherPrograms(m_handle, {DataChange::Kind::ClassViewsRebuilt, 0});
+        announceToOtherPrograms(m_handle, {SharedChange::Kind::ClassViewsRebuilt, 0});
         run(m_own ? "commit" : "release savepoint wzx_class_views");
         m_active = false;
     }

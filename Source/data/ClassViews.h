@@ -47,10 +47,9 @@ QString classViewColumnReference(const QString &name);
 // "drop view" + name; any error (for example a missing view) is ignored.
 void DropView(const QSqlDatabase &db, const QString &viewName);
 
-// Drops both views and creates them anew from the current classes, in one transaction (a savepoint of
-// the caller's when one is open), and tells the other programs on the database. With no class, none is
-// created. A rejected definition (two classes of the same name among them) leaves no class view and is
-// reported with "Fehler bei der Definierung" through ShowErrorMessage; returns false then.
+// Drops both views and creates them anew from the current classes. With no class, none is created.
+// A rejected definition (two classes of the same name among them) is reported with
+// "Fehler bei der Definierung" through ShowErrorMessage and the rebuild stops; returns false then.
 bool RebuildViews(const QSqlDatabase &db);
 
 } // namespace wzx

@@ -7,8 +7,8 @@ namespace wzx {
 
 // A change of the imported data (files, truckloads, nodes, values, measurement rows), as the data
 // module announces it to every open view (TMainDataModule::importedDataChanged). It says what changed,
-// not who changed it or on which engine: the same event carries a change made by this program or one
-// another program made on the same database (otherProgram; data/ChangeWatch.h).
+// not who changed it or on which engine: the same event carries a change made by this program or,
+// later, one another program made on the same database.
 struct DataChange
 {
     enum class Kind {
@@ -16,14 +16,9 @@ struct DataChange
         ImportFileDeleted,  // an import file went with its truckloads (id: the file row, FF_ID)
         DatabaseEmptied,    // every import run went (id: 0)
         DatabaseRestored,   // the backup copy took the database's place: anything may differ (id: 0)
-        ClassViewsRebuilt,  // the class views were built anew (id: 0); followed as classViewsChanged
-        Unspecified,        // imported data changed, what is not known (another program on the same file)
     };
     Kind kind = Kind::ImportCommitted;
     qint64 id = 0;   // 0 when not known
-    // Made by another program on the same database, seen within two seconds: a view the user is working
-    // in (marks, an edit, a dialog) says so instead of reading its lists under the user's hands.
-    bool otherProgram = false;
 };
 
 } // namespace wzx

@@ -102,7 +102,7 @@ void deleteImportData(const QSqlDatabase &db)
                                       "wurde nicht entleert.")
                            .arg(orphans.value(0).toString()));
     orphans.finish();
-    announceToOtherPrograms(db, {DataChange::Kind::DatabaseEmptied, 0});
+    announceToOtherPrograms(db, {SharedChange::Kind::DatabaseEmptied, 0});
     transaction.commit();
 }
 
@@ -146,7 +146,7 @@ void TMainDataModule::EmptyDatabase(const std::function<void()> &beforeClose, co
 {
     const qint64 truckloads = scalar(database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")).toLongLong();
     const qint64 files = scalar(database(), QStringLiteral("select count(1) from WZXFILE where FF_ID=FF_FF_ID")).toLongLong();
-    const QString question = otherProgramsText(otherProgramsConnected())
+    const QString question = otherProgramsText(otherProgramsConnected(handle()))
                              + QStringLiteral("Das Entleeren löscht %1 aus %2; Stammdaten, Codelisten und Einstellungen bleiben. "
                                             "%3\n")
                                  .arg(countedText(truckloads, QStringLiteral("Fuhre"), QStringLiteral("Fuhren")),

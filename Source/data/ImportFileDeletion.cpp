@@ -93,7 +93,7 @@ void deleteImportFile(const QSqlDatabase &db, qint64 fileId, const DeletionProgr
     if (progress)
         progress(slices, slices + 1);
     execOrThrow(db, QString::fromLatin1(kFileRows), {{QStringLiteral("F"), fileId}});
-    announceToOtherPrograms(db, {DataChange::Kind::ImportFileDeleted, fileId});
+    announceToOtherPrograms(db, {SharedChange::Kind::ImportFileDeleted, fileId});
     transaction.commit();
 }
 

@@ -3,7 +3,6 @@
 
 #include "common/ProgramPaths.h"
 #include "data/ChangeWatch.h"
-#include "data/SharedChanges.h"
 #include "data/DatabaseLocation.h"
 #include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
@@ -28,17 +27,20 @@ TMainDataModule *MainDataModule() { return g_instance; }
 TMainDataModule::TMainDataModule(QObject *parent)
     : QObject(parent)
     , m_connection(std::make_unique<DatabaseConnection>(QStringLiteral("ADOConn")))
-    , m_changeWatch(new ChangeWatch(this))
 {
     g_instance = this;
-    connect(m_changeWatch, &ChangeWatch::changedElsewhere, this, &TMainDataModule::followOtherPrograms);
-    // This program's own changes are announced here; what the database shows after them is not news.
-    // Connected first, so the watch knows before any view reads.
-    connect(this, &TMainDataModule::importedDataChanged, this, [this](const DataChange &change) {
-        if (!change.otherProgram)
-            m_changeWatch->ownChangeAnnounced();
+    // What other programs on the same database change (data/ChangeWatch.h). This program's own changes
+    // are announced here; what the database shows after them is no news. Connected first, so the watch
+    // knows before any view reads.
+    auto *watch = new ChangeWatch(this);
+    connect(this, &TMainDataModule::importedDataChanged, watch, &ChangeWatch::ownChangeAnnounced);
+    connect(this, &TMainDataModule::classViewsChanged, watch, &ChangeWatch::ownChangeAnnounced);
+    // Another program built the class views anew: the views let go of the old ones and read the new
+    // columns, as after a rebuild here.
+    connect(watch, &ChangeWatch::classesChanged, this, [this] {
+        emit classViewsAboutToChange();
+        emit classViewsChanged();
     });
-    connect(this, &TMainDataModule::classViewsChanged, m_changeWatch, &ChangeWatch::ownChangeAnnounced);
 }
 
 TMainDataModule::~TMainDataModule()
@@ -85,7 +87,7 @@ bool TMainDataModule::openServer(const DatabaseLocation &location, QString *mess
         return fail(QString::fromUtf8(e.what()) + QStringLiteral("\n\n[%1]").arg(where));
     }
     m_journalMode = JournalMode::Rollback;
-    m_changeWatch->start(handle());
+    ChangeWatch::of(this)->start(handle());
     userInteraction().showStatus(QString());
     return true;
 }
@@ -135,14 +137,14 @@ bool TMainDataModule::open(QString *message)
         const int code = sqlite3_extended_errcode(sqliteHandle());
         return fail(diagnoseOpenFailure(path, code, QString::fromUtf8(e.what())));
     }
-    m_changeWatch->start(handle());
+    ChangeWatch::of(this)->start(handle());
     userInteraction().showStatus(QString());
     return true;
 }
 
 void TMainDataModule::close()
 {
-    m_changeWatch->stop();
+    ChangeWatch::of(this)->stop();
     // Lists that are still being read hold statements on the connection, which would keep it open.
     if (m_connection->isOpen())
         TQuery::suspendCursors(handle());
@@ -162,53 +164,5 @@ Database TMainDataModule::handle() const { return m_connection->handle(); }
 QSqlDatabase TMainDataModule::database() const { return m_connection->handle().connection(); }
 
 sqlite3 *TMainDataModule::sqliteHandle() const { return m_connection->handle().sqliteHandle(); }
-
-namespace {
-// Which of several changes seen at once the views follow: the one that asks them for the most.
-int reach(DataChange::Kind kind)
-{
-    switch (kind) {
-    case DataChange::Kind::DatabaseEmptied:
-    case DataChange::Kind::DatabaseRestored:
-        return 3;
-    case DataChange::Kind::Unspecified:
-        return 2;
-    default:
-        return 1;
-    }
-}
-} // namespace
-
-void TMainDataModule::followOtherPrograms(const QList<DataChange> &changes)
-{
-    bool classes = false;
-    std::optional<DataChange> data;
-    for (const DataChange &change : changes) {
-        if (change.kind == DataChange::Kind::ClassViewsRebuilt)
-            classes = true;
-        else if (!data || reach(change.kind) > reach(data->kind))
-            data = change;
-    }
-    if (classes) {
-        // Built already by the other program: the views let go of the old ones and read the new columns.
-        emit classViewsAboutToChange();
-        emit classViewsChanged();
-    }
-    if (data)
-        emit importedDataChanged(*data);
-}
-
-int TMainDataModule::otherProgramsConnected()
-{
-    if (handle().engine() != DatabaseEngine::PostgreSql)
-        return 0;
-    return scalar(database(),
-                  QStringLiteral("select count(distinct application_name) from pg_stat_activity where "
-                                 "datname=current_database() and application_name like 'WZX-Revizi %' and "
-                                 "application_name<>:OWN"),
-                  {{QStringLiteral("OWN"), serverApplicationName()}})
-        .toInt();
-}
-
 
 } // namespace wzx

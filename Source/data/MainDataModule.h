@@ -15,8 +15,6 @@ struct sqlite3;
 
 namespace wzx {
 
-class ChangeWatch;
-
 // What a maintenance step did: ok, or what went wrong in German (for the caller to show or print).
 struct MaintenanceResult
 {
@@ -120,12 +118,6 @@ public:
     void DeleteImportFile(qint64 fileId, const std::function<void(int done, int total)> &progress = {});
     // Announces a change of the imported data made elsewhere (an import run that committed).
     void announceDataChange(const wzx::DataChange &change) { emit importedDataChanged(change); }
-    // What other programs change on the same database reaches the views as the same signals, with
-    // DataChange::otherProgram set (a class rebuild as classViewsAboutToChange and classViewsChanged).
-    // Watching starts when the database opens and ends when it closes.
-    ChangeWatch *changeWatch() const { return m_changeWatch; }
-    // The other programs connected to the same server database (by their application_name); 0 on a file.
-    int otherProgramsConnected();
 
 signals:
     void errorTextsReloaded();
@@ -139,9 +131,6 @@ signals:
 
 private:
     bool openServer(const DatabaseLocation &location, QString *message);
-    void followOtherPrograms(const QList<wzx::DataChange> &changes);
-
-    ChangeWatch *m_changeWatch = nullptr;
 
     std::unique_ptr<DatabaseConnection> m_connection;
     DatabaseProblem m_openProblem = DatabaseProblem::None;

@@ -101,7 +101,7 @@ void emptyServerImportData(const Database &db)
     try {
         pg.exec("begin");
         pg.exec(kEmptyImportTables);
-        announceToOtherPrograms(db, {DataChange::Kind::DatabaseEmptied, 0});
+        announceToOtherPrograms(db, {SharedChange::Kind::DatabaseEmptied, 0});
         pg.exec("commit");
     } catch (const std::runtime_error &e) {
         try {

@@ -23,13 +23,13 @@ int countCommit(void *)
 
 struct KindWord
 {
-    DataChange::Kind kind;
+    SharedChange::Kind kind;
     const char *word;
 };
 constexpr KindWord kKindWords[] = {
-    {DataChange::Kind::ImportCommitted, "import"},     {DataChange::Kind::ImportFileDeleted, "delete"},
-    {DataChange::Kind::DatabaseEmptied, "empty"},      {DataChange::Kind::DatabaseRestored, "restore"},
-    {DataChange::Kind::ClassViewsRebuilt, "classes"},  {DataChange::Kind::Unspecified, "data"},
+    {SharedChange::Kind::ImportCommitted, "import"},     {SharedChange::Kind::ImportFileDeleted, "delete"},
+    {SharedChange::Kind::DatabaseEmptied, "empty"},      {SharedChange::Kind::DatabaseRestored, "restore"},
+    {SharedChange::Kind::ClassViewsRebuilt, "classes"},  {SharedChange::Kind::Unspecified, "data"},
 };
 } // namespace
 
@@ -41,7 +41,7 @@ QString programToken()
 
 QString serverApplicationName() { return QStringLiteral("WZX-Revizi ") + programToken(); }
 
-QString changeNoticeText(const DataChange &change, const QString &token)
+QString changeNoticeText(const SharedChange &change, const QString &token)
 {
     for (const KindWord &k : kKindWords) {
         if (k.kind == change.kind)
@@ -61,15 +61,13 @@ std::optional<ChangeNotice> parseChangeNotice(const QString &text)
         return std::nullopt;
     for (const KindWord &k : kKindWords) {
         if (parts[1] == QLatin1String(k.word)) {
-            ChangeNotice notice{parts[0], {k.kind, id}};
-            notice.change.otherProgram = true;
-            return notice;
+            return ChangeNotice{parts[0], {k.kind, id}};
         }
     }
     return std::nullopt;
 }
 
-void announceToOtherPrograms(const Database &db, const DataChange &change)
+void announceToOtherPrograms(const Database &db, const SharedChange &change)
 {
     pg_conn *server = db.postgresHandle();
     if (!server)
@@ -80,6 +78,17 @@ void announceToOtherPrograms(const Database &db, const DataChange &change)
     } catch (const PostgresError &e) {
         throw SqlError(QString::fromUtf8(e.what()));
     }
+}
+
+int otherProgramsConnected(const Database &db)
+{
+    if (db.engine() != DatabaseEngine::PostgreSql)
+        return 0;
+    return scalar(db, QStringLiteral("select count(distinct application_name) from pg_stat_activity where "
+                                     "datname=current_database() and application_name like 'WZX-Revizi %' and "
+                                     "application_name<>:OWN"),
+                  {{QStringLiteral("OWN"), serverApplicationName()}})
+        .toInt();
 }
 
 void countCommitsOf(sqlite3 *db)

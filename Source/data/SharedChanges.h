@@ -7,14 +7,13 @@
 //
 //   TransactionGuard transaction(db);
 //   ... the change ...
-//   announceToOtherPrograms(db, {DataChange::Kind::ImportFileDeleted, fileId});
+//   announceToOtherPrograms(db, {SharedChange::Kind::ImportFileDeleted, fileId});
 //   transaction.commit();
 //
 // On a server the call is a NOTIFY that the server delivers with the commit (and drops with a rollback);
 // on a file SQLite itself tells every other connection that something was committed (PRAGMA
 // data_version), so the call sends nothing there.
-#include "data/DataEvents.h"
-
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -24,10 +23,25 @@ namespace wzx {
 
 class Database;
 
+// A change as the programs on one database tell each other of it.
+struct SharedChange
+{
+    enum class Kind {
+        ImportCommitted,    // an import run committed (id: the run, FC_ID)
+        ImportFileDeleted,  // an import file went with its truckloads (id: FF_ID)
+        DatabaseEmptied,    // every import run went
+        DatabaseRestored,   // a backup took the database's place
+        ClassViewsRebuilt,  // the class views were built anew from the diameter classes
+        Unspecified,        // imported data changed, what is not known (another program on the same file)
+    };
+    Kind kind = Kind::Unspecified;
+    qint64 id = 0;
+};
+
 // The server's channel of the programs' change notices.
 inline constexpr const char *kChangeChannel = "wzx_revizi_aenderung";
 
-void announceToOtherPrograms(const Database &db, const DataChange &change);
+void announceToOtherPrograms(const Database &db, const SharedChange &change);
 
 // This process among the programs on the database: a random word fixed at its start. Its notices carry
 // it, so that it does not follow its own changes twice; on a server it is part of the connections'
@@ -35,12 +49,16 @@ void announceToOtherPrograms(const Database &db, const DataChange &change);
 QString programToken();
 QString serverApplicationName();
 
+// The other programs connected to the same server database (counted by their application_name); 0 on a
+// file, where no sound count exists.
+int otherProgramsConnected(const Database &db);
+
 // A notice as it travels: "<token> <kind> <id>"; nullopt for a text that is none.
-QString changeNoticeText(const DataChange &change, const QString &token);
+QString changeNoticeText(const SharedChange &change, const QString &token);
 struct ChangeNotice
 {
     QString token;
-    DataChange change;
+    SharedChange change;
 };
 std::optional<ChangeNotice> parseChangeNotice(const QString &text);
 
@@ -50,3 +68,5 @@ void countCommitsOf(sqlite3 *db);
 quint64 commitsOfThisProgram();
 
 } // namespace wzx
+
+Q_DECLARE_METATYPE(wzx::SharedChange)

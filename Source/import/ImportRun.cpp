@@ -90,7 +90,7 @@ bool ImportRun::run(const std::function<void()> &body)
             return true;
         }
         m_summary = buildSummary();
-        announceToOtherPrograms(m_db, {DataChange::Kind::ImportCommitted, m_runId});
+        announceToOtherPrograms(m_db, {SharedChange::Kind::ImportCommitted, m_runId});
         m_store->commitRun();
     } catch (const std::exception &e) {
         abandonRun();

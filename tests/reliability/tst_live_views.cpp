@@ -8,6 +8,7 @@
 #include "data/ClassViews.h"
 #include "data/DatabaseLocation.h"
 #include "data/MainDataModule.h"
+#include "data/SharedChanges.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -129,7 +131,7 @@ class TestLiveViews : public QObject
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
         w.dm = w.db->openDataModule();
         QVERIFY(w.dm);
-        QVERIFY(w.dm->changeWatch()->isWatching());
+        QVERIFY(ChangeWatch::of(w.dm) && ChangeWatch::of(w.dm)->isWatching());
         w.view = std::make_unique<TWZXDATSAEGE_Form>();
         w.view->resize(900, 600);
         w.view->show();
@@ -161,11 +163,13 @@ private slots:
         QVERIFY(!w.view->findChild<OtherProgramNote *>()->isVisible());
 
         // This program's own change: announced once by the program, not again by the watch.
-        QSignalSpy changes(w.dm, &TMainDataModule::importedDataChanged);
+        QSignalSpy own(w.dm, &TMainDataModule::importedDataChanged);
+        QSignalSpy elsewhere(ChangeWatch::of(w.dm), &ChangeWatch::dataChanged);
         w.dm->DeleteImportFile(scalar(w.dm->database(), "select FF_FF_ID from WZXFILE where FF_FUHRNUMMER like 'B%'").toLongLong());
         QCOMPARE(listed(list).size(), 3);
         QTest::qWait(3 * ChangeWatch::kIntervalMs);
-        QCOMPARE(changes.size(), 1);
+        QCOMPARE(own.size(), 1);
+        QCOMPARE(elsewhere.size(), 0);
     }
 
     void workingUserIsToldInstead_data() { EngineDatabase::addEngineRows(); }
@@ -242,6 +246,82 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tab->sumLabelNames().contains("fm_Neu"), kWithinMs);
         QCOMPARE(tab->unavailableReason(), QString());
         QVERIFY(answers.errors.isEmpty());
+    }
+
+    void editOfARowDeletedElsewhere_data() { EngineDatabase::addEngineRows(); }
+    // A row the user edits is deleted by another workstation meanwhile: saving says so in German and
+    // keeps the row in editing with what the user typed.
+    void editOfARowDeletedElsewhere()
+    {
+        QFETCH(QString, engine);
+        EngineDatabase db(engine);
+        QVERIFY2(db.isValid(), qPrintable(db.why()));
+        TMainDataModule *dm = db.openDataModule();
+        QVERIFY(dm);
+        execOrThrow(dm->database(), "insert into WERKSLAENGE (WL_NAME, WL_VON, WL_BIS) values ('Kurz', 10, 20)");
+        TQuery lengths(dm->handle());
+        lengths.setSql({"select WL_ID, WL_NAME, WL_VON, WL_BIS from WERKSLAENGE"});
+        lengths.open();
+        lengths.edit();
+        lengths.setValue(QStringLiteral("WL_NAME"), QStringLiteral("Lang"));
+
+        const CliResult deleted = runCli(db.folder().path(), {"--database", db.location(), "sql", "delete from WERKSLAENGE"});
+        QVERIFY2(deleted.exitCode == 0, qPrintable(deleted.err));
+        try {
+            lengths.post();
+            QFAIL("the post of a deleted row went through");
+        } catch (const SqlError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Die Zeile wurde nicht gefunden: sie wurde inzwischen gelöscht, "
+                                                                 "vielleicht an einem anderen Arbeitsplatz. Die Änderung ist "
+                                                                 "nicht gespeichert."));
+        }
+        QVERIFY(lengths.isEditing());
+        QCOMPARE(lengths.value(QStringLiteral("WL_NAME")).toString(), QStringLiteral("Lang"));
+    }
+
+    void emptiedElsewhere_data() { EngineDatabase::addEngineRows(); }
+    // Emptying a server database asks with the number of other workstations connected to it (a
+    // command-line program holds a connection meanwhile); on a file it says nothing more. Another
+    // workstation's emptying shows as the empty list here, marks or not.
+    void emptiedElsewhere()
+    {
+        QFETCH(QString, engine);
+        Workstation w;
+        openWorkstation(w, engine);
+        if (QTest::currentTestFailed())
+            return;
+        QProcess other;
+        auto stop = qScopeGuard([&other] {
+            other.kill();
+            other.waitForFinished();
+        });
+        if (w.db->isServer()) {
+            other.setStandardInputFile(QProcess::nullDevice());
+            other.start(qEnvironmentVariable("WZX_CLI"), {"--home", w.db->folder().path(), "--database", w.db->location(),
+                                                          "sql", "select pg_sleep(300) as S"});
+            // Generous: a sanitizer build starts slowly beside other tests.
+            QTRY_COMPARE_WITH_TIMEOUT(otherProgramsConnected(w.dm->handle()), 1, 120000);
+        }
+        {
+            ScriptedInteraction answers;
+            answers.answers << false;
+            w.dm->EmptyDatabase({}, {});
+            QCOMPARE(answers.questions.size(), 1);
+            const QString others = w.db->isServer()
+                ? QStringLiteral("1 weiterer Arbeitsplatz ist verbunden; seine Listen zeigen danach die leere Datenbank.\n")
+                : QString();
+            QVERIFY2(answers.questions.first().startsWith(others + "Das Entleeren löscht 3 Fuhren"),
+                     qPrintable(answers.questions.first()));
+        }
+
+        stop.dismiss();
+        other.kill();
+        other.waitForFinished();
+        w.view->activeTruckloadGrid()->setRowMarked(1, true);
+        const CliResult emptied = runCli(w.db->folder().path(), {"--database", w.db->location(), "empty", "--yes"});
+        QVERIFY2(emptied.exitCode == 0, qPrintable(emptied.err));
+        QTRY_VERIFY_WITH_TIMEOUT(listed(w.view->activeTruckloadList()).isEmpty(), kWithinMs);
+        QVERIFY(!w.view->findChild<OtherProgramNote *>()->isVisible());
     }
 };
 

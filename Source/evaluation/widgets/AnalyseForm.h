@@ -13,7 +13,6 @@
 #include "evaluation/EvaluationQueries.h"
 #include "reports/data/PrintJob.h"
 #include "reports/data/Printouts.h"
-#include "data/DataEvents.h"
 #include "ui/widgets/DockedView.h"
 
 #include <QWidget>
@@ -102,7 +101,7 @@ private:
     void afterClassViewsChange();
     void followDataChange();
     // Another program changed the data: read at once keeping the place, or say so while the user works.
-    void followOtherProgram(const DataChange &change);
+    void followOtherProgram(bool emptied);
     // F5 and another program's change: the party lists, and the list with the filter it was read with,
     // its current row, marks and scroll position as they were.
     void rereadKeepingPlace();

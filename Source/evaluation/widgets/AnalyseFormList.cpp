@@ -5,6 +5,7 @@
 
 #include "common/UserInteraction.h"
 #include "data/FilterComboValues.h"
+#include "data/ChangeWatch.h"
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
 #include "evaluation/widgets/AnalyseFilterBar.h"
@@ -146,23 +147,24 @@ void TAnalyse_Form::followDataEvents()
         return;
     connect(dm, &TMainDataModule::classViewsAboutToChange, this, [this] { beforeClassViewsChange(); });
     connect(dm, &TMainDataModule::classViewsChanged, this, [this] { RunShowingErrors([this] { afterClassViewsChange(); }); });
-    connect(dm, &TMainDataModule::importedDataChanged, this, [this](const DataChange &change) {
+    connect(dm, &TMainDataModule::importedDataChanged, this, [this] {
         ++m_dataChanges;
-        RunShowingErrors([this, change] {
-            if (change.otherProgram)
-                followOtherProgram(change);
-            else
-                followDataChange();
-        });
+        RunShowingErrors([this] { followDataChange(); });
     });
+    if (ChangeWatch *watch = ChangeWatch::of(dm)) {
+        connect(watch, &ChangeWatch::dataChanged, this, [this](const SharedChange &change) {
+            ++m_dataChanges;
+            RunShowingErrors([this, change] { followOtherProgram(change.kind == SharedChange::Kind::DatabaseEmptied); });
+        });
+    }
 }
 
-void TAnalyse_Form::followOtherProgram(const DataChange &change)
+void TAnalyse_Form::followOtherProgram(bool emptied)
 {
     if (m_closing)
         return;
     // An emptied database shows empty at once: nothing the user marked is left.
-    if (change.kind != DataChange::Kind::DatabaseEmptied && userWorksIn(this)) {
+    if (!emptied && userWorksIn(this)) {
         m_otherProgramNote->show();
         return;
     }
@@ -181,12 +183,12 @@ void TAnalyse_Form::rereadKeepingPlace()
         return;
     }
     BusyScope busy;
-    const TCCDBGrid::Place place = m_wzxFileGrid->place();
+    const GridPlace place = placeOf(m_wzxFileGrid);
     closeDetails();
     // The filter and its values stay on the query: the list is read as it was read before.
     m_wzxFile->close();
     m_wzxFile->open();
-    m_wzxFileGrid->restorePlace(place);
+    restorePlace(m_wzxFileGrid, place);
     OpenPage();
 }
 

@@ -415,49 +415,6 @@ void TCCDBGrid::rereadWith(const std::function<void(TQuery &)> &change)
         ShowErrorMessage(error);
 }
 
-TCCDBGrid::Place TCCDBGrid::place() const
-{
-    Place place;
-    TQuery *q = m_query;
-    if (!q || !q->isActive())
-        return place;
-    const int current = q->currentRow();
-    place.hadRow = current >= 0;
-    place.key = place.hadRow ? q->rowKey(current) : QString();
-    const int top = m_view->rowAt(0);
-    place.offset = place.hadRow && top >= 0 ? current - top : 0;
-    place.horizontal = m_view->horizontalScrollBar()->value();
-    // Marks of rows keyed by position name no row after a new read.
-    if (!q->keyedByPosition())
-        place.marks = m_marks;
-    return place;
-}
-
-void TCCDBGrid::restorePlace(const Place &place)
-{
-    TQuery *q = m_query;
-    if (!q || !q->isActive())
-        return;
-    if (place.hadRow) {
-        const int row = q->rowOfKey(place.key);
-        if (row >= 0 && row != q->currentRow())
-            q->setCurrentRow(row);
-    }
-    m_marks.clear();
-    m_markSet.clear();
-    for (const QString &key : place.marks) {
-        if (q->rowOfKey(key) >= 0) {
-            m_marks.append(key);
-            m_markSet.insert(key);
-        }
-    }
-    if (q->currentRow() >= 0) {
-        m_view->verticalScrollBar()->setValue(qMax(0, q->currentRow() - place.offset));
-        m_view->horizontalScrollBar()->setValue(place.horizontal);
-    }
-    marksChanged();
-}
-
 // --- marks ---------------------------------------------------------------------------------------
 
 bool TCCDBGrid::isMarkedRow(int row) const

@@ -104,18 +104,6 @@ public:
     // Sorting, re-reading and columns
     void clickTitle(int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void reread();                             // same text, marks and position kept
-    // The current row (by its key), the scroll position and the marks, to be given back after a
-    // re-read the view makes itself (F5, another program's change); rows that went are left out.
-    struct Place
-    {
-        bool hadRow = false;
-        QString key;
-        int offset = 0;       // rows between the top of the view and the current row
-        int horizontal = 0;
-        QStringList marks;
-    };
-    Place place() const;
-    void restorePlace(const Place &place);
     void restoreOriginalLayout();
     bool hideColumn(int column);               // false for the last visible column
     void showAllColumns();

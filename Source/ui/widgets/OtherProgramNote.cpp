@@ -5,6 +5,8 @@
 #include "grid/widgets/TCCDBGrid.h"
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace wzx {
 
@@ -38,6 +40,47 @@ bool userWorksIn(const QWidget *view)
             return true;
     }
     return false;
+}
+
+GridPlace placeOf(TCCDBGrid *grid)
+{
+    GridPlace place;
+    TQuery *q = grid->query();
+    if (!q || !q->isActive())
+        return place;
+    const int current = q->currentRow();
+    place.hadRow = current >= 0;
+    place.key = place.hadRow ? q->rowKey(current) : QString();
+    const int top = grid->view()->rowAt(0);
+    place.offset = place.hadRow && top >= 0 ? current - top : 0;
+    place.horizontal = grid->view()->horizontalScrollBar()->value();
+    // Marks of rows keyed by position name no row after a new read.
+    if (!q->keyedByPosition())
+        place.marks = grid->markedKeys();
+    return place;
+}
+
+void restorePlace(TCCDBGrid *grid, const GridPlace &place)
+{
+    TQuery *q = grid->query();
+    if (!q || !q->isActive())
+        return;
+    if (place.hadRow) {
+        const int row = q->rowOfKey(place.key);
+        if (row >= 0 && row != q->currentRow())
+            q->setCurrentRow(row);
+    }
+    grid->clearMarks();
+    for (const QString &key : place.marks) {
+        if (const int row = q->rowOfKey(key); row >= 0)
+            grid->setRowMarked(row, true);
+    }
+    if (!place.marks.isEmpty())
+        grid->marksChanged();
+    if (q->currentRow() >= 0) {
+        grid->view()->verticalScrollBar()->setValue(qMax(0, q->currentRow() - place.offset));
+        grid->view()->horizontalScrollBar()->setValue(place.horizontal);
+    }
 }
 
 } // namespace wzx

@@ -4,6 +4,7 @@
 
 #include "data/MainDataModule.h"
 #include "common/UserInteraction.h"
+#include "data/ChangeWatch.h"
 #include "data/MainDataModule.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
@@ -154,14 +155,13 @@ void ProtocolViewBase::followDataEvents()
         return;
     connect(dm, &TMainDataModule::classViewsAboutToChange, this, [this] { closeTruckloadQueries(); });
     connect(dm, &TMainDataModule::classViewsChanged, this, [this] { RunShowingErrors([this] { OpenPage(); }); });
-    connect(dm, &TMainDataModule::importedDataChanged, this, [this](const DataChange &change) {
-        RunShowingErrors([this, change] {
-            if (change.otherProgram)
-                followOtherProgram(change);
-            else
-                followDataChange();
+    connect(dm, &TMainDataModule::importedDataChanged, this,
+            [this] { RunShowingErrors([this] { followDataChange(); }); });
+    if (ChangeWatch *watch = ChangeWatch::of(dm)) {
+        connect(watch, &ChangeWatch::dataChanged, this, [this](const SharedChange &change) {
+            RunShowingErrors([this, change] { followOtherProgram(change.kind == SharedChange::Kind::DatabaseEmptied); });
         });
-    });
+    }
 }
 
 void ProtocolViewBase::print(Printout printout)

@@ -7,7 +7,6 @@
 // and the word when there is nothing to print are common.
 #include "grid/GridColumn.h"
 #include "reports/data/PrintJob.h"
-#include "data/DataEvents.h"
 #include "ui/widgets/DockedView.h"
 #include "views/ProtocolQueries.h"
 
@@ -133,7 +132,7 @@ private:
     // Imported data changed: the lookup lists and the list of the present mode are read again.
     void followDataChange();
     // Another program changed it: read at once keeping the place, or say so while the user works.
-    void followOtherProgram(const DataChange &change);
+    void followOtherProgram(bool emptied);
     // F5 and another program's change: followDataChange, then the lists' current rows, marks and scroll
     // positions as they were.
     void rereadKeepingPlace();

@@ -251,10 +251,10 @@ void ProtocolViewBase::followDataChange()
     }
 }
 
-void ProtocolViewBase::followOtherProgram(const DataChange &change)
+void ProtocolViewBase::followOtherProgram(bool emptied)
 {
     // An emptied database shows empty at once: nothing the user marked is left.
-    if (change.kind != DataChange::Kind::DatabaseEmptied && userWorksIn(this)) {
+    if (!emptied && userWorksIn(this)) {
         m_otherProgramNote->show();
         return;
     }
@@ -263,18 +263,18 @@ void ProtocolViewBase::followOtherProgram(const DataChange &change)
 
 void ProtocolViewBase::rereadKeepingPlace()
 {
-    const TCCDBGrid::Place file = m_importDateiGrid->place();
-    const TCCDBGrid::Place fileTruckload = m_importFuhrGrid->place();
-    const TCCDBGrid::Place truckload = m_fuhrenGrid->place();
+    const GridPlace file = placeOf(m_importDateiGrid);
+    const GridPlace fileTruckload = placeOf(m_importFuhrGrid);
+    const GridPlace truckload = placeOf(m_fuhrenGrid);
     m_otherProgramNote->hide();
     followDataChange();
     // The file first: the file's truckloads follow it, then their own row comes back. A row another
     // program deleted is simply not there any more.
     if (m_importMode) {
-        m_importDateiGrid->restorePlace(file);
-        m_importFuhrGrid->restorePlace(fileTruckload);
+        restorePlace(m_importDateiGrid, file);
+        restorePlace(m_importFuhrGrid, fileTruckload);
     } else {
-        m_fuhrenGrid->restorePlace(truckload);
+        restorePlace(m_fuhrenGrid, truckload);
     }
 }
 
