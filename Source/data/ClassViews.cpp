@@ -6,7 +6,7 @@
 #include "data/Database.h"
 #include "data/SharedChanges.h"
 #include "data/SqlDialect.h"
-#include "data/SqlFailure.h"
+#include "data/TransactionStatement.h"
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
 
@@ -101,23 +101,7 @@ public:
     }
 
 private:
-    void run(const char *sql)
-    {
-        if (pg_conn *server = m_handle.postgresHandle()) {
-            PGresult *result = PQexec(server, sql);
-            const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-            const QString message = QString::fromUtf8(PQresultErrorMessage(result));
-            PQclear(result);
-            if (!ok)
-                throw SqlError(sqlFailureMessage(SQLITE_ERROR, message, QString::fromUtf8(sql)));
-            return;
-        }
-        sqlite3 *file = m_handle.sqliteHandle();
-        if (!file || sqlite3_exec(file, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw SqlError(sqlFailureMessage(file ? sqlite3_extended_errcode(file) : SQLITE_MISUSE,
-                                             QString::fromUtf8(file ? sqlite3_errmsg(file) : "no connection"),
-                                             QString::fromUtf8(sql)));
-    }
+    void run(const char *sql) { runTransactionStatement(m_handle, sql); }
 
     Database m_handle;
     bool m_own = true;

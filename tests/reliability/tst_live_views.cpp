@@ -122,21 +122,32 @@ class TestLiveViews : public QObject
         std::unique_ptr<TWZXDATSAEGE_Form> view;
     };
 
-    // The database with one document of three truckloads, and this workstation's sawmill list on it.
-    void openWorkstation(Workstation &w, const QString &engine)
+    // The database of the row's engine with one document of three truckloads, and this workstation's
+    // sawmill list on it; null (the test failed) when it cannot be made.
+    std::unique_ptr<Workstation> openWorkstation()
     {
-        w.db = std::make_unique<EngineDatabase>(engine);
-        QVERIFY2(w.db->isValid(), qPrintable(w.db->why()));
-        const CliResult first = importElsewhere(*w.db, writeDocument(m_docs, "first.xml", "A", 3));
-        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
-        w.dm = w.db->openDataModule();
-        QVERIFY(w.dm);
-        QVERIFY(ChangeWatch::of(w.dm) && ChangeWatch::of(w.dm)->isWatching());
-        w.view = std::make_unique<TWZXDATSAEGE_Form>();
-        w.view->resize(900, 600);
-        w.view->show();
-        w.view->enterPath({kTruckloadPath, false, false});
-        QCOMPARE(listed(w.view->activeTruckloadList()).size(), 3);
+        QFETCH(QString, engine);
+        auto w = std::make_unique<Workstation>();
+        w->db = std::make_unique<EngineDatabase>(engine);
+        if (!w->db->isValid()) {
+            QTest::qFail(qPrintable(w->db->why()), __FILE__, __LINE__);
+            return nullptr;
+        }
+        const CliResult first = importElsewhere(*w->db, writeDocument(m_docs, "first.xml", "A", 3));
+        w->dm = first.exitCode == 0 ? w->db->openDataModule() : nullptr;
+        if (!w->dm || !ChangeWatch::of(w->dm) || !ChangeWatch::of(w->dm)->isWatching()) {
+            QTest::qFail(qPrintable("no watched database: " + first.err), __FILE__, __LINE__);
+            return nullptr;
+        }
+        w->view = std::make_unique<TWZXDATSAEGE_Form>();
+        w->view->resize(900, 600);
+        w->view->show();
+        w->view->enterPath({kTruckloadPath, false, false});
+        if (listed(w->view->activeTruckloadList()).size() != 3) {
+            QTest::qFail("the list does not show the three truckloads", __FILE__, __LINE__);
+            return nullptr;
+        }
+        return w;
     }
 
 private slots:
@@ -147,25 +158,23 @@ private slots:
     // change this program makes itself is read once, not again when the database shows it.
     void importElsewhereShowsWithinTwoSeconds()
     {
-        QFETCH(QString, engine);
-        Workstation w;
-        openWorkstation(w, engine);
-        if (QTest::currentTestFailed())
+        const auto w = openWorkstation();
+        if (!w)
             return;
-        TQuery *list = w.view->activeTruckloadList();
+        TQuery *list = w->view->activeTruckloadList();
         const QString current = listed(list).at(1);
         list->setCurrentRow(1);
 
-        const CliResult import = importElsewhere(*w.db, writeDocument(m_docs, "second.xml", "B", 1));
+        const CliResult import = importElsewhere(*w->db, writeDocument(m_docs, "second.xml", "B", 1));
         QVERIFY2(import.exitCode == 0, qPrintable(import.err));
         QTRY_VERIFY_WITH_TIMEOUT(listed(list).size() == 4, kWithinMs);
         QCOMPARE(list->value(QStringLiteral("FF_FUHRNUMMER")).toString(), current);
-        QVERIFY(!w.view->findChild<OtherProgramNote *>()->isVisible());
+        QVERIFY(!w->view->findChild<OtherProgramNote *>()->isVisible());
 
         // This program's own change: announced once by the program, not again by the watch.
-        QSignalSpy own(w.dm, &TMainDataModule::importedDataChanged);
-        QSignalSpy elsewhere(ChangeWatch::of(w.dm), &ChangeWatch::dataChanged);
-        w.dm->DeleteImportFile(scalar(w.dm->database(), "select FF_FF_ID from WZXFILE where FF_FUHRNUMMER like 'B%'").toLongLong());
+        QSignalSpy own(w->dm, &TMainDataModule::importedDataChanged);
+        QSignalSpy elsewhere(ChangeWatch::of(w->dm), &ChangeWatch::dataChanged);
+        w->dm->DeleteImportFile(scalar(w->dm->database(), "select FF_FF_ID from WZXFILE where FF_FUHRNUMMER like 'B%'").toLongLong());
         QCOMPARE(listed(list).size(), 3);
         QTest::qWait(3 * ChangeWatch::kIntervalMs);
         QCOMPARE(own.size(), 1);
@@ -177,25 +186,26 @@ private slots:
     // reads it, keeping the marks.
     void workingUserIsToldInstead()
     {
-        QFETCH(QString, engine);
-        Workstation w;
-        openWorkstation(w, engine);
-        if (QTest::currentTestFailed())
+        const auto w = openWorkstation();
+        if (!w)
             return;
-        TQuery *list = w.view->activeTruckloadList();
-        TCCDBGrid *grid = w.view->activeTruckloadGrid();
+        TQuery *list = w->view->activeTruckloadList();
+        TCCDBGrid *grid = w->view->activeTruckloadGrid();
         grid->setRowMarked(0, true);
         grid->setRowMarked(2, true);
         const QStringList marked = grid->markedKeys();
-        auto *note = w.view->findChild<OtherProgramNote *>();
+        auto *note = w->view->findChild<OtherProgramNote *>();
 
-        QVERIFY(importElsewhere(*w.db, writeDocument(m_docs, "third.xml", "C", 2)).exitCode == 0);
+        QVERIFY(importElsewhere(*w->db, writeDocument(m_docs, "third.xml", "C", 2)).exitCode == 0);
         QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), kWithinMs);
         QCOMPARE(note->text(), QStringLiteral("Neue Daten von einem anderen Arbeitsplatz – F5 zum Aktualisieren"));
         QCOMPARE(listed(list).size(), 3);
         QCOMPARE(grid->markedKeys(), marked);
+        // The picture of the documentation, when asked for.
+        if (const QString picture = qEnvironmentVariable("WZX_NOTE_SCREENSHOT"); !picture.isEmpty() && !w->db->isServer())
+            QVERIFY(w->view->grab().save(picture, "PNG"));
 
-        w.view->refresh();   // F5 of the main window
+        w->view->refresh();   // F5 of the main window
         QCOMPARE(listed(list).size(), 5);
         QCOMPARE(grid->markedKeys(), marked);
         QVERIFY(!note->isVisible());
@@ -206,18 +216,16 @@ private slots:
     // an error, and the list stands on a truckload that is still there.
     void deletedElsewhereDisappears()
     {
-        QFETCH(QString, engine);
-        Workstation w;
-        openWorkstation(w, engine);
-        if (QTest::currentTestFailed())
+        const auto w = openWorkstation();
+        if (!w)
             return;
-        QVERIFY(importElsewhere(*w.db, writeDocument(m_docs, "gone.xml", "D", 1)).exitCode == 0);
-        TQuery *list = w.view->activeTruckloadList();
+        QVERIFY(importElsewhere(*w->db, writeDocument(m_docs, "gone.xml", "D", 1)).exitCode == 0);
+        TQuery *list = w->view->activeTruckloadList();
         QTRY_VERIFY_WITH_TIMEOUT(listed(list).size() == 4, kWithinMs);
         ScriptedInteraction answers;
         QVERIFY(list->locate(QStringLiteral("FF_FUHRNUMMER"), listed(list).filter("D").first()));
 
-        const CliResult deleted = writeElsewhere(*w.db, {"delete", listed(list).filter("D").first()});
+        const CliResult deleted = writeElsewhere(*w->db, {"delete", listed(list).filter("D").first()});
         QVERIFY2(deleted.exitCode == 0, qPrintable(deleted.err));
         QTRY_VERIFY_WITH_TIMEOUT(listed(list).size() == 3, kWithinMs);
         QVERIFY(listed(list).filter("D").isEmpty());
@@ -230,18 +238,16 @@ private slots:
     // without an error.
     void classesChangedElsewhere()
     {
-        QFETCH(QString, engine);
-        Workstation w;
-        openWorkstation(w, engine);
-        if (QTest::currentTestFailed())
+        const auto w = openWorkstation();
+        if (!w)
             return;
         ScriptedInteraction answers;
-        w.view->PC()->setCurrentWidget(w.view->page(QStringLiteral("QualStk_Sheet")));
-        QualityTab *tab = w.view->qualityTab();
+        w->view->PC()->setCurrentWidget(w->view->page(QStringLiteral("QualStk_Sheet")));
+        QualityTab *tab = w->view->qualityTab();
         QCOMPARE(tab->unavailableReason(), QString());
         QVERIFY(!tab->sumLabelNames().contains("fm_Neu"));
 
-        const CliResult changed = writeElsewhere(*w.db, {"class", "Neu"});
+        const CliResult changed = writeElsewhere(*w->db, {"class", "Neu"});
         QVERIFY2(changed.exitCode == 0, qPrintable(changed.err));
         QTRY_VERIFY_WITH_TIMEOUT(tab->sumLabelNames().contains("fm_Neu"), kWithinMs);
         QCOMPARE(tab->unavailableReason(), QString());
@@ -285,29 +291,27 @@ private slots:
     // workstation's emptying shows as the empty list here, marks or not.
     void emptiedElsewhere()
     {
-        QFETCH(QString, engine);
-        Workstation w;
-        openWorkstation(w, engine);
-        if (QTest::currentTestFailed())
+        const auto w = openWorkstation();
+        if (!w)
             return;
         QProcess other;
         auto stop = qScopeGuard([&other] {
             other.kill();
             other.waitForFinished();
         });
-        if (w.db->isServer()) {
+        if (w->db->isServer()) {
             other.setStandardInputFile(QProcess::nullDevice());
-            other.start(qEnvironmentVariable("WZX_CLI"), {"--home", w.db->folder().path(), "--database", w.db->location(),
+            other.start(qEnvironmentVariable("WZX_CLI"), {"--home", w->db->folder().path(), "--database", w->db->location(),
                                                           "sql", "select pg_sleep(300) as S"});
             // Generous: a sanitizer build starts slowly beside other tests.
-            QTRY_COMPARE_WITH_TIMEOUT(otherProgramsConnected(w.dm->handle()), 1, 120000);
+            QTRY_COMPARE_WITH_TIMEOUT(otherProgramsConnected(w->dm->handle()), 1, 120000);
         }
         {
             ScriptedInteraction answers;
             answers.answers << false;
-            w.dm->EmptyDatabase({}, {});
+            w->dm->EmptyDatabase({}, {});
             QCOMPARE(answers.questions.size(), 1);
-            const QString others = w.db->isServer()
+            const QString others = w->db->isServer()
                 ? QStringLiteral("1 weiterer Arbeitsplatz ist verbunden; seine Listen zeigen danach die leere Datenbank.\n")
                 : QString();
             QVERIFY2(answers.questions.first().startsWith(others + "Das Entleeren löscht 3 Fuhren"),
@@ -317,11 +321,11 @@ private slots:
         stop.dismiss();
         other.kill();
         other.waitForFinished();
-        w.view->activeTruckloadGrid()->setRowMarked(1, true);
-        const CliResult emptied = runCli(w.db->folder().path(), {"--database", w.db->location(), "empty", "--yes"});
+        w->view->activeTruckloadGrid()->setRowMarked(1, true);
+        const CliResult emptied = runCli(w->db->folder().path(), {"--database", w->db->location(), "empty", "--yes"});
         QVERIFY2(emptied.exitCode == 0, qPrintable(emptied.err));
-        QTRY_VERIFY_WITH_TIMEOUT(listed(w.view->activeTruckloadList()).isEmpty(), kWithinMs);
-        QVERIFY(!w.view->findChild<OtherProgramNote *>()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(listed(w->view->activeTruckloadList()).isEmpty(), kWithinMs);
+        QVERIFY(!w->view->findChild<OtherProgramNote *>()->isVisible());
     }
 };
 

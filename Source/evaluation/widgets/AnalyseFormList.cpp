@@ -198,6 +198,8 @@ void TAnalyse_Form::followDataChange()
 {
     if (m_closing)
         return;
+    // The lists are read now: whatever another program changed before is in them.
+    m_otherProgramNote->hide();
     const bool listOpen = m_wzxFile->isActive() || m_reopenAfterChange;
     RefreshFilterLists();
     if (listOpen)

@@ -241,6 +241,8 @@ void ProtocolViewBase::followDataChange()
     // A view not yet entered reads everything at its first list mode.
     if (!m_modeSet)
         return;
+    // The lists are read now: whatever another program changed before is in them.
+    m_otherProgramNote->hide();
     reloadLookupLists();
     if (m_importMode) {
         reopenImportList();
