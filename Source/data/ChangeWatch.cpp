@@ -5,6 +5,7 @@
 #include "data/SharedChanges.h"
 
 #include <QFile>
+#include <atomic>
 #include <optional>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -56,6 +57,8 @@ ChangeWatch::~ChangeWatch() { stop(); }
 void ChangeWatch::start(const Database &db)
 {
     stop();
+    if (!wanted())
+        return;
     m_db = db;
     if (pg_conn *server = db.postgresHandle()) {
         try {
@@ -106,6 +109,13 @@ void ChangeWatch::ownChangeAnnounced()
     if (m_file)
         readFileVersions(&m_dataVersion, &m_schemaVersion);
 }
+
+namespace {
+std::atomic<bool> g_wanted{false};
+} // namespace
+
+void ChangeWatch::setWanted(bool wanted) { g_wanted = wanted; }
+bool ChangeWatch::wanted() { return g_wanted; }
 
 ChangeWatch *ChangeWatch::of(const QObject *dataModule)
 {

@@ -37,6 +37,10 @@ public:
 
     // The watch of the data module (its child), or null.
     static ChangeWatch *of(const QObject *dataModule);
+    // Only a program with open views watches (the window application switches it on; a test that
+    // shows views does too): the command line has no view to tell and no event loop to look from.
+    static void setWanted(bool wanted);
+    static bool wanted();
 
     // Starts watching the database of db (this thread's connection): the server's channel is listened
     // to on db itself, a file is watched through a connection of its own. A watch that cannot start

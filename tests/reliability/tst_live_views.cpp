@@ -151,7 +151,11 @@ class TestLiveViews : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(QFile::exists(qEnvironmentVariable("WZX_CLI"))); }
+    void initTestCase()
+    {
+        QVERIFY(QFile::exists(qEnvironmentVariable("WZX_CLI")));
+        ChangeWatch::setWanted(true);   // as the window application does
+    }
 
     void importElsewhereShowsWithinTwoSeconds_data() { EngineDatabase::addEngineRows(); }
     // The user only looks: the list reads the new truckload at once and keeps its current row, and a
