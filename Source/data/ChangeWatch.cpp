@@ -106,8 +106,9 @@ void ChangeWatch::ownChangeAnnounced()
 {
     m_commits = commitsOfThisProgram();
     m_unseenCommits.invalidate();
-    if (m_file)
-        readFileVersions(&m_dataVersion, &m_schemaVersion);
+    // A file that cannot be read this moment (another program's lock) is read at the next look, and
+    // what it shows then counts as known.
+    m_ownPending = m_file && !readFileVersions(&m_dataVersion, &m_schemaVersion);
 }
 
 namespace {
@@ -178,6 +179,13 @@ QList<SharedChange> ChangeWatch::lookAtFile()
     if (!readFileVersions(&data, &schema))
         return {};
     const quint64 commits = commitsOfThisProgram();
+    if (m_ownPending) {
+        m_ownPending = false;
+        m_dataVersion = data;
+        m_schemaVersion = schema;
+        m_commits = commits;
+        return {};
+    }
     if (data == m_dataVersion && schema == m_schemaVersion) {
         // Commits of this program the file does not show: either about to, or they failed.
         if (commits != m_commits) {

@@ -73,6 +73,7 @@ private:
     qint64 m_dataVersion = 0;
     qint64 m_schemaVersion = 0;
     quint64 m_commits = 0;
+    bool m_ownPending = false;   // this program's own change is announced, the file not read since
     // Commits of this program that the file has not shown yet (a commit counted just before it is done).
     QElapsedTimer m_unseenCommits;
 };

@@ -84,11 +84,15 @@ int otherProgramsConnected(const Database &db)
 {
     if (db.engine() != DatabaseEngine::PostgreSql)
         return 0;
-    return scalar(db, QStringLiteral("select count(distinct application_name) from pg_stat_activity where "
-                                     "datname=current_database() and application_name like 'WZX-Revizi %' and "
-                                     "application_name<>:OWN"),
-                  {{QStringLiteral("OWN"), serverApplicationName()}})
-        .toInt();
+    try {
+        return scalar(db, QStringLiteral("select count(distinct application_name) from pg_stat_activity where "
+                                         "datname=current_database() and application_name like 'WZX-Revizi %' and "
+                                         "application_name<>:OWN"),
+                      {{QStringLiteral("OWN"), serverApplicationName()}})
+            .toInt();
+    } catch (const SqlError &) {
+        return 0;   // a server that hides its sessions: the question says nothing more, as on a file
+    }
 }
 
 void countCommitsOf(sqlite3 *db)

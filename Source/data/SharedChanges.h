@@ -50,7 +50,7 @@ QString programToken();
 QString serverApplicationName();
 
 // The other programs connected to the same server database (counted by their application_name); 0 on a
-// file, where no sound count exists.
+// file, where no sound count exists, and where the server does not tell.
 int otherProgramsConnected(const Database &db);
 
 // A notice as it travels: "<token> <kind> <id>"; nullopt for a text that is none.
