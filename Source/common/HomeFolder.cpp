@@ -19,6 +19,19 @@ void setHomeFolder(const QString &folder)
     homeFolder() = folder.isEmpty() ? QString() : ProgramPaths::programFolder();
 }
 
+namespace {
+QString fileInHome(const QString &name)
+{
+    // A program folder set later by other means (tests) is not the home folder.
+    const QString home = homeFolder();
+    if (home.isEmpty() || ProgramPaths::programFolder() != home)
+        return QString();
+    return home + name;
+}
+} // namespace
+
+QString sessionStoreFile() { return fileInHome(QStringLiteral("Sitzung.ini")); }
+
 QString layoutStoreFile()
 {
     // A program folder set later by other means (tests) is not the home folder.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/UserSettings.h"
 
+#include "common/HomeFolder.h"
+
 #include <QSettings>
 
 namespace wzx::UserSettings {
@@ -8,7 +10,12 @@ namespace wzx::UserSettings {
 namespace {
 bool g_enabled = false;
 
-QSettings openStore() { return QSettings(QStringLiteral("Veltra"), QStringLiteral("WZX-Revizi Sitzung")); }
+QSettings openStore()
+{
+    const QString file = sessionStoreFile();
+    return file.isEmpty() ? QSettings(QStringLiteral("Veltra"), QStringLiteral("WZX-Revizi Sitzung"))
+                          : QSettings(file, QSettings::IniFormat);
+}
 
 QVariant read(const QString &key)
 {

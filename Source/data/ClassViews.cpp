@@ -3,7 +3,10 @@
 // All DDL of the class views lives in this file; the queries over them are in views/ClassQueries.
 #include "data/ClassViews.h"
 
+#include "data/Database.h"
+#include "data/SharedChanges.h"
 #include "data/SqlDialect.h"
+#include "data/TransactionStatement.h"
 #include "data/SqlRun.h"
 #include "common/UserInteraction.h"
 
@@ -12,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace wzx {
 
@@ -54,6 +59,54 @@ bool createView(const QSqlDatabase &db, const QString &viewName, const QStringLi
     DropView(db, viewName);
     return false;
 }
+
+// The rebuild as one transaction: another program reading the views meanwhile sees the old ones until
+// the new ones are there, never none (both engines' DDL is transactional). Inside a caller's own
+// transaction (the server's schema, a transfer, a schema step) it is a savepoint of that one. The mark
+// after the drops lets a refused definition end with no views, as the classes cannot make any.
+class RebuildTransaction
+{
+public:
+    explicit RebuildTransaction(const QSqlDatabase &db)
+        : m_handle(db)
+    {
+        if (pg_conn *server = m_handle.postgresHandle())
+            m_own = PQtransactionStatus(server) == PQTRANS_IDLE;
+        else if (sqlite3 *file = m_handle.sqliteHandle())
+            m_own = sqlite3_get_autocommit(file) != 0;
+        run(m_own ? (m_handle.postgresHandle() ? "begin" : "begin immediate") : "savepoint wzx_class_views");
+        m_active = true;
+    }
+    ~RebuildTransaction()
+    {
+        if (!m_active)
+            return;
+        try {
+            run(m_own ? "rollback" : "rollback to savepoint wzx_class_views");
+            if (!m_own)
+                run("release savepoint wzx_class_views");
+        } catch (...) {
+        }
+    }
+    RebuildTransaction(const RebuildTransaction &) = delete;
+    RebuildTransaction &operator=(const RebuildTransaction &) = delete;
+
+    void mark() { run("savepoint wzx_class_views_made"); }
+    void backToMark() { run("rollback to savepoint wzx_class_views_made"); }
+    void commit()
+    {
+        announceToOtherPrograms(m_handle, {SharedChange::Kind::ClassViewsRebuilt, 0});
+        run(m_own ? "commit" : "release savepoint wzx_class_views");
+        m_active = false;
+    }
+
+private:
+    void run(const char *sql) { runTransactionStatement(m_handle, sql); }
+
+    Database m_handle;
+    bool m_own = true;
+    bool m_active = false;
+};
 
 } // namespace
 
@@ -178,21 +231,24 @@ void DropView(const QSqlDatabase &db, const QString &viewName)
 
 bool RebuildViews(const QSqlDatabase &db)
 {
+    RebuildTransaction transaction(db);
     // The quality view reads the log view: it goes first (PostgreSQL refuses to drop a view another needs).
     DropView(db, kQualityView);
     DropView(db, kLogView);
     const QList<DiameterClass> classes = loadDiameterClasses(db);
-    if (classes.isEmpty())
+    if (classes.isEmpty()) {
+        transaction.commit();
         return true;
-    if (hasDuplicateNames(classes) || !createView(db, kLogView, xFP_HA_QStatement(classes))) {
-        ShowErrorMessage(kDefinitionError);
-        return false;
     }
-    if (!createView(db, kQualityView, xFPQUALStatement(classes))) {
+    transaction.mark();
+    const bool made = !hasDuplicateNames(classes) && createView(db, kLogView, xFP_HA_QStatement(classes))
+                      && createView(db, kQualityView, xFPQUALStatement(classes));
+    if (!made)
+        transaction.backToMark();
+    transaction.commit();
+    if (!made)
         ShowErrorMessage(kDefinitionError);
-        return false;
-    }
-    return true;
+    return made;
 }
 
 } // namespace wzx

@@ -4,6 +4,7 @@
 #include "common/SettingsFile.h"
 #include "data/BusyWait.h"
 #include "data/DatabaseLocation.h"
+#include "data/SharedChanges.h"
 #include "data/GermanCollation.h"
 #include "data/SqlRun.h"
 
@@ -155,6 +156,8 @@ bool DatabaseConnection::open(const QString &path, QString *error, int *resultCo
     }
     installBusyWait(handle().sqliteHandle(), m_busyStatus.get());
     registerGermanCollation(handle().sqliteHandle());
+    // Changes the file shows while this program committed are its own (ChangeWatch).
+    countCommitsOf(handle().sqliteHandle());
     try {
         execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=ON"));
     } catch (const std::exception &e) {
@@ -203,6 +206,9 @@ bool DatabaseConnection::open(const DatabaseLocation &location, QString *error, 
         // as the SQLite file holds them, and UTF-8.
         execOrThrow(db, QStringLiteral("SET DateStyle TO ISO, YMD"));
         execOrThrow(db, QStringLiteral("SET client_encoding TO 'UTF8'"));
+        // The programs on one database count each other by it (the question before emptying); the
+        // name is the program's own word, no outside text.
+        execOrThrow(db, QStringLiteral("SET application_name TO '%1'").arg(serverApplicationName()));
         if (readOnly)
             execOrThrow(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
     } catch (const std::exception &e) {

@@ -11,6 +11,7 @@
 #include "data/BusyWait.h"
 #include "data/DatabaseCopy.h"
 #include "data/ServerMaintenance.h"
+#include "data/SharedChanges.h"
 #include "data/Transaction.h"
 #include "data/dataset/TQuery.h"
 
@@ -31,6 +32,17 @@ const char *const kImportTablesChildrenFirst[] = {"PRUEFBEFUND", "PRUEFFUHRE", "
 QString countedText(qint64 n, const QString &one, const QString &many)
 {
     return QStringLiteral("%1 %2").arg(QLocale(QLocale::German).toString(n), n == 1 ? one : many);
+}
+
+// The first line of the question on a shared server: who else will see the empty database.
+QString otherProgramsText(int others)
+{
+    if (others <= 0)
+        return {};
+    if (others == 1)
+        return QStringLiteral("1 weiterer Arbeitsplatz ist verbunden; seine Listen zeigen danach die leere Datenbank.\n");
+    return QStringLiteral("%1 weitere Arbeitsplätze sind verbunden; ihre Listen zeigen danach die leere Datenbank.\n")
+        .arg(others);
 }
 
 QString engineError(sqlite3 *db) { return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"); }
@@ -90,6 +102,7 @@ void deleteImportData(const QSqlDatabase &db)
                                       "wurde nicht entleert.")
                            .arg(orphans.value(0).toString()));
     orphans.finish();
+    announceToOtherPrograms(db, {SharedChange::Kind::DatabaseEmptied, 0});
     transaction.commit();
 }
 
@@ -133,7 +146,8 @@ void TMainDataModule::EmptyDatabase(const std::function<void()> &beforeClose, co
 {
     const qint64 truckloads = scalar(database(), QStringLiteral("select count(1) from WZXFILE where FF_ID<>FF_FF_ID")).toLongLong();
     const qint64 files = scalar(database(), QStringLiteral("select count(1) from WZXFILE where FF_ID=FF_FF_ID")).toLongLong();
-    const QString question = QStringLiteral("Das Entleeren löscht %1 aus %2; Stammdaten, Codelisten und Einstellungen bleiben. "
+    const QString question = otherProgramsText(otherProgramsConnected(handle()))
+                             + QStringLiteral("Das Entleeren löscht %1 aus %2; Stammdaten, Codelisten und Einstellungen bleiben. "
                                             "%3\n")
                                  .arg(countedText(truckloads, QStringLiteral("Fuhre"), QStringLiteral("Fuhren")),
                                       countedText(files, QStringLiteral("Importdatei"), QStringLiteral("Importdateien")),

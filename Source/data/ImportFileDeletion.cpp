@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/ImportFileDeletion.h"
 
+#include "data/SharedChanges.h"
 #include "data/SqlRun.h"
 #include "data/Transaction.h"
 
@@ -30,6 +31,11 @@ constexpr const char *kFileRows = "delete from WZXFILE where FF_FF_ID=:F";
 constexpr qint64 kRowsPerSliceAtLeast = 20;
 constexpr qint64 kSlices = 50;
 } // namespace
+
+bool importFileExists(const QSqlDatabase &db, qint64 fileId)
+{
+    return scalar(db, QStringLiteral("select 1 from WZXFILE where FF_ID=:F"), {{QStringLiteral("F"), fileId}}).isValid();
+}
 
 QString deleteImportFileQuestion(const QSqlDatabase &db, qint64 fileId)
 {
@@ -87,6 +93,7 @@ void deleteImportFile(const QSqlDatabase &db, qint64 fileId, const DeletionProgr
     if (progress)
         progress(slices, slices + 1);
     execOrThrow(db, QString::fromLatin1(kFileRows), {{QStringLiteral("F"), fileId}});
+    announceToOtherPrograms(db, {SharedChange::Kind::ImportFileDeleted, fileId});
     transaction.commit();
 }
 

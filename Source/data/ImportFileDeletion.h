@@ -17,6 +17,9 @@ namespace wzx {
 using DeletionProgress = std::function<void(int done, int total)>;
 void deleteImportFile(const QSqlDatabase &db, qint64 fileId, const DeletionProgress &progress = {});
 
+// Whether the import file is still stored (another program may have deleted it since a list read it).
+bool importFileExists(const QSqlDatabase &db, qint64 fileId);
+
 // The question before an import file is deleted: it names the file, the customers of its truckloads
 // and their number, since one row of the import list deletes the whole file with every customer's
 // truckloads. Ends with "Sind Sie sicher?".

@@ -2,6 +2,7 @@
 #include "data/MainDataModule.h"
 
 #include "common/ProgramPaths.h"
+#include "data/ChangeWatch.h"
 #include "data/DatabaseLocation.h"
 #include "data/SchemaVersion.h"
 #include "data/ServerCheck.h"
@@ -13,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <optional>
 #include <sqlite3.h>
 
 namespace wzx {
@@ -28,6 +30,18 @@ TMainDataModule::TMainDataModule(QObject *parent)
     , m_connection(std::make_unique<DatabaseConnection>(QStringLiteral("ADOConn")))
 {
     g_instance = this;
+    // What other programs on the same database change (data/ChangeWatch.h). This program's own changes
+    // are announced here; what the database shows after them is no news. Connected first, so the watch
+    // knows before any view reads.
+    auto *watch = new ChangeWatch(this);
+    connect(this, &TMainDataModule::importedDataChanged, watch, &ChangeWatch::ownChangeAnnounced);
+    connect(this, &TMainDataModule::classViewsChanged, watch, &ChangeWatch::ownChangeAnnounced);
+    // Another program built the class views anew: the views let go of the old ones and read the new
+    // columns, as after a rebuild here.
+    connect(watch, &ChangeWatch::classesChanged, this, [this] {
+        emit classViewsAboutToChange();
+        emit classViewsChanged();
+    });
 }
 
 TMainDataModule::~TMainDataModule()
@@ -74,6 +88,7 @@ bool TMainDataModule::openServer(const DatabaseLocation &location, QString *mess
         return fail(QString::fromUtf8(e.what()) + QStringLiteral("\n\n[%1]").arg(where));
     }
     m_journalMode = JournalMode::Rollback;
+    ChangeWatch::of(this)->start(handle());
     userInteraction().showStatus(QString());
     return true;
 }
@@ -123,12 +138,14 @@ bool TMainDataModule::open(QString *message)
         const int code = sqlite3_extended_errcode(sqliteHandle());
         return fail(diagnoseOpenFailure(path, code, QString::fromUtf8(e.what())));
     }
+    ChangeWatch::of(this)->start(handle());
     userInteraction().showStatus(QString());
     return true;
 }
 
 void TMainDataModule::close()
 {
+    ChangeWatch::of(this)->stop();
     // Lists that are still being read hold statements on the connection, which would keep it open.
     if (m_connection->isOpen())
         TQuery::suspendCursors(handle());
@@ -148,6 +165,5 @@ Database TMainDataModule::handle() const { return m_connection->handle(); }
 QSqlDatabase TMainDataModule::database() const { return m_connection->handle().connection(); }
 
 sqlite3 *TMainDataModule::sqliteHandle() const { return m_connection->handle().sqliteHandle(); }
-
 
 } // namespace wzx

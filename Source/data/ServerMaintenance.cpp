@@ -2,6 +2,7 @@
 #include "data/ServerMaintenance.h"
 
 #include "data/PostgresSession.h"
+#include "data/SharedChanges.h"
 #include "data/SqlRun.h"
 
 #include <QDateTime>
@@ -100,8 +101,9 @@ void emptyServerImportData(const Database &db)
     try {
         pg.exec("begin");
         pg.exec(kEmptyImportTables);
+        announceToOtherPrograms(db, {SharedChange::Kind::DatabaseEmptied, 0});
         pg.exec("commit");
-    } catch (const PostgresError &e) {
+    } catch (const std::runtime_error &e) {
         try {
             if (pg.inTransaction())
                 pg.exec("rollback");

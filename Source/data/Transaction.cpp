@@ -2,6 +2,7 @@
 #include "data/Transaction.h"
 
 #include "data/SqlFailure.h"
+#include "data/TransactionStatement.h"
 #include "data/SqlRun.h"
 
 #include <libpq-fe.h>
@@ -41,6 +42,14 @@ QString pragmaValue(sqlite3 *db, const QByteArray &name)
     return value;
 }
 } // namespace
+
+void runTransactionStatement(const Database &db, const char *sql)
+{
+    if (pg_conn *server = db.postgresHandle())
+        runOrThrow(server, sql);
+    else
+        runOrThrow(db.sqliteHandle(), sql);
+}
 
 TransactionGuard::TransactionGuard(const Database &db, Lock lock)
 {

@@ -4,6 +4,7 @@
 
 #include "audit/ImportAudit.h"
 #include "data/MainDataModule.h"
+#include "data/SharedChanges.h"
 #include "common/ProgramPaths.h"
 #include "data/dataset/SqliteStatement.h"
 #include "import/ImportNode.h"
@@ -89,6 +90,7 @@ bool ImportRun::run(const std::function<void()> &body)
             return true;
         }
         m_summary = buildSummary();
+        announceToOtherPrograms(m_db, {SharedChange::Kind::ImportCommitted, m_runId});
         m_store->commitRun();
     } catch (const std::exception &e) {
         abandonRun();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // wzx-revizi: the window application.
+#include "data/ChangeWatch.h"
 #include "common/CommandLine.h"
 #include "common/ExitCodes.h"
 #include "common/HomeFolder.h"
@@ -124,6 +125,8 @@ int main(int argc, char **argv)
 
     // The window remembers the user's session (size, position, tree path, filters, sorts).
     wzx::UserSettings::setEnabled(true);
+    // Open views follow what other programs change on the same database.
+    wzx::ChangeWatch::setWanted(true);
     wzx::DialogInteraction dialogs;
     wzx::setUserInteraction(&dialogs);
     wzx::registerBuiltInViews();

@@ -4,10 +4,12 @@
 // data folder, copies the delivered database there on the first start and never replaces it later.
 #include "common/HomeFolder.h"
 #include "common/ProgramPaths.h"
+#include "common/UserSettings.h"
 #include "grid/GridLayoutStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -162,6 +164,25 @@ private slots:
         GridLayoutStore(QStringLiteral("Form"), QStringLiteral("Grid")).save(columns);
         QVERIFY(QSettings(QString::fromLatin1(GridLayoutStore::organisation()), QString::fromLatin1(GridLayoutStore::application()))
                     .contains(QStringLiteral("Form/Grid/FF_ID/Width/Width")));
+    }
+
+    // A window started on a folder of its own (--home: tests, a copy on a stick) keeps its session
+    // memory there: it does not start in the view and filters another run left, nor change the user's.
+    void sessionMemoryFollowsTheHomeOption()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath(QStringLiteral("config")));
+        const QString home = m_dir->filePath(QStringLiteral("session")) + QLatin1Char('/');
+        QDir().mkpath(home);
+        UserSettings::setEnabled(true);
+        auto off = qScopeGuard([] { UserSettings::setEnabled(false); });
+        UserSettings::setLastTreePath(QStringLiteral("Import.Alle.WZXDAT-IND"));
+        setHomeFolder(home);
+        QCOMPARE(sessionStoreFile(), home + QStringLiteral("Sitzung.ini"));
+        QCOMPARE(UserSettings::lastTreePath(), QString());
+        UserSettings::setLastTreePath(QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE"));
+        QCOMPARE(UserSettings::lastTreePath(), QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE"));
+        ProgramPaths::setProgramFolder(m_dir->filePath(QStringLiteral("other")));
+        QCOMPARE(UserSettings::lastTreePath(), QStringLiteral("Import.Alle.WZXDAT-IND"));
     }
 };
 

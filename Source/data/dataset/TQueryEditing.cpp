@@ -161,7 +161,8 @@ void TQuery::writeRow()
                                               .arg(quoted(table), sets.join(QLatin1Char(',')), quoted(key)),
                                       params);
             if (q.numRowsAffected() == 0)
-                throw SqlError(QStringLiteral("Die Zeile wurde nicht gefunden; sie wurde vielleicht gelöscht."));
+                throw SqlError(QStringLiteral("Die Zeile wurde nicht gefunden: sie wurde inzwischen gelöscht, vielleicht "
+                                              "an einem anderen Arbeitsplatz. Die Änderung ist nicht gespeichert."));
         }
     }
 

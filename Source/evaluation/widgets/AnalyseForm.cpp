@@ -19,6 +19,7 @@
 #include "ui/widgets/EmptyListNote.h"
 #include "ui/widgets/QualityTab.h"
 
+#include "ui/widgets/OtherProgramNote.h"
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QSplitter>
@@ -71,6 +72,8 @@ TAnalyse_Form::TAnalyse_Form(QWidget *parent)
     layout->setMenuBar(m_menu);
     m_filterBar = new AnalyseFilterBar(this);
     layout->addWidget(m_filterBar);
+    m_otherProgramNote = new OtherProgramNote(this);
+    layout->addWidget(m_otherProgramNote);
 
     m_splitter1 = new QSplitter(Qt::Vertical, this);
     m_splitter1->setObjectName(QStringLiteral("Splitter1"));

@@ -25,6 +25,7 @@ class QTabWidget;
 namespace wzx {
 
 class AnalyseFilterBar;
+class OtherProgramNote;
 class EvaluationChartsTab;
 class QualityTab;
 class SummaryTab;
@@ -42,7 +43,7 @@ public:
     // DockedView
     QWidget *viewWidget() override { return this; }
     void aboutToClose() override;
-    void refresh() override { followDataChange(); }
+    void refresh() override { rereadKeepingPlace(); }
 
     // The list anew from the filter bar; the marks go, the visible tab follows.
     void ApplyFilter();
@@ -99,6 +100,11 @@ private:
     void beforeClassViewsChange();
     void afterClassViewsChange();
     void followDataChange();
+    // Another program changed the data: read at once keeping the place, or say so while the user works.
+    void followOtherProgram(bool emptied);
+    // F5 and another program's change: the party lists, and the list with the filter it was read with,
+    // its current row, marks and scroll position as they were.
+    void rereadKeepingPlace();
     void openCheckWindow(bool startImport);
     void closeView();
     // A printout of the catalogue over the list: its current row, its marks, its text; show: where the
@@ -111,6 +117,7 @@ private:
     TDataSource *m_fplist1Ds;
     QMenuBar *m_menu = nullptr;
     AnalyseFilterBar *m_filterBar = nullptr;
+    OtherProgramNote *m_otherProgramNote = nullptr;
     TCCDBGrid *m_wzxFileGrid = nullptr;
     QSplitter *m_splitter1 = nullptr;
     QTabWidget *m_pc = nullptr;

@@ -5,6 +5,7 @@
 
 #include "common/UserInteraction.h"
 #include "data/FilterComboValues.h"
+#include "data/ChangeWatch.h"
 #include "data/MainDataModule.h"
 #include "data/dataset/TQuery.h"
 #include "evaluation/widgets/AnalyseFilterBar.h"
@@ -13,6 +14,7 @@
 #include "grid/widgets/TCCDBGrid.h"
 #include "ui/widgets/ErrorDisplay.h"
 #include "ui/widgets/FilterLookupBox.h"
+#include "ui/widgets/OtherProgramNote.h"
 #include "ui/widgets/QualityTab.h"
 
 #include <QTabWidget>
@@ -149,6 +151,45 @@ void TAnalyse_Form::followDataEvents()
         ++m_dataChanges;
         RunShowingErrors([this] { followDataChange(); });
     });
+    if (ChangeWatch *watch = ChangeWatch::of(dm)) {
+        connect(watch, &ChangeWatch::dataChanged, this, [this](const SharedChange &change) {
+            ++m_dataChanges;
+            RunShowingErrors([this, change] { followOtherProgram(change.kind == SharedChange::Kind::DatabaseEmptied); });
+        });
+    }
+}
+
+void TAnalyse_Form::followOtherProgram(bool emptied)
+{
+    if (m_closing)
+        return;
+    // An emptied database shows empty at once: nothing the user marked is left.
+    if (!emptied && userWorksIn(this)) {
+        m_otherProgramNote->show();
+        return;
+    }
+    rereadKeepingPlace();
+}
+
+void TAnalyse_Form::rereadKeepingPlace()
+{
+    if (m_closing)
+        return;
+    m_otherProgramNote->hide();
+    RefreshFilterLists();
+    if (!m_wzxFile->isActive()) {
+        if (m_reopenAfterChange)
+            followDataChange();
+        return;
+    }
+    BusyScope busy;
+    const GridPlace place = placeOf(m_wzxFileGrid);
+    closeDetails();
+    // The filter and its values stay on the query: the list is read as it was read before.
+    m_wzxFile->close();
+    m_wzxFile->open();
+    restorePlace(m_wzxFileGrid, place);
+    OpenPage();
 }
 
 // Imported data changed: the party lists anew, and the list (marks go) with the visible tab when it
@@ -157,6 +198,8 @@ void TAnalyse_Form::followDataChange()
 {
     if (m_closing)
         return;
+    // The lists are read now: whatever another program changed before is in them.
+    m_otherProgramNote->hide();
     const bool listOpen = m_wzxFile->isActive() || m_reopenAfterChange;
     RefreshFilterLists();
     if (listOpen)

@@ -4,6 +4,7 @@
 
 #include "data/MainDataModule.h"
 #include "common/UserInteraction.h"
+#include "data/ChangeWatch.h"
 #include "data/MainDataModule.h"
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
@@ -17,6 +18,7 @@
 #include "views/ProtocolRules.h"
 #include "ui/widgets/EmptyListNote.h"
 #include "ui/widgets/OriginalAction.h"
+#include "ui/widgets/OtherProgramNote.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
 
@@ -128,6 +130,8 @@ ProtocolViewBase::ProtocolViewBase(const ProtocolViewDescription &description, Q
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_otherProgramNote = new OtherProgramNote(this);
+    layout->addWidget(m_otherProgramNote);
     m_splitter1 = new QSplitter(Qt::Vertical, this);
     m_splitter1->setObjectName(QStringLiteral("Splitter1"));
     m_splitter1->setChildrenCollapsible(false);
@@ -153,6 +157,11 @@ void ProtocolViewBase::followDataEvents()
     connect(dm, &TMainDataModule::classViewsChanged, this, [this] { RunShowingErrors([this] { OpenPage(); }); });
     connect(dm, &TMainDataModule::importedDataChanged, this,
             [this] { RunShowingErrors([this] { followDataChange(); }); });
+    if (ChangeWatch *watch = ChangeWatch::of(dm)) {
+        connect(watch, &ChangeWatch::dataChanged, this, [this](const SharedChange &change) {
+            RunShowingErrors([this, change] { followOtherProgram(change.kind == SharedChange::Kind::DatabaseEmptied); });
+        });
+    }
 }
 
 void ProtocolViewBase::print(Printout printout)

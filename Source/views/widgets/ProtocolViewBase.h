@@ -18,6 +18,7 @@ class QTabWidget;
 namespace wzx {
 
 class ErrorReportTab;
+class OtherProgramNote;
 class ProtocolFilterBar;
 class TCCDBGrid;
 class TDataSource;
@@ -62,7 +63,7 @@ public:
     // A printout of the family's menu through the printout catalogue: the current truckload of the
     // active list, its marked ones or all truckloads, as the catalogue says; in the preview.
     void print(Printout printout) override;
-    void refresh() override { followDataChange(); }
+    void refresh() override { rereadKeepingPlace(); }
 
     // Import mode (files of the imports and their truckloads) or truckload mode (all truckloads).
     void SetImportMode(bool import);
@@ -130,6 +131,11 @@ private:
     void followDataEvents();
     // Imported data changed: the lookup lists and the list of the present mode are read again.
     void followDataChange();
+    // Another program changed it: read at once keeping the place, or say so while the user works.
+    void followOtherProgram(bool emptied);
+    // F5 and another program's change: followDataChange, then the lists' current rows, marks and scroll
+    // positions as they were.
+    void rereadKeepingPlace();
     // The customer and format lists read again; a choice that is still listed stays.
     void reloadLookupLists();
 
@@ -145,6 +151,7 @@ private:
     TDataSource *m_importDateiDs, *m_importFuhrDs, *m_fuhrenDs, *m_datenDs, *m_detProtNrDs, *m_detProtDs,
         *m_measurementDs;
 
+    OtherProgramNote *m_otherProgramNote = nullptr;
     QWidget *m_pMain = nullptr;
     QWidget *m_pImport = nullptr;
     QWidget *m_pMessprotokolle = nullptr;

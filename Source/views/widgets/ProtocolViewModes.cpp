@@ -10,6 +10,7 @@
 #include "data/dataset/TDataSource.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
+#include "ui/widgets/OtherProgramNote.h"
 #include "ui/widgets/ProgressWindow.h"
 #include "views/widgets/ErrorReportTab.h"
 #include "views/widgets/ProtocolFilterBar.h"
@@ -208,6 +209,12 @@ void ProtocolViewBase::DeleteImportFile()
     if (!m_importMode || !m_importDatei->isActive() || m_importDatei->isEmpty())
         return;
     const qlonglong file = m_importDatei->value(QStringLiteral("FF_FF_ID")).toLongLong();
+    if (!importFileExists(m_importDatei->database(), file)) {
+        // Another program deleted it since the list was read: the list shows what is left.
+        ShowInformation(QStringLiteral("Die Importdatei wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
+        rereadKeepingPlace();
+        return;
+    }
     if (!AskBeforeDestroying(deleteImportFileQuestion(m_importDatei->database(), file)))
         return;
     TMainDataModule *dm = MainDataModule();
@@ -234,6 +241,8 @@ void ProtocolViewBase::followDataChange()
     // A view not yet entered reads everything at its first list mode.
     if (!m_modeSet)
         return;
+    // The lists are read now: whatever another program changed before is in them.
+    m_otherProgramNote->hide();
     reloadLookupLists();
     if (m_importMode) {
         reopenImportList();
@@ -241,6 +250,33 @@ void ProtocolViewBase::followDataChange()
         closeTruckloadQueries();
         ReopenDataSet(*m_fuhren);
         OpenPage();
+    }
+}
+
+void ProtocolViewBase::followOtherProgram(bool emptied)
+{
+    // An emptied database shows empty at once: nothing the user marked is left.
+    if (!emptied && userWorksIn(this)) {
+        m_otherProgramNote->show();
+        return;
+    }
+    rereadKeepingPlace();
+}
+
+void ProtocolViewBase::rereadKeepingPlace()
+{
+    const GridPlace file = placeOf(m_importDateiGrid);
+    const GridPlace fileTruckload = placeOf(m_importFuhrGrid);
+    const GridPlace truckload = placeOf(m_fuhrenGrid);
+    m_otherProgramNote->hide();
+    followDataChange();
+    // The file first: the file's truckloads follow it, then their own row comes back. A row another
+    // program deleted is simply not there any more.
+    if (m_importMode) {
+        restorePlace(m_importDateiGrid, file);
+        restorePlace(m_importFuhrGrid, fileTruckload);
+    } else {
+        restorePlace(m_fuhrenGrid, truckload);
     }
 }
 
