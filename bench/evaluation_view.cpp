@@ -11,6 +11,7 @@
 //   bench_evaluation_view CACHE_FOLDER [--truckloads 1000,10000] [--runs 5] [--plans yes]
 #include "support/BenchDatabase.h"
 
+#include "../tests/views/GroupedLists.h"
 #include "../tests/views/SubSelectViews.h"
 #include "common/ProgramPaths.h"
 #include "data/ClassViews.h"
@@ -95,8 +96,20 @@ void measureStatements(const QSqlDatabase &db, int n, const QList<qint64> &ids)
         const double written = medianMs([&] { runAsView(db, evaluation::listBase(), evaluation::asWritten::listFilter(filter)); });
         row(what, n, written, now, count);
     }
-    if (g_plans)
+    // The list as it summed the audit's rows of every truckload (before schema 7), in the column "as
+    // written".
+    if (g_plans) {
+        const views::FilterLines lines = evaluation::listFilter(all);
+        bench::printListPlans(db, "list statement, date range, audit sums grouped", test::grouped::evaluationListBase(),
+                              lines.lines, lines.params);
         return;
+    }
+    {
+        long long count = 0;
+        const double now = medianMs([&] { count = runAsView(db, evaluation::listBase(), evaluation::listFilter(all)); });
+        const double grouped = medianMs([&] { runAsView(db, test::grouped::evaluationListBase(), evaluation::listFilter(all)); });
+        row("list statement, date range, against the audit's sums grouped", n, grouped, now, count);
+    }
     const evaluation::SummaryPanel panel = evaluation::summaryPanel(db);
     QStringList reference = panel.lines;
     reference.last() = QStringLiteral("from refFPQUAL");

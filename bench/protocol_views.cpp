@@ -16,6 +16,7 @@
 //                                         is moved there as "database transfer" moves it, rows "server: ...")
 #include "support/BenchDatabase.h"
 
+#include "../tests/views/GroupedLists.h"
 #include "../tests/views/SubSelectViews.h"
 #include "common/ProgramPaths.h"
 #include "data/ClassViews.h"
@@ -138,6 +139,10 @@ void measureLists(const QSqlDatabase &db, const views::ProtocolFamily &family, i
                       written::importFilter(f), {}});
     };
     importList("IMPORTDATEI_Query, date range", imports);
+    // The same list as it counted the truckloads by grouping every truckload row (before schema 7),
+    // in the column "as written".
+    lists.append({"IMPORTDATEI_Query, date range, against its counting by grouping", views::importDateiQuery(family),
+                  test::grouped::importDateiQuery(family), views::importFilter(imports), test::grouped::importFilter(imports), {}});
     views::ImportFilter f = imports;
     f.customer = customer;
     importList("IMPORTDATEI_Query, customer", f);

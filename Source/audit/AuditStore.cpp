@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audit/AuditStore.h"
 
+#include "data/ListFigures.h"
 #include "data/SqlRun.h"
 #include "data/dataset/SqlCursor.h"
 
@@ -18,6 +19,7 @@ constexpr const char *kInsertFinding =
     "PB_DIFF_PROZ, PB_TEXT) values (:FF_ID, :ART, :NR, :MESSSTELLE, :FELD, :ANGABE, :RECHNUNG, :DIFF_FM, :DIFF_PROZ, :TEXT)";
 constexpr const char *kRemoveStations = "delete from PRUEFFUHRE where PF_FF_ID=:FF_ID";
 constexpr const char *kRemoveFindings = "delete from PRUEFBEFUND where PB_FF_ID=:FF_ID";
+constexpr const char *kRemoveSums = "delete from PRUEFSUMME where PS_FF_ID=:FF_ID";
 constexpr const char *kFindings =
     "select PB_ART, PB_NR, PB_MESSSTELLE, PB_FELD, PB_ANGABE, PB_RECHNUNG, PB_DIFF_FM, PB_DIFF_PROZ, PB_TEXT "
     "from PRUEFBEFUND where PB_FF_ID=:FF_ID order by PB_ID";
@@ -74,7 +76,9 @@ AuditWriter::AuditWriter(const QSqlDatabase &db)
     : m_station(openCursor(db, QString::fromLatin1(kInsertStation))),
       m_finding(openCursor(db, QString::fromLatin1(kInsertFinding))),
       m_removeStations(openCursor(db, QString::fromLatin1(kRemoveStations))),
-      m_removeFindings(openCursor(db, QString::fromLatin1(kRemoveFindings)))
+      m_removeFindings(openCursor(db, QString::fromLatin1(kRemoveFindings))),
+      m_removeSums(openCursor(db, QString::fromLatin1(kRemoveSums))),
+      m_sums(openCursor(db, insertAuditSums(QStringLiteral("PF_FF_ID=:FF_ID"))))
 {}
 
 AuditWriter::~AuditWriter() = default;
@@ -84,6 +88,7 @@ void AuditWriter::write(qint64 ffId, const TruckloadAudit &audit, bool replace)
     if (replace) {
         run(*m_removeStations, {{QStringLiteral("FF_ID"), ffId}});
         run(*m_removeFindings, {{QStringLiteral("FF_ID"), ffId}});
+        run(*m_removeSums, {{QStringLiteral("FF_ID"), ffId}});
     }
     const QVariant rule = audit.rule.isEmpty() ? QVariant() : QVariant(audit.rule);
     // A truckload without a log to recompute is recorded as audited all the same.
@@ -96,6 +101,8 @@ void AuditWriter::write(qint64 ffId, const TruckloadAudit &audit, bool replace)
                          {QStringLiteral("GETROFFEN"), s.logsReproduced},
                          {QStringLiteral("VOL_ANGABE"), s.volumeStated},
                          {QStringLiteral("ABW_FM"), s.deviation}});
+    // The truckload's sums for the lists, from the rows just written.
+    run(*m_sums, {{QStringLiteral("FF_ID"), ffId}});
     for (const Finding &f : audit.findings)
         run(*m_finding, {{QStringLiteral("FF_ID"), ffId},
                          {QStringLiteral("ART"), kindWord(f.kind)},
@@ -197,17 +204,13 @@ QStringList deviationBySawmillSql(const QString &idList)
                         QStringLiteral("from PRUEFFUHRE inner join WZXFILE on WZXFILE.FF_ID=PRUEFFUHRE.PF_FF_ID"));
 }
 
-QString truckloadDeviationColumns() { return QStringLiteral("AUDIT.PF_MESSSTELLE, AUDIT.ABW_FM, AUDIT.ABW_PROZ"); }
-
-// Written without "where": the printouts restrict a list's text at its first "where".
-QString truckloadDeviationJoin()
+QString truckloadDeviationColumns()
 {
-    return QStringLiteral(
-        "left join (select PF_FF_ID as AUDIT_FF_ID, min(case when PF_GEPRUEFT>0 then PF_MESSSTELLE end) as PF_MESSSTELLE, "
-        "sum(case when PF_REGEL is not null then PF_ABW_FM end) as ABW_FM, "
-        "100.0*sum(case when PF_REGEL is not null then PF_ABW_FM end)"
-        "/nullif(sum(case when PF_REGEL is not null then PF_VOL_ANGABE end), 0) as ABW_PROZ "
-        "from PRUEFFUHRE group by PF_FF_ID) AUDIT on AUDIT.AUDIT_FF_ID=WZXFILE.FF_ID");
+    return QStringLiteral("AUDIT.PS_MESSSTELLE as PF_MESSSTELLE, AUDIT.PS_ABW_FM as ABW_FM, AUDIT.PS_ABW_PROZ as ABW_PROZ");
 }
+
+// The sums stored by the writer (data/ListFigures.h), one row per truckload by its key. Written without
+// "where": the printouts restrict a list's text at its first "where".
+QString truckloadDeviationJoin() { return QStringLiteral("left join PRUEFSUMME AUDIT on AUDIT.PS_FF_ID=WZXFILE.FF_ID"); }
 
 } // namespace wzx::audit

@@ -28,7 +28,7 @@ public:
     void write(qint64 ffId, const TruckloadAudit &audit, bool replace = false);
 
 private:
-    std::unique_ptr<SqlCursor> m_station, m_finding, m_removeStations, m_removeFindings;
+    std::unique_ptr<SqlCursor> m_station, m_finding, m_removeStations, m_removeFindings, m_removeSums, m_sums;
 };
 
 // The findings of one truckload in the order they were found.
@@ -50,7 +50,8 @@ QStringList truckloadSummarySql(const QString &idList);
 QStringList deviationByStationSql(const QString &idList);
 QStringList deviationBySawmillSql(const QString &idList);
 // Beside each truckload of a list over WZXFILE: PF_MESSSTELLE (of its logs recomputed), ABW_FM and
-// ABW_PROZ (of a recognised rule), the columns and the join after "from WZXFILE" that gives them.
+// ABW_PROZ (of a recognised rule), the columns and the join after "from WZXFILE" that gives them: the
+// sums the writer stores with each truckload, read by its key.
 QString truckloadDeviationColumns();
 QString truckloadDeviationJoin();
 

@@ -25,8 +25,9 @@ namespace wzx {
 namespace {
 
 // The import tables, children first: deleted in this order nothing ever points at a deleted row.
-const char *const kImportTablesChildrenFirst[] = {"PRUEFBEFUND", "PRUEFFUHRE", "XMLVERMESSIND", "XMLVERMESSSAGE",
-                                                  "NODEDATA", "NODE", "FUHRKOPF", "WZXFILE", "WZXCHECK"};
+const char *const kImportTablesChildrenFirst[] = {"PRUEFBEFUND", "PRUEFFUHRE", "PRUEFSUMME", "DATEIFUHREN",
+                                                  "XMLVERMESSIND", "XMLVERMESSSAGE", "NODEDATA", "NODE",
+                                                  "FUHRKOPF", "WZXFILE", "WZXCHECK"};
 
 // "1 Fuhre", "3 Fuhren".
 QString countedText(qint64 n, const QString &one, const QString &many)

@@ -25,7 +25,9 @@ const char *const kSliceChildrenFirst[] = {
     "delete from PRUEFBEFUND where PB_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
     "delete from PRUEFFUHRE where PF_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
     "delete from FUHRKOPF where FK_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
+    "delete from PRUEFSUMME where PS_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
 };
+constexpr const char *kFileCounts = "delete from DATEIFUHREN where DF_FF_ID=:F";
 constexpr const char *kFileRows = "delete from WZXFILE where FF_FF_ID=:F";
 // About as many slices as a progress bar shows steps; a small file is one slice.
 constexpr qint64 kRowsPerSliceAtLeast = 20;
@@ -92,6 +94,7 @@ void deleteImportFile(const QSqlDatabase &db, qint64 fileId, const DeletionProgr
     }
     if (progress)
         progress(slices, slices + 1);
+    execOrThrow(db, QString::fromLatin1(kFileCounts), {{QStringLiteral("F"), fileId}});
     execOrThrow(db, QString::fromLatin1(kFileRows), {{QStringLiteral("F"), fileId}});
     announceToOtherPrograms(db, {SharedChange::Kind::ImportFileDeleted, fileId});
     transaction.commit();

@@ -13,6 +13,7 @@
 #include "data/SqlDialect.h"
 #include "data/SqlRun.h"
 #include "data/TruckloadHeads.h"
+#include "data/ListFigures.h"
 #include "common/UserInteraction.h"
 
 #include <QFile>
@@ -100,6 +101,15 @@ void fillStoredTruckloadHeads(const QSqlDatabase &db)
     execOrThrow(db, QStringLiteral("ANALYZE FUHRKOPF"));
 }
 
+// Version 7: the lists' stored figures (the audit's sums per truckload, the truckloads per file),
+// filled for what is stored, with the planner's figures for the new tables.
+void fillStoredListFigures(const QSqlDatabase &db)
+{
+    fillAllListFigures(db);
+    execOrThrow(db, QStringLiteral("ANALYZE PRUEFSUMME"));
+    execOrThrow(db, QStringLiteral("ANALYZE DATEIFUHREN"));
+}
+
 // Version 1 is the schema as it was delivered before versions were kept: only the number is new.
 constexpr SchemaStep kSchemaSteps[] = {
     {1, ""},
@@ -113,6 +123,8 @@ constexpr SchemaStep kSchemaSteps[] = {
     {5, kTruckloadHeadsSchema, fillStoredTruckloadHeads},
     // The originals: each document's hash and its place in the archive.
     {6, "", addOriginalsColumns},
+    // The lists' figures summed once instead of at every opening (data/ListFigures.h).
+    {7, kListFiguresSchema, fillStoredListFigures},
 };
 static_assert(std::size(kSchemaSteps) == kSchemaVersion, "one step per schema version");
 

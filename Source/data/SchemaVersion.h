@@ -11,7 +11,7 @@ namespace wzx {
 // before versions were kept; the delivered database (Database/095_schema_version.sql) carries
 // kSchemaVersion. A change of the schema adds a step to kSchemaSteps (SchemaVersion.cpp) and raises
 // kSchemaVersion.
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 
 // One upgrade: the statements that turn version toVersion - 1 into toVersion.
 struct SchemaStep

@@ -19,7 +19,7 @@ namespace wzx {
 namespace {
 // The import tables: emptied together, so no row is left pointing at a deleted one.
 constexpr const char *kEmptyImportTables =
-    "truncate PRUEFBEFUND, PRUEFFUHRE, XMLVERMESSIND, XMLVERMESSSAGE, NODEDATA, NODE, FUHRKOPF, WZXFILE, WZXCHECK";
+    "truncate PRUEFBEFUND, PRUEFFUHRE, PRUEFSUMME, DATEIFUHREN, XMLVERMESSIND, XMLVERMESSSAGE, NODEDATA, NODE, FUHRKOPF, WZXFILE, WZXCHECK";
 
 QString fromPq(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
 

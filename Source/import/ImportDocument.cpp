@@ -4,6 +4,8 @@
 #include "import/ImportRun.h"
 
 #include "audit/ImportAudit.h"
+#include "data/ListFigures.h"
+#include "data/SqlRun.h"
 #include "import/ImportNode.h"
 #include "import/LocalFileName.h"
 #include "import/OriginalStore.h"
@@ -114,6 +116,7 @@ void ImportRun::ImportFile(const QString &path)
             readDocument(m_fileName, loaded);
             flushNode();
             m_store->fillTruckloadHeads(m_fileRowId);
+            refreshFileTruckloadCounts(m_db, m_fileRowId);
             if (!original.documentSha256.isEmpty())
                 recordOriginal(m_db, m_fileRowId, original);
             stored = true;
@@ -380,7 +383,12 @@ bool ImportRun::CheckDuplicate(const pugi::xml_node &ds)
     }
     if (m_replaceEveryDuplicate == false)
         return false;
+    // The file the earlier truckload came with keeps a true truckload count for the import list.
+    const qint64 earlierFile = scalar(m_db, QStringLiteral("select FF_FF_ID from WZXFILE where FF_ID=:FF_ID"),
+                                      {{QStringLiteral("FF_ID"), earlier->ffId}})
+                                   .toLongLong();
     m_store->deleteWzxfile(earlier->ffId);
+    refreshFileTruckloadCounts(m_db, earlierFile);
     return true;
 }
 

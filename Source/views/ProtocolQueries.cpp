@@ -102,20 +102,23 @@ QStringList formatQuery(const ProtocolFamily &family)
             QStringLiteral("order by 1")};
 }
 
-// F is the file row, FF its truckload rows (none for a file whose truckloads were all refused). The
-// family is the truckloads' one, or the file row's when it has none; a document that declared no
-// family (it could not be read) is listed by both families. FF_FILENAME is named as a result column,
-// so that a grid's ORDER BY FF_FILENAME is not ambiguous between the two rows.
+// F is the file row, FF the stored counts of its truckloads by family and customer (DATEIFUHREN, see
+// data/ListFigures.h; none for a file whose truckloads were all refused), so the list reads a few rows
+// per file instead of grouping every truckload row. The family is the truckloads' one, or the file
+// row's when it has none; a document that declared no family (it could not be read) is listed by both
+// families. FF_FILENAME is named as a result column, so that a grid's ORDER BY FF_FILENAME is not
+// ambiguous.
 QStringList importDateiQuery(const ProtocolFamily &family)
 {
-    return {QStringLiteral("SELECT F.FF_ID as FF_FF_ID, WZXCHECK.FC_DATUM, F.FF_FILENAME as FF_FILENAME, count(FF.FF_ID) as COLINDEXFUHRENANZAHL,"),
+    return {QStringLiteral("SELECT F.FF_ID as FF_FF_ID, WZXCHECK.FC_DATUM, F.FF_FILENAME as FF_FILENAME, "
+                           "coalesce(sum(FF.DF_ANZAHL), 0) as COLINDEXFUHRENANZAHL,"),
             headValue(QStringLiteral("F.FF_ID"), QStringLiteral("DN"), QStringLiteral("VERSION_ID"))
                 + QStringLiteral(" as COLINDEXVERSION,"),
-            QStringLiteral("FF.FF_SAEGEWERK as COLINDEXKUNDE"),
+            QStringLiteral("FF.DF_KUNDE as COLINDEXKUNDE"),
             QStringLiteral("FROM (WZXCHECK INNER JOIN WZXFILE as F ON WZXCHECK.FC_ID = F.FF_FC_ID)"),
-            QStringLiteral("LEFT JOIN WZXFILE as FF ON FF.FF_FF_ID = F.FF_ID and FF.FF_ID<>FF.FF_FF_ID"),
+            QStringLiteral("LEFT JOIN DATEIFUHREN as FF ON FF.DF_FF_ID = F.FF_ID"),
             QStringLiteral("where F.FF_ID=F.FF_FF_ID"),
-            QStringLiteral("and coalesce(FF.FF_TYP, F.FF_TYP, %1)=%1").arg(family.ffTyp),
+            QStringLiteral("and coalesce(FF.DF_TYP, F.FF_TYP, %1)=%1").arg(family.ffTyp),
             QStringLiteral("ORDER BY FC_DATUM DESC")};
 }
 
@@ -127,7 +130,7 @@ FilterLines importFilter(const ImportFilter &filter)
     f.params.insert(QStringLiteral("VON"), filter.from);
     f.params.insert(QStringLiteral("BIS"), filter.to.addDays(1));
     if (!filter.customer.isEmpty()) {
-        f.lines << QStringLiteral("and FF.FF_SAEGEWERK=:KUNDE");
+        f.lines << QStringLiteral("and FF.DF_KUNDE=:KUNDE");
         f.params.insert(QStringLiteral("KUNDE"), filter.customer);
     }
     const QString name = containedText(filter.fileName);
@@ -140,7 +143,7 @@ FilterLines importFilter(const ImportFilter &filter)
                        + QStringLiteral("=:FORMAT");
         f.params.insert(QStringLiteral("FORMAT"), filter.format);
     }
-    f.lines << QStringLiteral("group by F.FF_ID, WZXCHECK.FC_DATUM, F.FF_FILENAME, FF.FF_SAEGEWERK");
+    f.lines << QStringLiteral("group by F.FF_ID, WZXCHECK.FC_DATUM, F.FF_FILENAME, FF.DF_KUNDE");
     return f;
 }
 

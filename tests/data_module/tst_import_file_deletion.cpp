@@ -20,7 +20,8 @@ using namespace wzx::test;
 
 namespace {
 
-const char *const kImportTables[] = {"WZXCHECK", "WZXFILE", "FUHRKOPF", "NODE", "NODEDATA", "XMLVERMESSSAGE", "XMLVERMESSIND"};
+const char *const kImportTables[] = {"WZXCHECK", "WZXFILE", "FUHRKOPF", "NODE", "NODEDATA", "XMLVERMESSSAGE", "XMLVERMESSIND",
+                                     "PRUEFSUMME", "DATEIFUHREN"};
 
 // Every row of the import tables, in key order.
 QStringList importRows(const QSqlDatabase &db)

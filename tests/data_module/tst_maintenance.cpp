@@ -19,7 +19,8 @@ using namespace wzx::test;
 
 namespace {
 
-const QStringList kImportTables{"WZXCHECK", "WZXFILE", "FUHRKOPF", "NODE", "NODEDATA", "XMLVERMESSSAGE", "XMLVERMESSIND"};
+const QStringList kImportTables{"WZXCHECK", "WZXFILE", "FUHRKOPF", "NODE", "NODEDATA", "XMLVERMESSSAGE", "XMLVERMESSIND",
+                                "PRUEFSUMME", "DATEIFUHREN"};
 const QStringList kKeptTables{"LAND", "HOLZART", "QUALITAT", "ABHOLZ", "ABWERTDIM", "ERROR", "ERKLARUNG",
                               "EINSTELLUNGEN", "STAERKEKLASSE", "WERKSLAENGE"};
 

@@ -30,7 +30,8 @@ const QStringList kImportTables = {QStringLiteral("WZXCHECK"),       QStringLite
                                    QStringLiteral("NODE"),           QStringLiteral("NODEDATA"),
                                    QStringLiteral("XMLVERMESSSAGE"), QStringLiteral("XMLVERMESSIND"),
                                    QStringLiteral("FUHRKOPF"),       QStringLiteral("PRUEFFUHRE"),
-                                   QStringLiteral("PRUEFBEFUND")};
+                                   QStringLiteral("PRUEFBEFUND"),    QStringLiteral("PRUEFSUMME"),
+                                   QStringLiteral("DATEIFUHREN")};
 
 QStringList goldenDocuments(const QString &folder)
 {
@@ -172,8 +173,13 @@ private slots:
         QSqlQuery(server).exec(QStringLiteral("update WZXCHECK set FC_DATUM='2000-01-01 00:00:00'"));
         for (const QString &table : kImportTables) {
             const QStringList columns = sqliteColumns(dm->database(), table);
-            const QStringList fileRows = normalizedRows(dm->database(), table, columns);
-            const QStringList serverRows = normalizedRows(server, table, columns);
+            QStringList fileRows = normalizedRows(dm->database(), table, columns);
+            QStringList serverRows = normalizedRows(server, table, columns);
+            // A file's counts have no key of their own: their order within the file is open.
+            if (table == QLatin1String("DATEIFUHREN")) {
+                fileRows.sort();
+                serverRows.sort();
+            }
             QCOMPARE(serverRows.size(), fileRows.size());
             for (int i = 0; i < fileRows.size(); ++i)
                 QCOMPARE(table + QLatin1Char(' ') + serverRows.at(i), table + QLatin1Char(' ') + fileRows.at(i));

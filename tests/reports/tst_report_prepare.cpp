@@ -295,6 +295,65 @@ private slots:
                               QStringLiteral("08.01.2024"), QStringLiteral("klein 2")}));
     }
 
+    // A dataset that reads only the fields its template names gives the same pages; a name the table
+    // lacks falls back to every column (the band that names it is never shown), and one that is shown
+    // fails as before.
+    void readsOnlyTheFieldsNamed_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("fields");
+        const QString group = QStringLiteral(
+            "<masterData dataset=\"frxFUHRE\" height=\"5\"><group condition=\"frxFUHRE.HOLZART\">"
+            "<header height=\"5\"><text width=\"40\" height=\"5\">Art</text></header></group>"
+            "<text width=\"40\" height=\"5\" visible=\"frxFUHRE.F_FM &gt; 1\">[frxFUHRE.F_NR]</text></masterData>");
+        QTest::newRow("text, group and visibility") << group << QStringList{"F_FM", "F_ID", "F_NR", "HOLZART"};
+        QTest::newRow("summed") << QStringLiteral(
+            "<masterData dataset=\"frxFUHRE\" name=\"Daten\" height=\"5\"/>"
+            "<reportSummary height=\"5\"><text width=\"40\" height=\"5\">[SUM(frxFUHRE.F_FM, 'Daten')]</text></reportSummary>")
+                                << QStringList{"F_FM", "F_ID"};
+        QTest::newRow("a field the table lacks, never shown") << QStringLiteral(
+            "<masterData dataset=\"frxFUHRE\" height=\"5\" visible=\"0 &gt; 1\"><text width=\"40\" height=\"5\">[frxFUHRE.NIX]</text></masterData>"
+            "<masterData dataset=\"frxFUHRE\" height=\"5\"><text width=\"40\" height=\"5\">[frxFUHRE.F_NR]</text></masterData>")
+                                                              << QStringList{"F_ID", "F_NR", "HOLZART", "F_FM", "F_DATUM"};
+    }
+    void readsOnlyTheFieldsNamed()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, fields);
+        const QString sql = QStringLiteral("select * from FUHRE where F_ID between 5 and 40 order by F_ID");
+        Report everything;
+        everything.addDataset(sqlDataset(QStringLiteral("frxFUHRE"), db(), sql));
+        QVERIFY(everything.loadFromXml(reportXml(body)));
+        QVERIFY2(everything.prepare(), qPrintable(everything.errorText()));
+
+        Report narrowed;
+        auto query = std::make_shared<ReportQuery>(QStringLiteral("FUHRE_Query"), QStringLiteral("frxFUHRE"), db(),
+                                                   QStringList{QStringLiteral("select *"), QStringLiteral("from FUHRE"),
+                                                               QStringLiteral("where F_ID between 5 and 40"),
+                                                               QStringLiteral("order by F_ID")});
+        query->setReadOnlyFieldsUsed({QStringLiteral("F_ID")});
+        narrowed.addDataset(query);
+        QVERIFY(narrowed.loadFromXml(reportXml(body)));
+        QVERIFY2(narrowed.prepare(), qPrintable(narrowed.errorText()));
+        query->open();
+        QCOMPARE(query->fieldNames(), fields);
+        QCOMPARE(narrowed.prepared().pageCount(), everything.prepared().pageCount());
+        for (int p = 0; p < everything.prepared().pageCount(); ++p)
+            QCOMPARE(narrowed.prepared().pageTexts(p), everything.prepared().pageTexts(p));
+    }
+    void narrowedFieldStillMissingIsReported()
+    {
+        Report report;
+        auto query = std::make_shared<ReportQuery>(QStringLiteral("FUHRE_Query"), QStringLiteral("frxFUHRE"), db(),
+                                                   QStringList{QStringLiteral("select *"), QStringLiteral("from FUHRE limit 3")});
+        query->setReadOnlyFieldsUsed({QStringLiteral("F_ID")});
+        report.addDataset(query);
+        QVERIFY(report.loadFromXml(reportXml(QStringLiteral(
+            "<masterData dataset=\"frxFUHRE\" height=\"5\"><text width=\"9\" height=\"5\">[frxFUHRE.\"NIX\"]</text></masterData>"))));
+        QVERIFY(!report.prepare());
+        QCOMPARE(report.errorText(), QStringLiteral("Feld frxFUHRE.\"NIX\" gibt es nicht"));
+    }
+
     // A long text grows its object and its band; the next band moves down.
     void stretchedTextPushesNextBand()
     {

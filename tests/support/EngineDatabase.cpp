@@ -55,7 +55,8 @@ TMainDataModule *EngineDatabase::openDataModule()
 QString EngineDatabase::copyImportedRows(const QSqlDatabase &from, const QSqlDatabase &to)
 {
     static const char *const tables[] = {"WZXCHECK", "WZXFILE", "NODE", "NODEDATA", "XMLVERMESSSAGE",
-                                         "XMLVERMESSIND", "FUHRKOPF", "PRUEFFUHRE", "PRUEFBEFUND"};
+                                         "XMLVERMESSIND", "FUHRKOPF", "PRUEFFUHRE", "PRUEFBEFUND",
+                                         "PRUEFSUMME", "DATEIFUHREN"};
     try {
         TransactionGuard transaction(to);
         for (const char *table : tables) {

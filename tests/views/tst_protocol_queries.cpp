@@ -3,12 +3,14 @@
 // the rows of the lists as first written, the filters' edge cases, the mended faults, and the display
 // rules of the protocol views.
 #include "data/ContainsMatch.h"
+#include "data/ImportFileDeletion.h"
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
 #include "evaluation/EvaluationQueries.h"
 #include "views/ProtocolRules.h"
 #include "views/SawmillQueries.h"
+#include "views/GroupedLists.h"
 #include "views/SawmillTestData.h"
 
 #include <QtTest>
@@ -79,6 +81,21 @@ QStringList column(const QList<QVariantList> &rows, int c)
 }
 
 const QDate kDefaultFrom(2006, 1, 1);
+
+// Answers "Ja" to every stored truckload the import finds again: the new one replaces it.
+class ReplacingFeedback : public QuietFeedback
+{
+public:
+    bool askReplaceDuplicate(const QString &) override { return true; }
+};
+
+// The import list from the stored counts gives the rows of the list that grouped every truckload row.
+void compareImportLists(const QSqlDatabase &db, const views::ProtocolFamily &family, const ImportFilter &filter)
+{
+    const auto stored = runList(db, views::importDateiQuery(family), views::importFilter(filter));
+    const auto grouped = runList(db, test::grouped::importDateiQuery(family), test::grouped::importFilter(filter));
+    compareInOrder(stored, grouped, 1);
+}
 
 } // namespace
 
@@ -282,6 +299,82 @@ private slots:
 
     // One row per file and customer with its own count; the file without truckloads with 0; an import
     // made today at 23:59 is inside the default range, and not inside a range that ends yesterday.
+    // The import list reads the truckload counts stored by file, family and customer, and gives the
+    // rows of the list that grouped every truckload row at each opening, for both families.
+    void importListFromStoredCounts_data()
+    {
+        QTest::addColumn<bool>("industrial");
+        QTest::addColumn<ImportFilter>("filter");
+        const QDate today = QDate::currentDate();
+        for (const bool industrial : {false, true}) {
+            const char *family = industrial ? "industrial" : "sawmill";
+            QTest::addRow("%s, default range", family) << industrial << ImportFilter{kDefaultFrom, today, {}, {}, {}};
+            QTest::addRow("%s, customer", family) << industrial << ImportFilter{kDefaultFrom, today, "Holz Maier", {}, {}};
+            QTest::addRow("%s, other customer", family) << industrial << ImportFilter{kDefaultFrom, today, "Industrie Holz", {}, {}};
+            QTest::addRow("%s, file name", family) << industrial << ImportFilter{kDefaultFrom, today, {}, "saege", {}};
+            QTest::addRow("%s, format", family) << industrial << ImportFilter{kDefaultFrom, today, {}, {}, "WZXDAT-SAEGE 1.01"};
+        }
+    }
+    void importListFromStoredCounts()
+    {
+        QFETCH(bool, industrial);
+        QFETCH(ImportFilter, filter);
+        compareImportLists(m_db, industrial ? views::industrialFamily() : views::sawmillFamily(), filter);
+        if (QByteArray(QTest::currentDataTag()).endsWith("default range"))
+            QVERIFY(!runList(m_db, views::importDateiQuery(industrial ? views::industrialFamily() : views::sawmillFamily()),
+                             views::importFilter(filter)).isEmpty());
+    }
+
+    // The evaluation list reads the audit's sums stored with each truckload: the rows of the list that
+    // summed the audit's rows of every truckload, in the same order.
+    void evaluationListFromStoredSums_data() { evaluationListAsWritten_data(); }
+    void evaluationListFromStoredSums()
+    {
+        QFETCH(evaluation::ListFilter, filter);
+        QVERIFY(scalar(m_db, "select count(1) from PRUEFSUMME").toInt() > 0);
+        QCOMPARE(runList(m_db, evaluation::listBase(), evaluation::listFilter(filter)),
+                 runList(m_db, test::grouped::evaluationListBase(), evaluation::listFilter(filter)));
+    }
+
+    // The stored counts follow the truckloads: a redelivered document whose truckloads replace the
+    // stored ones leaves the earlier file without them, and a deleted file takes its counts along.
+    void storedCountsFollowReplacementAndDeletion()
+    {
+        TestProgramFolder folder;
+        TMainDataModule *dm = folder.openDataModule();
+        QVERIFY(dm);
+        const QSqlDatabase db = dm->database();
+        QTemporaryDir docs;
+        const QString first = writeSawmillDocument(docs.path(), {"erst.xml", "E", {"Holz Maier", "Sägewerk Öhler", "Holz Maier"},
+                                                                 {"20240110", "20240111", "20240112"}, {"061500"}}, 3);
+        QVERIFY(importDocuments(*dm, {first}));
+        const qlonglong firstFile = scalar(db, "select max(FF_ID) from WZXFILE where FF_ID=FF_FF_ID").toLongLong();
+        QFile original(first);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QDir(docs.path()).mkpath(QStringLiteral("again"));
+        QFile copy(docs.filePath(QStringLiteral("again/erst.xml")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(original.readAll() + "\n");
+        copy.close();
+        ReplacingFeedback feedback;
+        ImportRun run(*dm, feedback);
+        QVERIFY(run.run([&] { run.ImportFile(copy.fileName()); }));
+        const qlonglong secondFile = scalar(db, "select max(FF_ID) from WZXFILE where FF_ID=FF_FF_ID").toLongLong();
+        QVERIFY(secondFile != firstFile);
+        const auto counts = [&](qlonglong file) {
+            return scalar(db, "select coalesce(sum(DF_ANZAHL), 0) from DATEIFUHREN where DF_FF_ID=:F", {{"F", file}}).toInt();
+        };
+        QCOMPARE(counts(firstFile), 0);
+        QCOMPARE(counts(secondFile), 3);
+        const ImportFilter all{kDefaultFrom, QDate::currentDate(), {}, {}, {}};
+        compareImportLists(db, views::sawmillFamily(), all);
+        compareImportLists(db, views::sawmillFamily(), {kDefaultFrom, QDate::currentDate(), "Holz Maier", {}, {}});
+
+        deleteImportFile(db, secondFile);
+        QCOMPARE(scalar(db, "select count(1) from DATEIFUHREN where DF_FF_ID=:F", {{"F", secondFile}}).toInt(), 0);
+        compareImportLists(db, views::sawmillFamily(), all);
+    }
+
     void importListRows()
     {
         const QDate today = QDate::currentDate();
@@ -363,7 +456,8 @@ private slots:
     }
 
     // Every truckload row has its head row (the import writes it), and a database of the schema
-    // before them gets them from the upgrade: the same values, so the lists stay as they were.
+    // before them gets them from the upgrade: the same values, so the lists stay as they were. The
+    // same for the stored audit sums and truckload counts.
     // Runs last: it reopens the database.
     void storedHeadsFromImportAndUpgrade()
     {
@@ -375,7 +469,14 @@ private slots:
         const TruckloadFilter all{kDefaultFrom, QDate::currentDate(), {}, {}, {}};
         const auto listBefore = runList(m_db, sawmill::fuhrenQuery(), sawmill::truckloadFilter(all));
 
+        const QString sums = QStringLiteral("select * from PRUEFSUMME order by PS_FF_ID");
+        const QString counts = QStringLiteral("select * from DATEIFUHREN order by DF_FF_ID, DF_TYP, DF_KUNDE");
+        const auto importedSums = runList(m_db, {sums}, {});
+        const auto importedCounts = runList(m_db, {counts}, {});
+        QVERIFY(!importedSums.isEmpty() && !importedCounts.isEmpty());
         execOrThrow(m_db, "drop table FUHRKOPF");
+        execOrThrow(m_db, "drop table PRUEFSUMME");
+        execOrThrow(m_db, "drop table DATEIFUHREN");
         execOrThrow(m_db, "PRAGMA user_version = 3");
         m_db = QSqlDatabase();
         m_folder.closeDataModule();
@@ -384,6 +485,8 @@ private slots:
         m_db = dm->database();
         QVERIFY(registerContainsFunction(m_db));
         QCOMPARE(runList(m_db, {heads}, {}), imported);
+        QCOMPARE(runList(m_db, {sums}, {}), importedSums);
+        QCOMPARE(runList(m_db, {counts}, {}), importedCounts);
         QCOMPARE(runList(m_db, sawmill::fuhrenQuery(), sawmill::truckloadFilter(all)), listBefore);
     }
 

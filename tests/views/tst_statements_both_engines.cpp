@@ -5,6 +5,7 @@
 // every statement of the table runs on both through the dataset layer.
 #include "data/ContainsMatch.h"
 #include "data/MainDataModule.h"
+#include "data/SchemaVersion.h"
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
 #include "evaluation/EvaluationQueries.h"
@@ -199,6 +200,34 @@ private slots:
                                                    {QStringLiteral("COLINDEXHOLZART"), QStringLiteral("FI")}});
         QCOMPARE(rowsOf(server, BuildSumQuery(server).lines, oneSpecies, &b), rowsOf(file, BuildSumQuery(file).lines, oneSpecies, &a));
         QCOMPARE(b, a);
+    }
+
+    // The lists' stored figures made by the upgrade step on the server: the tables gone and the version
+    // set back, the next opening makes and fills them, the same rows the import wrote into the file.
+    // Runs last: it reopens the server's data module.
+    void listFiguresFromTheUpgradeStep()
+    {
+        const QSqlDatabase file = m_file->dataModule()->database();
+        const QStringList figures = {QStringLiteral("select * from PRUEFSUMME order by PS_FF_ID"),
+                                     QStringLiteral("select * from DATEIFUHREN order by DF_FF_ID, DF_TYP, DF_KUNDE")};
+        QStringList fields;
+        QList<QStringList> imported;
+        for (const QString &sql : figures) {
+            imported << rowsOf(file, {sql}, {}, &fields);
+            QVERIFY(!imported.last().isEmpty());
+        }
+        {
+            const QSqlDatabase server = m_server->folder().dataModule()->database();
+            execOrThrow(server, QStringLiteral("drop table PRUEFSUMME"));
+            execOrThrow(server, QStringLiteral("drop table DATEIFUHREN"));
+            execOrThrow(server, QStringLiteral("update SCHEMAVERSION set SV_VERSION=6"));  // before the figures
+        }
+        m_server->folder().closeDataModule();
+        QVERIFY(m_server->openDataModule());
+        const QSqlDatabase server = m_server->folder().dataModule()->database();
+        QCOMPARE(schemaVersionOf(server), kSchemaVersion);
+        for (int i = 0; i < figures.size(); ++i)
+            QCOMPARE(rowsOf(server, {figures[i]}, {}, &fields), imported[i]);
     }
 };
 

@@ -38,6 +38,11 @@ QString AbwKZ(const QVariant &abholz, const QVariant &dim, const QVariant &kruem
 std::unique_ptr<ReportQuery> makeLogListQuery(const QSqlDatabase &db, const QStringList &sql)
 {
     auto query = std::make_unique<ReportQuery>(QStringLiteral("FPLIST1_Query"), QStringLiteral("frxFPLIST1"), db, sql);
+    // Each column of FPLIST1 is a sub-select per log: a printout reads only the columns its template
+    // names, and what AbwKZ is made of.
+    query->setReadOnlyFieldsUsed({QStringLiteral("ABWERT_KZ_ABHOLZ"), QStringLiteral("ABWERT_KZ_DIM"),
+                                  QStringLiteral("ABWERT_KZ_KRUEMM_E"), QStringLiteral("ABSCH_LAENGE"),
+                                  QStringLiteral("ABSCH_MD"), QStringLiteral("ABWERT_KZ_SPLITTER")});
     query->addCalcField(QStringLiteral("AbwKZ"), [](const ReportQuery &q, int row) -> QVariant {
         auto v = [&](const char *field) { return q.value(row, QLatin1String(field)); };
         return AbwKZ(v("ABWERT_KZ_ABHOLZ"), v("ABWERT_KZ_DIM"), v("ABWERT_KZ_KRUEMM_E"), v("ABSCH_LAENGE"),

@@ -85,8 +85,9 @@ QStringList pfpQual()
 
 QStringList fplist1Ordered()
 {
+    // By name, not by place: the printout may read only some columns.
     return {QStringLiteral("select *"), QStringLiteral("from FPLIST1"), QStringLiteral("where N_FF_ID=:FF_ID"),
-            QStringLiteral("order by 2")};
+            QStringLiteral("order by STNR")};
 }
 
 QStringList stkKlasse()

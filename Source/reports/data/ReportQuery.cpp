@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/data/ReportQuery.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "data/SqlRun.h"
 #include "data/dataset/SqlParameters.h"
 #include "data/dataset/SqlStatement.h"
@@ -47,6 +50,44 @@ QString ReportQuery::text() const
     return statement.text();
 }
 
+void ReportQuery::setReadOnlyFieldsUsed(const QStringList &alwaysRead)
+{
+    close();
+    m_narrowable = true;
+    m_alwaysRead = alwaysRead;
+}
+
+void ReportQuery::setFieldsUsed(const QSet<QString> &fields)
+{
+    if (!m_narrowable)
+        return;
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList names(fields.cbegin(), fields.cend());
+    for (const QString &name : m_alwaysRead)
+        names << name.toUpper();
+    names.sort();
+    names.removeDuplicates();
+    // A calculated field is no column of the relation.
+    for (const auto &calc : m_calcFields)
+        names.removeAll(calc.first.toUpper());
+    QString columns;
+    if (!names.isEmpty() && std::all_of(names.cbegin(), names.cend(), [](const QString &n) { return plain.match(n).hasMatch(); }))
+        columns = names.join(QStringLiteral(", "));
+    if (columns != m_columns) {
+        close();
+        m_columns = columns;
+    }
+}
+
+QString ReportQuery::runText() const
+{
+    const QString all = text();
+    if (m_columns.isEmpty() || m_sql.isEmpty() || m_sql.first().trimmed().compare(QLatin1String("select *"), Qt::CaseInsensitive) != 0)
+        return all;
+    const qsizetype star = all.indexOf(QLatin1Char('*'));
+    return all.left(star) + m_columns + all.mid(star + 1);
+}
+
 void ReportQuery::addCalcField(const QString &field, CalcField calc)
 {
     m_calcFields.append({field, std::move(calc)});
@@ -67,7 +108,7 @@ void ReportQuery::doOpen()
         if (!m_open)
             m_statement.reset();
     });
-    const QString sqlText = text();
+    QString sqlText = runText();
     const QStringList names = parseParameterNames(sqlText);
     if (const reports::ReportDataset *m = master(); m && m->isOpen()) {
         for (const QString &n : names) {
@@ -86,7 +127,16 @@ void ReportQuery::doOpen()
             throw SqlError(QStringLiteral("Die Datenbankverbindung ist nicht geöffnet."));
         if (!m_reuseStatement || !m_statement || m_statementText != sqlText || m_statementConnection != connection) {
             m_statement.reset();
-            m_statement = openCursor(m_db, sqlText);
+            try {
+                m_statement = openCursor(m_db, sqlText);
+            } catch (const SqlError &) {
+                if (m_columns.isEmpty())
+                    throw;
+                // The template names a field the relation lacks: read every column, as without narrowing.
+                m_columns.clear();
+                sqlText = text();
+                m_statement = openCursor(m_db, sqlText);
+            }
             m_statementText = sqlText;
             m_statementConnection = connection;
         } else {

@@ -68,6 +68,13 @@ public:
     // afterwards), so none outlives the printout and the connection can be closed.
     void setReuseStatement(bool reuse) { m_reuseStatement = reuse; }
 
+    // A base that begins "select *" over a relation whose columns cost work each (a view of one
+    // sub-select per column) reads only the fields the report's template names, plus alwaysRead (what
+    // the calculated fields need). A name that is not a plain identifier keeps "*"; should the narrowed
+    // statement fail (a name the relation lacks), the query runs with "*" as before.
+    void setReadOnlyFieldsUsed(const QStringList &alwaysRead);
+    void setFieldsUsed(const QSet<QString> &fields) override;
+
     bool isEmpty() const { return rowCount() == 0; }
     // Navigation over the rows read (the report engine moves the same current row).
     bool first() { return moveTo(0); }
@@ -100,6 +107,11 @@ private:
     BeforeOpen m_beforeOpen;
     QVector<QPair<QString, CalcField>> m_calcFields;
     QVector<QPair<QString, std::function<QVariant(const QVariant &)>>> m_fieldTexts;
+
+    bool m_narrowable = false;
+    QStringList m_alwaysRead;
+    QString m_columns;                               // the narrowed select list, empty: "*"
+    QString runText() const;                         // text() with the narrowed select list
 
     bool m_reuseStatement = false;
     std::unique_ptr<SqlCursor> m_statement;   // kept between opens when m_reuseStatement

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/engine/Report.h"
+#include "reports/engine/TemplateFieldUse.h"
 
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportRenderer.h"
@@ -104,8 +105,10 @@ bool Report::prepare()
     }
     PrepareInput input;
     input.layout = &*m_template;
-    for (const auto &d : m_datasets)
+    for (const auto &d : m_datasets) {
         input.datasets.insert(d->userName().toUpper(), d.get());
+        d->setFieldsUsed(fieldsUsed(*m_template, d->userName()));
+    }
     input.variables = m_variables;
     input.provider = m_provider;
     input.now = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();

@@ -2,6 +2,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -55,6 +56,10 @@ public:
 
     // Changes with every open and every cursor move; details compare it with what they saw.
     quint64 moveStamp() const { return m_moveStamp; }
+
+    // The report tells each dataset, before it prepares, which of its fields the template names
+    // (upper case). A dataset may then read only those; by default it reads all of them.
+    virtual void setFieldsUsed(const QSet<QString> &fields) { Q_UNUSED(fields); }
 
 protected:
     // The adapter's part. doOpen runs the query (master row available through master()) and

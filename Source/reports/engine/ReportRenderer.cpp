@@ -2,6 +2,7 @@
 #include "reports/engine/ReportRenderer.h"
 
 #include "reports/engine/ReportError.h"
+#include "reports/engine/TextRunCache.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -62,7 +63,8 @@ struct FontState
 };
 
 // withFrame false: a text without its frame (the row's bottom line is drawn for all its cells).
-void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, FontState &font, bool withFrame = true)
+void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, FontState &font, TextRunCache &texts,
+               bool withFrame = true)
 {
     const QRectF r = toDevice(item.rect, pxPerMm);
     switch (item.kind) {
@@ -74,7 +76,9 @@ void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, Font
             painter.setPen(item.style.color);
             const QRectF inner = r.adjusted(kTextPaddingX * pxPerMm, kTextPaddingY * pxPerMm,
                                             -kTextPaddingX * pxPerMm, -kTextPaddingY * pxPerMm);
-            painter.drawText(inner, textFlags(item.style), item.text);
+            const int flags = textFlags(item.style);
+            if (!texts.draw(painter, inner, flags, item.text))
+                painter.drawText(inner, flags, item.text);
         }
         if (withFrame)
             paintFrame(painter, r, item.frame, pxPerMm);
@@ -190,6 +194,12 @@ private:
 
 void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm)
 {
+    TextRunCache texts;
+    paintPage(painter, page, pxPerMm, texts);
+}
+
+void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm, TextRunCache &texts)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -199,12 +209,12 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm)
         RowLines rowLines(painter, pxPerMm);
         for (const PreparedItem &item : page.items) {
             if (RowLines::takes(item)) {
-                paintItem(painter, item, pxPerMm, font, false);
+                paintItem(painter, item, pxPerMm, font, texts, false);
                 rowLines.add(item, toDevice(item.rect, pxPerMm));
                 continue;
             }
             rowLines.flush();
-            paintItem(painter, item, pxPerMm, font);
+            paintItem(painter, item, pxPerMm, font, texts);
         }
     }
     painter.restore();
@@ -219,11 +229,12 @@ bool paintPages(QPagedPaintDevice &device, const PreparedReport &report, int fir
         return true;
     const double pxPerMm = device.logicalDpiX() / 25.4;
     QPainter painter(&device);
+    TextRunCache texts;
     const int total = last - first + 1;
     for (int i = first; i <= last; ++i) {
         if (i > first)
             device.newPage();
-        paintPage(painter, *report.page(i), pxPerMm);
+        paintPage(painter, *report.page(i), pxPerMm, texts);
         if (pageDone && !pageDone(i - first + 1, total))
             return false;
     }
@@ -251,13 +262,14 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
     }
     const double pxPerMm = writer.resolution() / 25.4;
     const int pages = report.pageCount();
+    TextRunCache texts;
     try {
         for (int i = 0; i < pages; ++i) {
             if (i > 0)
                 writer.newPage();
             // Each page is read back from the report's page file as it is written, so the memory
             // stays that of a few pages.
-            paintPage(painter, *report.page(i), pxPerMm);
+            paintPage(painter, *report.page(i), pxPerMm, texts);
             if (pageWritten && !pageWritten(i + 1, pages)) {
                 painter.end();
                 QFile::remove(path);

@@ -23,8 +23,12 @@ int textFlags(const TextStyle &style);
 // Height in millimetres that a text needs at the given width (padding included).
 double measureTextHeight(const QString &text, const TextStyle &style, double widthMm);
 
-// Paints one page; the painter's origin is the page's top-left corner.
+class TextRunCache;
+
+// Paints one page; the painter's origin is the page's top-left corner. The second form draws the
+// single-line texts from the laid-out lines of earlier pages (texts of one painter and resolution).
 void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm);
+void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm, TextRunCache &texts);
 
 // Paints pages [first, last] (0-based) onto a paged device, one device page each; the device's
 // origin must be the paper's corner (QPrinter::setFullPage(true), QPdfWriter without margins).

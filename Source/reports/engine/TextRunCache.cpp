@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reports/engine/TextRunCache.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLine>
+#include <QTextOption>
+
+namespace wzx::reports {
+
+namespace {
+// Laid-out lines kept at most; past it the cache starts again (a report's values repeat within pages).
+constexpr int kMostLines = 20000;
+} // namespace
+
+// One text laid out as drawText lays out a line that is not wrapped: at the origin, on a line wide
+// enough for any text, trailing blanks counted.
+struct TextRunCache::Line
+{
+    QTextLayout layout;
+    qreal width = 0;      // natural width (the bounds that decide the clipping)
+    qreal advance = 0;    // advance (the alignment of the drawing)
+    qreal height = 0;
+
+    Line(const QString &text, const QFont &font) : layout(text, font)
+    {
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        width = line.naturalTextWidth();
+        advance = line.horizontalAdvance();
+        height = line.ascent() + line.descent();
+    }
+};
+
+TextRunCache::TextRunCache() = default;
+TextRunCache::~TextRunCache() = default;
+
+bool TextRunCache::takes(const QFont &font, int flags, const QString &text)
+{
+    if (text.isEmpty() || font.underline() || font.overline() || font.strikeOut())
+        return false;
+    if (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic | Qt::TextJustificationForced
+                 | Qt::TextExpandTabs | Qt::TextDontPrint))
+        return false;
+    if (flags & (Qt::AlignJustify | Qt::AlignAbsolute))
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Line and paragraph breaks, tabs, the separator of length variants, and anything that may run
+        // right to left or combine: the full layout decides those.
+        if (u < 0x20 || u == 0x9c || u >= 0x0590 || u == 0x2028 || u == 0x2029)
+            return false;
+    }
+    return true;
+}
+
+bool TextRunCache::draw(QPainter &painter, const QRectF &rect, int flags, const QString &text)
+{
+    const QFont &font = painter.font();
+    if (!takes(font, flags, text))
+        return false;
+    if (m_lines >= kMostLines) {
+        m_byFont.clear();
+        m_lines = 0;
+    }
+    QHash<QString, std::shared_ptr<Line>> &lines = m_byFont[font.key()];
+    std::shared_ptr<Line> &line = lines[text];
+    if (!line) {
+        line = std::make_shared<Line>(text, font);
+        ++m_lines;
+    }
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = rect.height() - line->height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (rect.height() - line->height) / 2;
+    qreal boundsX = 0;
+    qreal xoff = 0;
+    if (flags & Qt::AlignRight) {
+        boundsX = rect.width() - line->width;
+        xoff = rect.width() - line->advance;
+    } else if (flags & Qt::AlignHCenter) {
+        boundsX = (rect.width() - line->width) / 2;
+        xoff = (rect.width() - line->advance) / 2;
+    }
+    const QRectF bounds(rect.x() + boundsX, rect.y() + yoff, line->width, line->height);
+    const bool clip = !(flags & Qt::TextDontClip) && !rect.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    line->layout.lineAt(0).draw(&painter, QPointF(rect.x() + xoff, rect.y() + yoff));
+    if (clip)
+        painter.restore();
+    return true;
+}
+
+} // namespace wzx::reports

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Single-line texts of a report drawn from their laid-out and shaped form, kept per font and text: a
+// long printout draws the same short values (species, qualities, classes, lengths) thousands of times,
+// and laying out and shaping each again was a third of writing its PDF. The text lands where
+// QPainter::drawText(rect, flags, text) puts it (the same alignment in the rectangle, the same clipping
+// of a text that does not fit), drawn by the same line painting.
+#include <QHash>
+#include <QRectF>
+#include <QString>
+#include <QTextLayout>
+#include <memory>
+
+class QPainter;
+
+namespace wzx::reports {
+
+class TextRunCache
+{
+public:
+    TextRunCache();
+    ~TextRunCache();
+    TextRunCache(const TextRunCache &) = delete;
+    TextRunCache &operator=(const TextRunCache &) = delete;
+
+    // Draws text in rect with the painter's font and pen as drawText(rect, flags, text) does, when the
+    // text is one line that is not wrapped; false, and nothing drawn, for any other text (wrapped,
+    // several lines, tabs, right-to-left, decorated fonts, justified), which keeps the full path.
+    bool draw(QPainter &painter, const QRectF &rect, int flags, const QString &text);
+
+    // Whether draw() takes such a text at all.
+    static bool takes(const QFont &font, int flags, const QString &text);
+
+private:
+    struct Line;
+    QHash<QString, QHash<QString, std::shared_ptr<Line>>> m_byFont;
+    int m_lines = 0;
+};
+
+} // namespace wzx::reports

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Single-line texts drawn from kept laid-out lines land pixel for pixel where QPainter::drawText puts
+// them (alignment, clipping of a text too wide or too high, blanks at either end), the first time and
+// from the cache; texts the full layout must decide are left to it.
+#include "reports/engine/TextRunCache.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+using namespace wzx::reports;
+
+namespace {
+
+QFont testFont(bool bold = false, bool underline = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(38);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+QImage blank() { QImage image(420, 120, QImage::Format_ARGB32); image.fill(Qt::white); return image; }
+
+void prepare(QPainter &painter, const QFont &font)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+}
+
+const QRectF kRect(23.4, 17.7, 250.3, 60.2);
+
+} // namespace
+
+class TestTextRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsDrawText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QRectF>("rect");
+        const int left = Qt::AlignLeft | Qt::AlignTop;
+        const int right = Qt::AlignRight | Qt::AlignVCenter;
+        const int centre = Qt::AlignHCenter | Qt::AlignBottom;
+        QTest::newRow("left top") << QStringLiteral("Fichte") << left << false << kRect;
+        QTest::newRow("right, centred vertically") << QStringLiteral("12.345,67") << right << false << kRect;
+        QTest::newRow("centred, bottom, bold") << QStringLiteral("Qualität Ö") << centre << true << kRect;
+        QTest::newRow("too wide: clipped") << QStringLiteral("Sägewerk Überlang Holzhandel GmbH") << right << false << kRect;
+        QTest::newRow("too high: clipped") << QStringLiteral("Fi") << centre << false << QRectF(40.2, 30.1, 120.0, 20.5);
+        QTest::newRow("blanks at both ends, right") << QStringLiteral("  FI  ") << right << false << kRect;
+        QTest::newRow("blanks at both ends, centred") << QStringLiteral("  B  ") << centre << false << kRect;
+        QTest::newRow("no clipping asked") << QStringLiteral("Sägewerk Überlang Holzhandel GmbH")
+                                           << (left | Qt::TextDontClip) << false << kRect;
+        QTest::newRow("kerning pairs") << QStringLiteral("AVATAR Wa Te") << left << false << kRect;
+    }
+    void sameAsDrawText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        QFETCH(bool, bold);
+        QFETCH(QRectF, rect);
+        QImage expected = blank();
+        {
+            QPainter painter(&expected);
+            prepare(painter, testFont(bold));
+            painter.drawText(rect, flags, text);
+            // Something drawn after the text is not clipped by it.
+            painter.drawLine(QPointF(0, 110), QPointF(419, 110));
+        }
+        TextRunCache cache;
+        for (int round = 0; round < 2; ++round) {
+            QImage got = blank();
+            QPainter painter(&got);
+            prepare(painter, testFont(bold));
+            QVERIFY(cache.draw(painter, rect, flags, text));
+            painter.drawLine(QPointF(0, 110), QPointF(419, 110));
+            painter.end();
+            QVERIFY2(got == expected, round == 0 ? "first drawing" : "drawing from the cache");
+        }
+    }
+
+    // One cache over two fonts keeps their lines apart.
+    void fontsKeptApart()
+    {
+        TextRunCache cache;
+        for (const bool bold : {false, true, false}) {
+            QImage expected = blank();
+            QImage got = blank();
+            QPainter a(&expected);
+            prepare(a, testFont(bold));
+            a.drawText(kRect, Qt::AlignRight, QStringLiteral("Buche"));
+            a.end();
+            QPainter b(&got);
+            prepare(b, testFont(bold));
+            QVERIFY(cache.draw(b, kRect, Qt::AlignRight, QStringLiteral("Buche")));
+            b.end();
+            QVERIFY(got == expected);
+        }
+    }
+
+    void leftToTheFullLayout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("underline");
+        QTest::newRow("wrapped") << QStringLiteral("Fichte Tanne") << int(Qt::TextWordWrap) << false;
+        QTest::newRow("two lines") << QStringLiteral("Fichte\nTanne") << 0 << false;
+        QTest::newRow("tab") << QStringLiteral("A\tB") << 0 << false;
+        QTest::newRow("underlined") << QStringLiteral("Summe") << 0 << true;
+        QTest::newRow("justified") << QStringLiteral("Summe") << int(Qt::AlignJustify) << false;
+        QTest::newRow("right to left") << QString::fromUtf8("\u05D0\u05D1") << 0 << false;
+        QTest::newRow("empty") << QString() << 0 << false;
+    }
+    void leftToTheFullLayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        QFETCH(bool, underline);
+        QImage image = blank();
+        QPainter painter(&image);
+        prepare(painter, testFont(false, underline));
+        TextRunCache cache;
+        QVERIFY(!cache.draw(painter, kRect, flags, text));
+        painter.end();
+        QImage untouched = blank();
+        QVERIFY(image == untouched);
+    }
+};
+
+QTEST_MAIN(TestTextRuns)
+#include "tst_text_runs.moc"
