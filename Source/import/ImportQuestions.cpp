@@ -100,7 +100,6 @@ DuplicateAnswer ImportRun::duplicateAnswer(std::string_view number, const Duplic
     pending.kind = PendingQuestion::Kind::Duplicate;
     pending.question = duplicateQuestion(number, earlier);
     pending.situation = situation;
-    pending.number = std::string(number);
     for (pugi::xml_node next = ds.next_sibling("DS"); next; next = next.next_sibling("DS")) {
         auto numbers = truckloadNumberOf(next);
         if (!numbers.first.empty())

@@ -120,7 +120,6 @@ private:
         enum class Kind { Folder, Duplicate } kind = Kind::Folder;
         QString question;
         QString situation;   // the duplicate situation the answer is for
-        std::string number;
         // The later truckloads of the same document (number, as read), asked about in the same pause
         // where a stored truckload has their number.
         std::vector<std::pair<std::string, std::string>> following;

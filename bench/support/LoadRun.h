@@ -19,6 +19,7 @@
 #include "reports/data/PrintRun.h"
 #include "views/SawmillQueries.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
