@@ -30,6 +30,7 @@ namespace {
 class StderrFeedback : public ImportFeedback
 {
 public:
+    bool answersAtOnce() const override { return true; }
     bool askImportFolder(const QString &) override { return false; }
     bool askReplaceDuplicate(const QString &) override { return true; }
     void showError(const QString &text) override { std::fprintf(stderr, "Fehler: %s\n", qUtf8Printable(text)); }

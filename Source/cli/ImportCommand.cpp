@@ -7,7 +7,10 @@
 #include "import/ImportRun.h"
 #include "import/LocalFileName.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTextStream>
 #include <cstdio>
 #include <unistd.h>
@@ -27,6 +30,25 @@ public:
     {}
 
     bool askImportFolder(const QString &) override { return false; }
+    // Only a person at the terminal takes time to answer; nobody is asked under the run's lock.
+    bool answersAtOnce() const override { return m_mode != DuplicateMode::Ask || !isatty(STDIN_FILENO); }
+    // The tests' meeting point of two programs: with WZX_IMPORT_HALT=vor-commit the run writes the file
+    // WZX_IMPORT_HALT_MARKER when it has read everything and holds its lock, and waits until the file
+    // is removed (ten minutes at most).
+    void aboutToCommit() override
+    {
+        if (qgetenv("WZX_IMPORT_HALT") != "vor-commit")
+            return;
+        QFile marker(QString::fromLocal8Bit(qgetenv("WZX_IMPORT_HALT_MARKER")));
+        if (!marker.open(QIODevice::WriteOnly))
+            return;
+        marker.write("vor-commit");
+        marker.close();
+        QElapsedTimer waited;
+        waited.start();
+        while (marker.exists() && waited.elapsed() < 600000)
+            QThread::msleep(20);
+    }
     bool askReplaceDuplicate(const QString &question) override
     {
         std::fprintf(stderr, "Frage: %s\n", qUtf8Printable(question));

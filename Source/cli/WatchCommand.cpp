@@ -29,6 +29,7 @@ namespace {
 class LogFeedback : public ImportFeedback
 {
 public:
+    bool answersAtOnce() const override { return true; }
     bool askImportFolder(const QString &) override { return false; }
     bool askReplaceDuplicate(const QString &) override { return false; }
     void showError(const QString &text) override { std::fprintf(stderr, "Fehler: %s\n", qUtf8Printable(text)); }

@@ -42,8 +42,10 @@ quint32 bigEndian(const unsigned char *p, int bytes)
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 // The 100 bytes of the file header: the magic text, the page size and the page count it states.
-DatabaseDiagnosis checkHeader(const QString &path, int fd, qint64 size)
+// *shorter tells a file shorter than its header says from the other problems.
+DatabaseDiagnosis checkHeader(const QString &path, int fd, qint64 size, bool *shorter)
 {
+    *shorter = false;
     if (size == 0)
         return damaged(path, QStringLiteral("Die Datei ist leer (0 Byte)."));
     unsigned char header[100];
@@ -61,9 +63,17 @@ DatabaseDiagnosis checkHeader(const QString &path, int fd, qint64 size)
     // The page count in the header is valid when the change counter matches "version-valid-for".
     const quint32 pages = bigEndian(header + 28, 4);
     const bool countValid = pages > 0 && bigEndian(header + 24, 4) == bigEndian(header + 92, 4);
-    if (countValid && size < pageSize * pages)
+    if (countValid && size < pageSize * pages) {
+        *shorter = true;
         return damaged(path, QStringLiteral("Die Datei ist abgeschnitten: %1 von %2 Byte.").arg(size).arg(pageSize * pages));
+    }
     return {};
+}
+
+// A log or journal with content beside the file: another program has written, or writes, the file.
+bool anotherProgramWrites(const QString &path)
+{
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0 || QFileInfo(path + QStringLiteral("-journal")).size() > 0;
 }
 
 } // namespace
@@ -84,7 +94,23 @@ DatabaseDiagnosis checkDatabaseFile(const QString &path)
     if (fd < 0)
         return problem(DatabaseProblem::NotWritable, QStringLiteral("Die Datenbank kann nicht gelesen werden."), path,
                        systemError(errno));
-    const DatabaseDiagnosis header = checkHeader(path, fd, st.st_size);
+    bool shorter = false;
+    DatabaseDiagnosis header = checkHeader(path, fd, st.st_size, &shorter);
+    // Another program that writes the file (a checkpoint of its log, a transaction with the rollback
+    // journal) writes the first page, with the new page count, before the pages that make the file
+    // that long: its size and its header then disagree for a moment. Only a file that stays shorter
+    // than its header says while no log or journal lies beside it is truncated; otherwise SQLite's own
+    // reading judges it when it is opened.
+    for (int look = 0; shorter && look < 3; ++look) {
+        if (anotherProgramWrites(path)) {
+            header = {};
+            break;
+        }
+        ::usleep(100000);
+        struct stat now;
+        if (::fstat(fd, &now) == 0)
+            header = checkHeader(path, fd, now.st_size, &shorter);
+    }
     ::close(fd);
     if (!header.usable())
         return header;

@@ -35,14 +35,6 @@ pugi::xml_node firstChildElement(const pugi::xml_node &parent, const char *name)
     return {};
 }
 
-QString duplicateDate(const QString &stored)
-{
-    QDateTime when = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!when.isValid())
-        when = QDateTime::fromString(stored, Qt::ISODate);
-    return when.isValid() ? when.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : stored;
-}
-
 } // namespace
 
 void ImportRun::ImportFile(const QString &path)
@@ -102,6 +94,8 @@ void ImportRun::ImportFile(const QString &path)
     bool stored = false;
     try {
         m_fileRowId = m_store->insertFileRow(m_runId, m_fileName);
+        if (m_firstRowOfRun == 0)
+            m_firstRowOfRun = m_fileRowId;
         m_currentRowId = m_fileRowId;
         loadDocument(path, loaded, m_limits.maxDocumentBytes);
         if (loaded.failure != LoadedDocument::Failure::None) {
@@ -361,28 +355,16 @@ bool ImportRun::CheckDuplicate(const pugi::xml_node &ds)
     const std::string_view number = trimBlanks(asRead);
     if (number.empty())
         return true;
+    m_checkedNumbers.insert(fromUtf8(number));
     const std::optional<DuplicateRow> earlier = m_store->findDuplicate(number, asRead);
     if (!earlier)
         return true;
-    if (!m_replaceEveryDuplicate) {
-        // Where the stored truckload came from, so that the user can tell a resent document from
-        // another customer's truckload of the same number.
-        QString origin = QStringLiteral("Gespeichert mit der Datei [") + earlier->fileName + QLatin1Char(']');
-        // "???" is what a row holds until its customer is read: no customer to name.
-        if (!earlier->customer.isEmpty() && earlier->customer != QLatin1String("???"))
-            origin += QStringLiteral(", Kunde: ") + earlier->customer;
-        const QString question = QStringLiteral("Fuhr Nummer ") + fromUtf8(number) + QStringLiteral(" wurde am ")
-                                 + duplicateDate(earlier->fcDatum) + QStringLiteral(" übernommen.") + QLatin1Char('\n')
-                                 + origin + QLatin1Char('\n') + QStringLiteral("Sollen die alte Daten gelöscht werden?");
-        switch (m_feedback.askDuplicate(question)) {
-        case DuplicateAnswer::Replace: break;
-        case DuplicateAnswer::Keep: return false;
-        case DuplicateAnswer::ReplaceAll: m_replaceEveryDuplicate = true; break;
-        case DuplicateAnswer::KeepAll: m_replaceEveryDuplicate = false; break;
-        }
+    switch (duplicateAnswer(number, *earlier, ds)) {
+    case DuplicateAnswer::Replace:
+    case DuplicateAnswer::ReplaceAll: break;
+    case DuplicateAnswer::Keep:
+    case DuplicateAnswer::KeepAll: return false;
     }
-    if (m_replaceEveryDuplicate == false)
-        return false;
     // The file the earlier truckload came with keeps a true truckload count for the import list.
     const qint64 earlierFile = scalar(m_db, QStringLiteral("select FF_FF_ID from WZXFILE where FF_ID=:FF_ID"),
                                       {{QStringLiteral("FF_ID"), earlier->ffId}})

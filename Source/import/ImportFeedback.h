@@ -45,6 +45,13 @@ public:
     {
         return askReplaceDuplicate(question) ? DuplicateAnswer::Replace : DuplicateAnswer::Keep;
     }
+    // Whether the questions are answered at once, without a person thinking (a fixed answer, a script,
+    // nobody to ask). Such a caller is asked inside the run's transaction; a person is asked only while
+    // the run holds no lock, so that another workstation's import never waits for an answer.
+    virtual bool answersAtOnce() const { return false; }
+    // The run has read everything and is about to commit, holding its lock (the tests' meeting point
+    // of two programs).
+    virtual void aboutToCommit() {}
     // "Unzip fehlt...", a document that cannot be loaded, a failed run.
     virtual void showError(const QString &text);
     // A path or archive that is not imported at all and leaves no file row (not a regular file, too

@@ -50,17 +50,11 @@ bool ImportRun::run(const std::function<void()> &body)
         m_feedback.showError(QStringLiteral("Es läuft bereits ein Import."));
         return false;
     }
-    m_summary.clear();
-    m_notImported.clear();
-    m_run = {};
     m_replaceEveryDuplicate.reset();
-    m_runId = 0;
-    m_refused = 0;
-    m_extractedFolders.clear();
-    m_delivered.clear();
-    m_createdOriginals.clear();
-    m_inArchive = false;
-    m_archiveCopy.reset();
+    m_folderAnswer.reset();
+    m_duplicateAnswers.clear();
+    m_told.clear();
+    startAttempt();
     if (m_archiveFolder.isEmpty())
         m_archiveFolder = configuredArchiveFolder();
     if (m_lists.errorTexts.size() < kErrorCount) {
@@ -72,35 +66,44 @@ bool ImportRun::run(const std::function<void()> &body)
         return false;
     }
     m_limits = ImportLimits::fromSettings();
-    try {
-        m_store = ImportStore::open(m_db);
-        m_validation = std::make_unique<FieldValidation>(m_lists.errorTexts, m_lists.codes);
-        if (m_auditEnabled)
-            m_audit = std::make_unique<audit::ImportAudit>(m_db);
-        m_store->beginRun();
-        m_runId = m_store->insertRun(SqliteStatement::dateTimeText(now()));   // the one stored date form
-        body();
-        flushNode();
-        if (m_refused > 0 && !m_store->runHasFiles(m_runId)) {
-            // Nothing could be read, only refused inputs (a FIFO, a device, an archive without XML):
-            // no empty run is recorded.
+    for (;;) {
+        startAttempt();
+        std::optional<PendingQuestion> pending;
+        try {
+            m_store = ImportStore::open(m_db);
+            m_validation = std::make_unique<FieldValidation>(m_lists.errorTexts, m_lists.codes);
+            if (m_auditEnabled)
+                m_audit = std::make_unique<audit::ImportAudit>(m_db);
+            m_store->beginRun();
+            m_runId = m_store->insertRun(SqliteStatement::dateTimeText(now()));   // the one stored date form
+            body();
+            flushNode();
+            if (m_refused > 0 && !m_store->runHasFiles(m_runId)) {
+                // Nothing could be read, only refused inputs (a FIFO, a device, an archive without XML):
+                // no empty run is recorded.
+                abandonRun();
+                m_feedback.setStatus(QString(), 0);
+                m_feedback.setStatus(QString(), 2);
+                return true;
+            }
+            m_summary = buildSummary();
+            m_feedback.aboutToCommit();
+            announceToOtherPrograms(m_db, {SharedChange::Kind::ImportCommitted, m_runId});
+            m_store->commitRun();
+        } catch (const PendingQuestion &question) {
+            // Nobody waits for the answer: the transaction ends before the question is asked.
             abandonRun();
-            m_feedback.setStatus(QString(), 0);
-            m_feedback.setStatus(QString(), 2);
-            return true;
+            pending = question;
+        } catch (const std::exception &e) {
+            return failRun(e);
         }
-        m_summary = buildSummary();
-        announceToOtherPrograms(m_db, {SharedChange::Kind::ImportCommitted, m_runId});
-        m_store->commitRun();
-    } catch (const std::exception &e) {
-        abandonRun();
-        if (dynamic_cast<const ImportCancelled *>(&e)) {
-            m_feedback.showCancelled(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert."));
-            return false;
+        if (!pending)
+            break;
+        try {
+            askOutsideTheRun(*pending);
+        } catch (const std::exception &e) {
+            return failRun(e);
         }
-        m_feedback.showError(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert.\n\n")
-                             + QString::fromUtf8(e.what()));
-        return false;
     }
     // Statistics for the views' queries over the grown tables.
     m_store->optimize();
@@ -109,6 +112,45 @@ bool ImportRun::run(const std::function<void()> &body)
     m_feedback.setStatus(QString(), 0);
     m_feedback.setStatus(QString(), 2);
     m_feedback.setProgress(0, 0, false);
+    return true;
+}
+
+void ImportRun::startAttempt()
+{
+    m_summary.clear();
+    m_notImported.clear();
+    m_run = {};
+    m_runId = 0;
+    m_refused = 0;
+    m_extractedFolders.clear();
+    m_delivered.clear();
+    m_createdOriginals.clear();
+    m_inArchive = false;
+    m_archiveCopy.reset();
+    m_situations.clear();
+    m_checkedNumbers.clear();
+    m_firstRowOfRun = 0;
+    m_toldInAttempt.clear();
+}
+
+bool ImportRun::failRun(const std::exception &e)
+{
+    abandonRun();
+    if (dynamic_cast<const ImportCancelled *>(&e)) {
+        m_feedback.showCancelled(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert."));
+        return false;
+    }
+    m_feedback.showError(QStringLiteral("Der Import wurde abgebrochen; die Datenbank ist unverändert.\n\n")
+                         + QString::fromUtf8(e.what()));
+    return false;
+}
+
+bool ImportRun::tellOnce(const QString &text)
+{
+    const int seen = ++m_toldInAttempt[text];
+    if (seen <= m_told.value(text))
+        return false;
+    m_told[text] = seen;
     return true;
 }
 
@@ -143,7 +185,7 @@ void ImportRun::abandonRun()
 void ImportRun::ImportChoice(const QString &chosenPath)
 {
     setProgress(0, m_progressMaximum);
-    if (m_feedback.askImportFolder(QStringLiteral("Wollen Sie alle XML- und ZIP-Dateien in diesem Verzeichnis importieren?"))) {
+    if (folderAnswer(QStringLiteral("Wollen Sie alle XML- und ZIP-Dateien in diesem Verzeichnis importieren?"))) {
         const QString folder = QFileInfo(chosenPath).absolutePath();
         m_run.documents += plannedDocuments(folder, true);
         ImportFolderArchives(folder);
@@ -289,14 +331,16 @@ void ImportRun::noteError(const QString &text)
 {
     if (!m_delivered.empty())
         m_delivered.back().messages << text;
-    m_feedback.showError(text);
+    if (tellOnce(text))
+        m_feedback.showError(text);
 }
 
 void ImportRun::noteSkipped(const QString &text)
 {
     if (!m_delivered.empty())
         m_delivered.back().messages << text;
-    m_feedback.reportSkipped(text);
+    if (tellOnce(text))
+        m_feedback.reportSkipped(text);
 }
 
 void ImportRun::noteAlreadyImported(const QString &text, const QString &when)
@@ -308,7 +352,8 @@ void ImportRun::noteAlreadyImported(const QString &text, const QString &when)
         if (delivered.alreadyImportedAt.isEmpty())
             delivered.alreadyImportedAt = when;
     }
-    m_feedback.reportAlreadyImported(text);
+    if (tellOnce(text))
+        m_feedback.reportAlreadyImported(text);
 }
 
 std::optional<ArchivedOriginal> ImportRun::archiveDelivered(const QString &path)

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -109,6 +110,33 @@ private:
     struct PendingNode;
     struct DocumentState;
 
+    // A question for a person, found inside the run's transaction: the run is rolled back (no lock
+    // held while the person thinks), the question asked, and the run done again from its start with
+    // the answer. The answer applies only where the run meets the same situation again under its lock
+    // (the same truckload number, the same stored truckload); what another workstation changed in the
+    // meantime is asked anew.
+    struct PendingQuestion
+    {
+        enum class Kind { Folder, Duplicate } kind = Kind::Folder;
+        QString question;
+        QString situation;   // the duplicate situation the answer is for
+        // The later truckloads of the same document (number, as read), asked about in the same pause
+        // where a stored truckload has their number.
+        std::vector<std::pair<std::string, std::string>> following;
+    };
+    // Resets what one attempt of the run builds up.
+    void startAttempt();
+    // The folder question's answer: at once from a caller that answers at once, else from the pause.
+    bool folderAnswer(const QString &question);
+    // The answer to the duplicate question about earlier: from the pause, or asked at once.
+    DuplicateAnswer duplicateAnswer(std::string_view number, const DuplicateRow &earlier, const pugi::xml_node &ds);
+    // Asks the pending question (and the document's later ones) while the run holds no transaction.
+    void askOutsideTheRun(const PendingQuestion &pending);
+    // A failed run: rolled back, and the reason told.
+    bool failRun(const std::exception &e);
+    // Tells a message once, even when the run is done again after a question.
+    bool tellOnce(const QString &text);
+
     // Messages about the current delivered file: recorded with it, then passed to the feedback.
     void noteError(const QString &text);
     void noteSkipped(const QString &text);
@@ -178,6 +206,17 @@ private:
     QHash<qint64, QString> m_notImported;   // file rows of documents that could not be read, with why
     bool m_duplicateCheck = true;
     std::optional<bool> m_replaceEveryDuplicate;   // set by "Ja, alle" (true) or "Nein, alle" (false)
+    // Answers given while the run held no lock: the folder question's, and one per duplicate situation.
+    std::optional<bool> m_folderAnswer;
+    QHash<QString, DuplicateAnswer> m_duplicateAnswers;
+    // Per attempt: how often each duplicate situation came up, the numbers checked, the run's first
+    // file row (its own truckloads are told apart from stored ones by their place after it).
+    QHash<QString, int> m_situations;
+    QSet<QString> m_checkedNumbers;
+    qint64 m_firstRowOfRun = 0;
+    // Messages told so far (by text, with how often), so that a run done again does not repeat them.
+    QHash<QString, int> m_told;
+    QHash<QString, int> m_toldInAttempt;
     bool m_auditEnabled = true;
     ImportLimits m_limits;
 

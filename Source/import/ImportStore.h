@@ -33,6 +33,7 @@ struct RowCopies
 struct DuplicateRow
 {
     qint64 ffId = 0;
+    qint64 runId = 0;  // FF_FC_ID: the run that stored it
     QString fcDatum;   // 'yyyy-MM-dd hh:mm:ss'
     QString fileName;  // the stored document it came with
     QString customer;  // FF_SAEGEWERK

@@ -90,6 +90,7 @@ public:
     PassFeedback(InboxWatcher &watcher, const std::function<bool()> &stop)
         : m_watcher(watcher), m_stop(stop)
     {}
+    bool answersAtOnce() const override { return true; }
     bool askImportFolder(const QString &) override { return false; }
     bool askReplaceDuplicate(const QString &question) override
     {

@@ -14,6 +14,7 @@ namespace {
 class QuietFeedback : public ImportFeedback
 {
 public:
+    bool answersAtOnce() const override { return true; }
     bool askImportFolder(const QString &) override { return false; }
     bool askReplaceDuplicate(const QString &) override { return false; }
     void showError(const QString &text) override { messages << text; }

@@ -23,7 +23,7 @@ constexpr const char *kValueColumns = "ND_ID, ND_N_ID, ND_VALUE, ND_NAME, ND_ERR
 constexpr const char *kNodeColumns = "N_ID, N_FF_ID, N_NAME, N_ERROR, N_DATAERROR";
 
 constexpr const char *kDuplicate =
-    "select FF_ID, cast(FC_DATUM as text), FF_FILENAME, FF_SAEGEWERK from ((NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID) "
+    "select FF_ID, cast(FC_DATUM as text), FF_FILENAME, FF_SAEGEWERK, FF_FC_ID from ((NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID) "
     "inner join WZXFILE on WZXFILE.FF_ID=NODE.N_FF_ID) "
     "inner join WZXCHECK on WZXCHECK.FC_ID=WZXFILE.FF_FC_ID "
     "where ND_NAME='FUHR_ID' and ND_VALUE in ($1, $2) order by NODEDATA.ND_ID limit 1";
@@ -405,6 +405,7 @@ std::optional<DuplicateRow> PostgresImportStore::findDuplicate(std::string_view 
     row.fcDatum = r.qtext(0, 1);
     row.fileName = r.qtext(0, 2);
     row.customer = r.qtext(0, 3);
+    row.runId = r.integer(0, 4);
     return row;
 }
 

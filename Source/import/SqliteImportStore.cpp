@@ -42,7 +42,7 @@ constexpr const char *kInsertValue =
 // Stored values are kept as read: besides the trimmed number the text as read is looked up, so a
 // number written with blanks around it is found again when the same document comes once more.
 constexpr const char *kDuplicate =
-    "select FF_ID, FC_DATUM, FF_FILENAME, FF_SAEGEWERK from ((NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID) "
+    "select FF_ID, FC_DATUM, FF_FILENAME, FF_SAEGEWERK, FF_FC_ID from ((NODEDATA inner join NODE on NODE.N_ID=NODEDATA.ND_N_ID) "
     "inner join WZXFILE on WZXFILE.FF_ID=NODE.N_FF_ID) "
     "inner join WZXCHECK on WZXCHECK.FC_ID=WZXFILE.FF_FC_ID "
     "where ND_NAME='FUHR_ID' and ND_VALUE in (:VAL, :RAW) order by NODEDATA.ND_ID limit 1";
@@ -376,6 +376,7 @@ std::optional<DuplicateRow> SqliteImportStore::findDuplicate(std::string_view tr
         row.fcDatum = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
         row.fileName = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)));
         row.customer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 3)));
+        row.runId = sqlite3_column_int64(s, 4);
         found = row;
     }
     sqlite3_reset(s);

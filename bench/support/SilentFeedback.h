@@ -11,6 +11,7 @@ namespace wzx::bench {
 class SilentFeedback : public ImportFeedback
 {
 public:
+    bool answersAtOnce() const override { return true; }
     bool askImportFolder(const QString &) override { return false; }
     bool askReplaceDuplicate(const QString &) override { return false; }
     void showError(const QString &text) override { std::fprintf(stderr, "%s\n", qUtf8Printable(text)); }
