@@ -364,7 +364,7 @@ public:
     {
         if (isServer(target)) {
             m_pg = std::make_unique<PostgresSession>(target.postgresHandle());
-            m_pg->exec("begin");
+            m_pg->beginBulkWrite();
         } else {
             m_sqlite = std::make_unique<TransactionGuard>(target);
         }

@@ -182,6 +182,12 @@ void PostgresSession::fail(pg_result *result, const std::string &what)
     throw PostgresError(text.toStdString(), std::move(sqlState));
 }
 
+void PostgresSession::beginBulkWrite()
+{
+    exec("begin");
+    exec("set local enable_seqscan = off");
+}
+
 PostgresResult PostgresSession::exec(const std::string &sql)
 {
     pg_result *result = PQexec(m_connection, sql.c_str());

@@ -103,6 +103,12 @@ public:
     // Runs sql (no parameters; may be several statements) and returns the last result; throws
     // PostgresError on failure.
     PostgresResult exec(const std::string &sql);
+    // Begins a transaction that writes many rows under foreign keys (an import, a transfer). The server
+    // checks each row's key with a plan made at the first check of the session; made while the parent
+    // table is still small (a new database, the first document) that plan scans the whole table, and
+    // every later check grows with it: an import or a transfer of a year would take hours. Within this
+    // transaction the planner takes index lookups wherever one exists; the setting ends with it.
+    void beginBulkWrite();
     // Runs one statement with $1.. parameters given as texts (null: std::nullopt), the server's types
     // inferred from the statement.
     PostgresResult exec(const std::string &sql, const std::vector<SqlParameter> &parameters);

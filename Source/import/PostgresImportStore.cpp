@@ -77,7 +77,11 @@ PostgresResult PostgresImportStore::run(const std::string &sql, const std::vecto
 
 void PostgresImportStore::beginRun()
 {
-    run("begin");
+    try {
+        m_pg.beginBulkWrite();
+    } catch (const PostgresError &e) {
+        throw ImportStoreError(e.what());
+    }
     m_inRun = true;
     // One import at a time, as SQLite's write lock gives it: the ids numbered here stay free. Readers
     // (the views) are not held up.
