@@ -198,19 +198,8 @@ bool DatabaseConnection::open(const DatabaseLocation &location, QString *error, 
             *resultCode = -1;
         return false;
     }
-    // The server's notices ("view does not exist, skipping") are for a console, not the program's output.
-    if (pg_conn *server = handle().postgresHandle())
-        PQsetNoticeProcessor(server, [](void *, const char *) {}, nullptr);
     try {
-        // One form of dates and texts whatever the server's defaults: ISO dates ("yyyy-MM-dd hh:mm:ss"),
-        // as the SQLite file holds them, and UTF-8.
-        execOrThrow(db, QStringLiteral("SET DateStyle TO ISO, YMD"));
-        execOrThrow(db, QStringLiteral("SET client_encoding TO 'UTF8'"));
-        // The programs on one database count each other by it (the question before emptying); the
-        // name is the program's own word, no outside text.
-        execOrThrow(db, QStringLiteral("SET application_name TO '%1'").arg(serverApplicationName()));
-        if (readOnly)
-            execOrThrow(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+        prepareServerSession(db, readOnly);
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());
@@ -218,6 +207,26 @@ bool DatabaseConnection::open(const DatabaseLocation &location, QString *error, 
         return false;
     }
     return true;
+}
+
+void prepareServerSession(const QSqlDatabase &db, bool readOnly)
+{
+    // The server's notices ("view does not exist, skipping") are for a console, not the program's output.
+    if (pg_conn *server = Database(db).postgresHandle())
+        PQsetNoticeProcessor(server, [](void *, const char *) {}, nullptr);
+    // One form of dates and texts whatever the server's defaults: ISO dates ("yyyy-MM-dd hh:mm:ss"),
+    // as the SQLite file holds them, and UTF-8.
+    execOrThrow(db, QStringLiteral("SET DateStyle TO ISO, YMD"));
+    execOrThrow(db, QStringLiteral("SET client_encoding TO 'UTF8'"));
+    // The queries read through cursors (PostgresStatement) are planned for all their rows, as when they
+    // ran at once: planned for the first tenth, a list sorted by its key walked the key's index through
+    // the whole table to find one truckload's rows.
+    execOrThrow(db, QStringLiteral("SET cursor_tuple_fraction TO 1.0"));
+    // The programs on one database count each other by it (the question before emptying); the name is
+    // the program's own word, no outside text.
+    execOrThrow(db, QStringLiteral("SET application_name TO '%1'").arg(serverApplicationName()));
+    if (readOnly)
+        execOrThrow(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
 }
 
 void DatabaseConnection::applyJournalMode()

@@ -72,6 +72,10 @@ JournalMode chosenJournalMode(const QString &databasePath);
 // FUSE and the like), read from statfs.
 bool isOnNetworkFileSystem(const QString &path);
 
+// The settings every server session of the program starts with (date and text forms, how cursors are
+// planned, read-only when asked); throws SqlError.
+void prepareServerSession(const QSqlDatabase &db, bool readOnly = false);
+
 // Puts a closed database file (a backup written by VACUUM INTO) into the rollback journal, so it is one
 // file that opens anywhere; false when it cannot be opened or changed.
 bool useRollbackJournal(const QString &path);

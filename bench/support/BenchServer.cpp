@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/BenchServer.h"
 
+#include "data/Database.h"
 #include "data/ServerSchema.h"
 
 #include <QSqlError>
@@ -25,6 +26,8 @@ QSqlDatabase serverConnection(const QUrl &url, const QString &database)
     db.setDatabaseName(database);
     if (!db.open())
         std::fprintf(stderr, "%s\n", qUtf8Printable(db.lastError().text()));
+    else
+        prepareServerSession(db);   // as the programs' sessions start
     return db;
 }
 
