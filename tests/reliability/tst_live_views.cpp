@@ -12,7 +12,7 @@
 #include "data/SqlRun.h"
 #include "data/dataset/TQuery.h"
 #include "grid/widgets/TCCDBGrid.h"
-#include "import/SampleDocument.h"
+#include "SampleFiles.h"
 #include "support/CliRun.h"
 #include "support/EngineDatabase.h"
 #include "support/ScriptedInteraction.h"
@@ -34,21 +34,12 @@ using namespace wzx::test;
 namespace {
 
 const QString kTruckloadPath = QStringLiteral("Messprotokolle.Alle.WZXDAT-SAEGE");
-// The promise: another program's change shows within two seconds.
+// Another program's change shows within two seconds.
 constexpr int kWithinMs = 2000;
 
 QString writeDocument(const QTemporaryDir &dir, const QString &name, const QString &prefix, int truckloads)
 {
-    SampleOptions options;
-    options.fileName = name;
-    options.truckloads = truckloads;
-    options.records = 5;
-    options.truckloadPrefix = prefix;
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(makeSampleDocument(options));
-    return path;
+    return writeSampleDocument(dir, name, prefix, truckloads, 5);
 }
 
 QStringList listed(TQuery *list)

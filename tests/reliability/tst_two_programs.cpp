@@ -3,7 +3,7 @@
 // program waits for the first one's transaction and then goes on; nothing is lost. Real processes (the
 // built command-line program) on a real SQLite file.
 #include "data/SqlRun.h"
-#include "import/SampleDocument.h"
+#include "SampleFiles.h"
 #include "reliability/DatabaseLock.h"
 #include "support/CliRun.h"
 #include "support/TestProgramFolder.h"
@@ -23,16 +23,7 @@ namespace {
 
 QString writeDocument(const QTemporaryDir &dir, const QString &name, const QString &prefix, int truckloads)
 {
-    SampleOptions options;
-    options.fileName = name;
-    options.truckloads = truckloads;
-    options.records = 20;
-    options.truckloadPrefix = prefix;
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(makeSampleDocument(options));
-    return path;
+    return writeSampleDocument(dir, name, prefix, truckloads, 20);
 }
 
 // The command-line program started in the background on the folder.
