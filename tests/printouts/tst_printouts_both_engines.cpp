@@ -83,11 +83,9 @@ private slots:
         m_saw2 = truckloadId(file, QStringLiteral("4712"));
         m_ind = truckloadId(file, QStringLiteral("IH-0815"));
         QVERIFY(m_saw && m_saw2 && m_ind);
-        m_server = std::make_unique<EngineDatabase>(QStringLiteral("postgresql"));
-        QVERIFY2(m_server->isValid(), qPrintable(m_server->why()));
-        QVERIFY(m_server->openDataModule());
-        const QString copied = EngineDatabase::copyImportedRows(file, m_server->folder().dataModule()->database());
-        QVERIFY2(copied.isEmpty(), qPrintable(copied));
+        QString why;
+        m_server = EngineDatabase::serverCopyOf(file, &why);
+        QVERIFY2(m_server, qPrintable(why));
     }
     void cleanupTestCase()
     {

@@ -110,14 +110,13 @@ private slots:
         std::unique_ptr<TestProgramFolder> file;
         const QString problem = makeImportedFolder(file, {QStringLiteral("printouts/WZX_SAEGE_4711.xml")});
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        EngineDatabase server(QStringLiteral("postgresql"));
-        QVERIFY2(server.isValid(), qPrintable(server.why()));
-        QVERIFY(server.openDataModule());
+        QString why;
+        const std::unique_ptr<EngineDatabase> copy = EngineDatabase::serverCopyOf(file->dataModule()->database(), &why);
+        QVERIFY2(copy, qPrintable(why));
+        EngineDatabase &server = *copy;
         const QString suffix = QUrl(server.location()).path().mid(1);
         {
             const QSqlDatabase owner = server.folder().dataModule()->database();
-            const QString copied = EngineDatabase::copyImportedRows(file->dataModule()->database(), owner);
-            QVERIFY2(copied.isEmpty(), qPrintable(copied));
             for (const QString &statement : documentedRoleStatements(suffix))
                 QVERIFY2(QSqlQuery(owner).exec(statement), qPrintable(statement));
         }

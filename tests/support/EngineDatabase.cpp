@@ -83,6 +83,21 @@ QString EngineDatabase::copyImportedRows(const QSqlDatabase &from, const QSqlDat
     return QString();
 }
 
+std::unique_ptr<EngineDatabase> EngineDatabase::serverCopyOf(const QSqlDatabase &file, QString *why)
+{
+    auto server = std::make_unique<EngineDatabase>(QStringLiteral("postgresql"));
+    if (!server->isValid()) {
+        *why = server->why();
+        return nullptr;
+    }
+    if (!server->openDataModule()) {
+        *why = QStringLiteral("the data module did not open on the server database");
+        return nullptr;
+    }
+    *why = copyImportedRows(file, server->folder().dataModule()->database());
+    return why->isEmpty() ? std::move(server) : nullptr;
+}
+
 void EngineDatabase::addEngineRows()
 {
     QTest::addColumn<QString>("engine");

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QTest>
+#include <memory>
 
 namespace wzx::test {
 
@@ -34,6 +35,10 @@ public:
     // one database to another with their keys, in one transaction, the server's identities set after
     // them: the same truckloads on both engines, as the import gave them. Empty, or what failed.
     static QString copyImportedRows(const QSqlDatabase &from, const QSqlDatabase &to);
+
+    // A server database of the test cluster with its data module open, holding the imported rows of the
+    // file (copyImportedRows); null with *why set when any step failed.
+    static std::unique_ptr<EngineDatabase> serverCopyOf(const QSqlDatabase &file, QString *why);
 
     // The engines of the table, as its rows.
     static void addEngineRows();

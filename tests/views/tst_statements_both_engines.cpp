@@ -90,11 +90,9 @@ private slots:
         QVERIFY(m_sawmill > 0 && m_industrial > 0);
         // The filters' "contains", as the views give it to their SQLite connection.
         QVERIFY(registerContainsFunction(file));
-        m_server = std::make_unique<EngineDatabase>(QStringLiteral("postgresql"));
-        QVERIFY2(m_server->isValid(), qPrintable(m_server->why()));
-        QVERIFY(m_server->openDataModule());
-        const QString copied = EngineDatabase::copyImportedRows(file, m_server->folder().dataModule()->database());
-        QVERIFY2(copied.isEmpty(), qPrintable(copied));
+        QString why;
+        m_server = EngineDatabase::serverCopyOf(file, &why);
+        QVERIFY2(m_server, qPrintable(why));
     }
     void cleanupTestCase()
     {
