@@ -190,6 +190,7 @@ void PostgresSession::beginBulkWrite()
 
 PostgresResult PostgresSession::exec(const std::string &sql)
 {
+    finishCopyIn();
     pg_result *result = PQexec(m_connection, sql.c_str());
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -199,6 +200,7 @@ PostgresResult PostgresSession::exec(const std::string &sql)
 
 PostgresResult PostgresSession::exec(const std::string &sql, const std::vector<SqlParameter> &parameters)
 {
+    finishCopyIn();
     std::vector<const char *> values;
     values.reserve(parameters.size());
     for (const SqlParameter &p : parameters)
@@ -211,11 +213,10 @@ PostgresResult PostgresSession::exec(const std::string &sql, const std::vector<S
     return PostgresResult(result);
 }
 
-void PostgresSession::copyIn(const std::string &table, const std::string &columns, const CopyRows &rows)
+std::string PostgresSession::putCopyIn(const std::string &table, const std::string &columns, const CopyRows &rows)
 {
-    if (rows.empty())
-        return;
-    const std::string sql = "copy " + table + " (" + columns + ") from stdin";
+    finishCopyIn();
+    std::string sql = "copy " + table + " (" + columns + ") from stdin";
     pg_result *start = PQexec(m_connection, sql.c_str());
     if (!start || PQresultStatus(start) != PGRES_COPY_IN)
         fail(start, sql);
@@ -228,14 +229,51 @@ void PostgresSession::copyIn(const std::string &table, const std::string &column
         const std::size_t length = std::min(kPiece, data.size() - at);
         sent = PQputCopyData(m_connection, data.data() + at, static_cast<int>(length)) == 1;
     }
-    PQputCopyEnd(m_connection, sent ? nullptr : "Abbruch beim Senden");
-    pg_result *failed = endOfCopy(m_connection);
-    if (failed || !sent)
+    const bool ended = PQputCopyEnd(m_connection, sent ? nullptr : "Abbruch beim Senden") == 1;
+    if (!sent || !ended) {
+        pg_result *failed = endOfCopy(m_connection);
         fail(failed, sql);
+    }
+    return sql;
+}
+
+void PostgresSession::copyIn(const std::string &table, const std::string &columns, const CopyRows &rows)
+{
+    if (rows.empty())
+        return;
+    m_copyInFlight = putCopyIn(table, columns, rows);
+    finishCopyIn();
+}
+
+void PostgresSession::sendCopyIn(const std::string &table, const std::string &columns, const CopyRows &rows)
+{
+    if (rows.empty())
+        return;
+    m_copyInFlight = putCopyIn(table, columns, rows);
+}
+
+void PostgresSession::finishCopyIn()
+{
+    if (m_copyInFlight.empty())
+        return;
+    const std::string sql = std::move(m_copyInFlight);
+    m_copyInFlight.clear();
+    if (pg_result *failed = endOfCopy(m_connection))
+        fail(failed, sql);
+}
+
+void PostgresSession::discardCopyIn() noexcept
+{
+    if (m_copyInFlight.empty())
+        return;
+    m_copyInFlight.clear();
+    while (pg_result *result = PQgetResult(m_connection))
+        PQclear(result);
 }
 
 void PostgresSession::beginCopyOut(const std::string &query)
 {
+    finishCopyIn();
     const std::string sql = "copy (" + query + ") to stdout";
     pg_result *start = PQexec(m_connection, sql.c_str());
     if (!start || PQresultStatus(start) != PGRES_COPY_OUT)

@@ -114,6 +114,14 @@ public:
     PostgresResult exec(const std::string &sql, const std::vector<SqlParameter> &parameters);
     // Copies rows into table(columns) with COPY FROM STDIN; a refused row fails the whole copy.
     void copyIn(const std::string &table, const std::string &columns, const CopyRows &rows);
+    // Sends rows as copyIn does but leaves the server's answer unread: the server stores them (and
+    // checks their keys) while the program goes on with its own work. The next statement, copy or
+    // finishCopyIn() of this session waits for that answer first and throws if the copy failed.
+    void sendCopyIn(const std::string &table, const std::string &columns, const CopyRows &rows);
+    // Waits for the answer to a sent copy (nothing when none is under way); throws if it failed.
+    void finishCopyIn();
+    // Reads and drops the answer to a sent copy, e.g. before a rollback that undoes it anyway.
+    void discardCopyIn() noexcept;
     // Runs COPY (select ...) TO STDOUT and hands every row's text (without the newline) to take.
     template <typename Take> void copyOut(const std::string &query, Take &&take)
     {
@@ -136,8 +144,11 @@ private:
     // Reads what is left of a copy that its reader gave up, so the connection takes statements again.
     void drainCopyOut() noexcept;
     [[noreturn]] void fail(pg_result *result, const std::string &what);
+    // Starts COPY FROM STDIN and sends rows and the end of the data; returns the statement's text.
+    std::string putCopyIn(const std::string &table, const std::string &columns, const CopyRows &rows);
 
     pg_conn *m_connection;
+    std::string m_copyInFlight;   // the statement of a sent copy whose answer is still unread
 };
 
 // The German sentence for a server's SQLSTATE (e.g. "42501": "... (keine Berechtigung)."), then the

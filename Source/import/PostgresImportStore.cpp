@@ -20,6 +20,8 @@ constexpr IdSource kIdSources[] = {{"wzxcheck", "fc_id"},      {"wzxfile", "ff_i
                                    {"xmlvermesssage", "xvs_id"}, {"xmlvermessind", "xvi_id"}};
 
 constexpr const char *kValueColumns = "ND_ID, ND_N_ID, ND_VALUE, ND_NAME, ND_ERROR, ND_VALUE_FLOAT, ND_PFLICHT";
+// The values' COPY data that is sent ahead while reading goes on (about 1,000 values).
+constexpr std::size_t kSendAheadBytes = 32u << 10;
 constexpr const char *kNodeColumns = "N_ID, N_FF_ID, N_NAME, N_ERROR, N_DATAERROR";
 
 constexpr const char *kDuplicate =
@@ -124,6 +126,7 @@ void PostgresImportStore::commitRun()
 void PostgresImportStore::rollbackRun() noexcept
 {
     discardPending();
+    m_pg.discardCopyIn();
     if (!m_inRun)
         return;
     m_inRun = false;
@@ -159,6 +162,7 @@ void PostgresImportStore::releaseSavepoint()
 void PostgresImportStore::rollbackToSavepoint()
 {
     discardPending();
+    m_pg.discardCopyIn();
     run("rollback to wzx_document");
     m_lastId = m_savedIds;
 }
@@ -172,6 +176,21 @@ void PostgresImportStore::optimize() noexcept
     }
 }
 
+// The nodes so far, then their values without waiting: while the server stores the values and checks
+// each one's key to its node, the import reads the next ones. The values' copy must end after their
+// nodes are in, and only one copy runs at a time, so the nodes go first and are waited for.
+void PostgresImportStore::sendValuesAhead()
+{
+    try {
+        m_pg.copyIn("NODE", kNodeColumns, m_nodes);
+        m_nodes.clear();
+        m_pg.sendCopyIn("NODEDATA", kValueColumns, m_values);
+        m_values.clear();
+    } catch (const PostgresError &e) {
+        throw ImportStoreError(e.what());
+    }
+}
+
 void PostgresImportStore::flush()
 {
     try {
@@ -179,6 +198,7 @@ void PostgresImportStore::flush()
         m_nodes.clear();
         m_pg.copyIn("NODEDATA", kValueColumns, m_values);
         m_values.clear();
+        m_pg.finishCopyIn();
     } catch (const PostgresError &e) {
         throw ImportStoreError(e.what());
     }
@@ -374,9 +394,9 @@ void PostgresImportStore::insertValues(qint64 nodeId, const std::vector<ValueRow
         m_values.boolean(row.mandatory);
         m_values.endRow();
     }
-    // A very large document is sent in parts rather than held whole.
-    if (m_values.bytes() > (8u << 20))
-        flush();
+    // Sent in parts of a few hundred values, so that the server works on them while the next are read.
+    if (m_values.bytes() >= kSendAheadBytes)
+        sendValuesAhead();
 }
 
 void PostgresImportStore::insertMeasurement(qint64 ffId, const MeasurementRow &row)

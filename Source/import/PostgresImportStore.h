@@ -6,6 +6,8 @@
 // from the same starting points as SQLite's AUTOINCREMENT would give them (the run locks out other
 // imports, and a document rolled back gives its numbers back), so the rows keep their relations and
 // both engines write the same ids; the identity sequences are set after them when the run commits.
+// Within a truckload the values are sent in parts without waiting for the server's answer, so that the
+// server stores them while the document is read on; every other statement waits for that answer.
 #include "data/PostgresSession.h"
 #include "import/ImportStore.h"
 
@@ -62,6 +64,7 @@ private:
 
     PostgresResult run(const std::string &sql, const std::vector<SqlParameter> &parameters = {});
     void discardPending();
+    void sendValuesAhead();
     void flushMeasurements(PendingMeasurements &pending, IdTable ids);
     void updateCounters(const char *extraColumns, qint64 ffId, int nodeErrors, const ErrorCounters &c,
                         std::vector<SqlParameter> extra);

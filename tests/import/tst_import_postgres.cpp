@@ -8,6 +8,7 @@
 #include "data/PostgresSession.h"
 #include "data/ServerSchema.h"
 #include "import/ImportRun.h"
+#include "import/SampleDocument.h"
 #include "ImportTestSupport.h"
 #include "RecordingFeedback.h"
 #include "support/PostgresTestServer.h"
@@ -145,24 +146,56 @@ class TestImportPostgres : public QObject
 
 private slots:
     // Every golden folder, imported twice (the second run meets every document as already stored):
-    // the same rows in every import table and the same messages on both engines.
+    // the same rows in every import table and the same messages on both engines. The generated
+    // documents are large enough that a truckload's values reach the server in several parts while
+    // the document is still read; one of them fails late in its first truckload, after parts of it
+    // were sent, and keeps only its file row with the error.
     void sameRowsAsSqlite_data()
     {
         QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArrayList>("generated");
         const QDir root(TestProgramFolder::dataFile(QStringLiteral("import/golden")));
         for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            QTest::newRow(qPrintable(name)) << name;
+            QTest::newRow(qPrintable(name)) << name << QByteArrayList();
+        const auto sample = [](FormatFamily family, const char *fileName, const char *prefix) {
+            SampleOptions options;
+            options.family = family;
+            options.fileName = QString::fromLatin1(fileName);
+            options.truckloads = 3;
+            options.records = 100;
+            options.truckloadPrefix = QString::fromLatin1(prefix);
+            return makeSampleDocument(options);
+        };
+        QByteArray broken = sample(FormatFamily::Sawmill, "c_broken.xml", "C");
+        const qsizetype secondTruckload = broken.indexOf("<DS>", broken.indexOf("<DS>") + 1);
+        const qsizetype lastValue = broken.lastIndexOf("</FM_VOL_OR>", secondTruckload);
+        QVERIFY(lastValue > 0);
+        broken.insert(lastValue, "<B>fett</B>");
+        QTest::newRow("sawmill and industrial wood 3 x 100")
+            << QString() << QByteArrayList{sample(FormatFamily::Sawmill, "a_saege.xml", "A"),
+                                          sample(FormatFamily::IndustrialWood, "b_ind.xml", "B")};
+        QTest::newRow("fails after parts were sent")
+            << QString() << QByteArrayList{broken, sample(FormatFamily::Sawmill, "d_saege.xml", "D")};
     }
     void sameRowsAsSqlite()
     {
         QFETCH(QString, folder);
+        QFETCH(QByteArrayList, generated);
         TestProgramFolder program;
         TMainDataModule *dm = nullptr;
         QSqlDatabase server;
         QString url;
         QVERIFY(prepare(program, dm, server, url));
         const ImportLists lists = ImportLists::from(*dm);
-        const QStringList documents = goldenDocuments(folder);
+        QTemporaryDir made;
+        QStringList documents = folder.isEmpty() ? QStringList() : goldenDocuments(folder);
+        for (const QByteArray &document : generated) {
+            static const QRegularExpression fileName(QStringLiteral("<DATEINAME>([^<]+)</DATEINAME>"));
+            const QString path = made.filePath(fileName.match(QString::fromUtf8(document)).captured(1));
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(document) == document.size());
+            documents << path;
+        }
         for (int round = 0; round < 2; ++round) {
             const QStringList onFile = importRun(dm->database(), lists, documents);
             QStringList onServer = importRun(Database(server), lists, documents);
@@ -311,6 +344,56 @@ private slots:
         QCOMPARE(back.size(), std::size_t(3));
         QCOMPARE(QByteArray::fromStdString(*back[1]), value);
         QVERIFY(!back[2]);
+    }
+
+    // A copy sent without waiting: its rows are there for the next statement; a refused one (a value
+    // without its node) fails the next statement or the wait with the server's reason, and a rollback
+    // after dropping the answer leaves the connection usable with nothing of the copy kept.
+    void sentCopyAnswersWithTheNextStatement_data()
+    {
+        QTest::addColumn<int>("node");
+        QTest::addColumn<bool>("waitExplicitly");
+        QTest::addColumn<QString>("expectedState");   // empty: taken
+        QTest::newRow("taken") << 1 << false << QString();
+        QTest::newRow("refused, next statement") << 2 << false << QStringLiteral("23503");
+        QTest::newRow("refused, waited for") << 2 << true << QStringLiteral("23503");
+    }
+    void sentCopyAnswersWithTheNextStatement()
+    {
+        QFETCH(int, node);
+        QFETCH(bool, waitExplicitly);
+        QFETCH(QString, expectedState);
+        QString why;
+        const QString url = PostgresTestServer::createDatabase(QStringLiteral("sentcopy"), &why);
+        QVERIFY2(!url.isEmpty(), qPrintable(why));
+        QSqlDatabase server = openServerDatabase(url, QStringLiteral("sent%1").arg(++m_connections), &why);
+        QVERIFY2(server.isOpen(), qPrintable(why));
+        PostgresSession pg(Database(server).postgresHandle());
+        pg.exec("create table P (I integer primary key); insert into P values (1); "
+                "create table C (I integer references P(I), V text)");
+        pg.exec("begin");
+        CopyRows rows;
+        for (int i = 0; i < 1000; ++i) {
+            rows.integer(node);
+            rows.text("Fichte");
+            rows.endRow();
+        }
+        pg.sendCopyIn("C", "I, V", rows);
+        std::string state = "none";
+        try {
+            if (waitExplicitly)
+                pg.finishCopyIn();
+            QCOMPARE(pg.exec("select count(*) from C").integer(0, 0), 1000);
+        } catch (const PostgresError &e) {
+            state = e.sqlState();
+        }
+        QCOMPARE(QString::fromStdString(state), expectedState.isEmpty() ? QStringLiteral("none") : expectedState);
+        pg.exec("rollback");
+        pg.exec("begin");
+        pg.sendCopyIn("C", "I, V", rows);
+        pg.discardCopyIn();
+        pg.exec("rollback");
+        QCOMPARE(pg.exec("select count(*) from C").integer(0, 0), 0);
     }
 };
 
