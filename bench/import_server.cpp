@@ -99,7 +99,9 @@ Measured timedImport(const Database &db, const ImportLists &lists, const QString
         return {};
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
-    return {seconds, countValues(db), ownCpuSeconds() - client, serverPid ? backendCpuSeconds(serverPid) - server : 0};
+    const double clientCpu = ownCpuSeconds() - client;
+    const double serverCpu = serverPid ? backendCpuSeconds(serverPid) - server : 0;
+    return {seconds, countValues(db), clientCpu, serverCpu};
 }
 
 // The floors: as many NODEDATA rows as the import wrote, under one node, by one COPY. The first is the

@@ -193,11 +193,8 @@ void PostgresImportStore::sendValuesAhead()
 
 void PostgresImportStore::flush()
 {
+    sendValuesAhead();
     try {
-        m_pg.copyIn("NODE", kNodeColumns, m_nodes);
-        m_nodes.clear();
-        m_pg.copyIn("NODEDATA", kValueColumns, m_values);
-        m_values.clear();
         m_pg.finishCopyIn();
     } catch (const PostgresError &e) {
         throw ImportStoreError(e.what());

@@ -144,6 +144,18 @@ class TestImportPostgres : public QObject
     }
     int m_connections = 0;
 
+    // A new, empty server database.
+    bool openScratch(const QString &name, QSqlDatabase &server)
+    {
+        QString why;
+        const QString url = PostgresTestServer::createDatabase(name, &why);
+        if (!url.isEmpty())
+            server = openServerDatabase(url, QStringLiteral("%1%2").arg(name).arg(++m_connections), &why);
+        if (!server.isOpen())
+            qWarning() << why;
+        return server.isOpen();
+    }
+
 private slots:
     // Every golden folder, imported twice (the second run meets every document as already stored):
     // the same rows in every import table and the same messages on both engines. The generated
@@ -319,11 +331,8 @@ private slots:
     void copyTextRoundTrip()
     {
         QFETCH(QByteArray, value);
-        QString why;
-        const QString url = PostgresTestServer::createDatabase(QStringLiteral("copytext"), &why);
-        QVERIFY2(!url.isEmpty(), qPrintable(why));
-        QSqlDatabase server = openServerDatabase(url, QStringLiteral("copy%1").arg(++m_connections), &why);
-        QVERIFY2(server.isOpen(), qPrintable(why));
+        QSqlDatabase server;
+        QVERIFY(openScratch(QStringLiteral("copytext"), server));
         PostgresSession pg(Database(server).postgresHandle());
         pg.exec("create table T (I integer, V text, D double precision, B boolean, E text)");
         CopyRows rows;
@@ -363,11 +372,8 @@ private slots:
         QFETCH(int, node);
         QFETCH(bool, waitExplicitly);
         QFETCH(QString, expectedState);
-        QString why;
-        const QString url = PostgresTestServer::createDatabase(QStringLiteral("sentcopy"), &why);
-        QVERIFY2(!url.isEmpty(), qPrintable(why));
-        QSqlDatabase server = openServerDatabase(url, QStringLiteral("sent%1").arg(++m_connections), &why);
-        QVERIFY2(server.isOpen(), qPrintable(why));
+        QSqlDatabase server;
+        QVERIFY(openScratch(QStringLiteral("sentcopy"), server));
         PostgresSession pg(Database(server).postgresHandle());
         pg.exec("create table P (I integer primary key); insert into P values (1); "
                 "create table C (I integer references P(I), V text)");
