@@ -63,6 +63,10 @@ private slots:
         QTest::newRow("no clipping asked") << QStringLiteral("Sägewerk Überlang Holzhandel GmbH")
                                            << (left | Qt::TextDontClip) << false << kRect;
         QTest::newRow("kerning pairs") << QStringLiteral("AVATAR Wa Te") << left << false << kRect;
+        const int wrap = Qt::TextWordWrap;
+        QTest::newRow("wrapped, one line, right") << QStringLiteral("12.345,67") << (right | wrap) << false << kRect;
+        QTest::newRow("wrapped, one line of two words") << QStringLiteral("Fichte Tanne") << (left | wrap) << true << kRect;
+        QTest::newRow("wrapped, one line, centred") << QStringLiteral("Qualität Ö") << (centre | wrap) << false << kRect;
     }
     void sameAsDrawText()
     {
@@ -109,12 +113,54 @@ private slots:
         }
     }
 
+    // A wrapped text about as wide as its rectangle: whether the cache takes it or leaves it to the full
+    // layout (which breaks it), the picture is that of drawText.
+    void wrappedNearTheWidth_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::newRow("left") << int(Qt::AlignLeft | Qt::TextWordWrap);
+        QTest::newRow("right") << int(Qt::AlignRight | Qt::TextWordWrap);
+        QTest::newRow("centred") << int(Qt::AlignHCenter | Qt::TextWordWrap);
+    }
+    void wrappedNearTheWidth()
+    {
+        QFETCH(int, flags);
+        const QString text = QStringLiteral("Fichte Tanne");
+        const qreal natural = QFontMetricsF(testFont()).horizontalAdvance(text);
+        TextRunCache cache;
+        int taken = 0, left = 0;
+        for (qreal width = natural - 3; width <= natural + 4; width += 0.25) {
+            const QRectF rect(10.3, 5.1, width, 100.0);
+            QImage expected = blank();
+            QPainter a(&expected);
+            prepare(a, testFont());
+            a.drawText(rect, flags, text);
+            a.end();
+            QImage got = blank();
+            QPainter b(&got);
+            prepare(b, testFont());
+            if (cache.draw(b, rect, flags, text))
+                ++taken;
+            else {
+                ++left;
+                b.drawText(rect, flags, text);
+            }
+            b.end();
+            QVERIFY2(got == expected, qPrintable(QStringLiteral("width %1 of %2").arg(width).arg(natural)));
+        }
+        // Both sides of the width are met: too narrow is left, wide enough is taken.
+        QVERIFY(taken > 0);
+        QVERIFY(left > 0);
+    }
+
     void leftToTheFullLayout_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("flags");
         QTest::addColumn<bool>("underline");
-        QTest::newRow("wrapped") << QStringLiteral("Fichte Tanne") << int(Qt::TextWordWrap) << false;
+        QTest::newRow("wrapped onto two lines") << QStringLiteral("Sägewerk Überlang Holzhandel GmbH") << int(Qt::TextWordWrap) << false;
+        QTest::newRow("wrapped, blank at the end") << QStringLiteral("Fichte ") << int(Qt::TextWordWrap | Qt::AlignRight) << false;
+        QTest::newRow("wrapped, blank at the start") << QStringLiteral(" Fichte") << int(Qt::TextWordWrap) << false;
         QTest::newRow("two lines") << QStringLiteral("Fichte\nTanne") << 0 << false;
         QTest::newRow("tab") << QStringLiteral("A\tB") << 0 << false;
         QTest::newRow("underlined") << QStringLiteral("Summe") << 0 << true;

@@ -11,6 +11,8 @@ namespace wzx::reports {
 namespace {
 // Laid-out lines kept at most; past it the cache starts again (a report's values repeat within pages).
 constexpr int kMostLines = 20000;
+// Device pixels kept free at the end of a wrapped line: the layout measures in 1/64 pixel.
+constexpr qreal kWidthSlack = 1.0 / 16;
 } // namespace
 
 // One text laid out as drawText lays out a line that is not wrapped: at the origin, on a line wide
@@ -40,6 +42,15 @@ struct TextRunCache::Line
     }
 };
 
+// The lines of one font, and how far its glyphs may reach past their advance on the right: a wrapped
+// line breaks before a glyph that would reach past the line's end.
+struct TextRunCache::FontLines
+{
+    QFont font;
+    qreal rightOverhang = -1;   // measured when a wrapped text first asks
+    QHash<QString, std::shared_ptr<Line>> lines;
+};
+
 TextRunCache::TextRunCache() = default;
 TextRunCache::~TextRunCache() = default;
 
@@ -47,8 +58,12 @@ bool TextRunCache::takes(const QFont &font, int flags, const QString &text)
 {
     if (text.isEmpty() || font.underline() || font.overline() || font.strikeOut())
         return false;
-    if (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic | Qt::TextJustificationForced
-                 | Qt::TextExpandTabs | Qt::TextDontPrint))
+    if (flags & (Qt::TextWrapAnywhere | Qt::TextShowMnemonic | Qt::TextJustificationForced | Qt::TextExpandTabs
+                 | Qt::TextDontPrint))
+        return false;
+    // A wrapped text is taken when it is one line in the end (draw() measures that); blanks at its ends
+    // count differently when wrapping, so such a text keeps the full layout.
+    if ((flags & Qt::TextWordWrap) && (text.front().isSpace() || text.back().isSpace()))
         return false;
     if (flags & (Qt::AlignJustify | Qt::AlignAbsolute))
         return false;
@@ -69,13 +84,31 @@ bool TextRunCache::draw(QPainter &painter, const QRectF &rect, int flags, const 
         return false;
     if (m_lines >= kMostLines) {
         m_byFont.clear();
+        m_lastFont = nullptr;
         m_lines = 0;
     }
-    QHash<QString, std::shared_ptr<Line>> &lines = m_byFont[font.key()];
-    std::shared_ptr<Line> &line = lines[text];
+    // The cells of a table share their font: comparing it with the last one is cheaper than its key.
+    if (!m_lastFont || !(m_lastFont->font == font)) {
+        std::shared_ptr<FontLines> &entry = m_byFont[font.key()];
+        if (!entry) {
+            entry = std::make_shared<FontLines>();
+            entry->font = font;
+        }
+        m_lastFont = entry.get();
+    }
+    FontLines &fontLines = *m_lastFont;
+    std::shared_ptr<Line> &line = fontLines.lines[text];
     if (!line) {
         line = std::make_shared<Line>(text, font);
         ++m_lines;
+    }
+    if (flags & Qt::TextWordWrap) {
+        // Without a break inside the rectangle's width the wrapped layout is this one line; a text that
+        // comes near the end (a glyph reaching past its advance included) is left to the full layout.
+        if (fontLines.rightOverhang < 0)
+            fontLines.rightOverhang = qMax<qreal>(0, -QFontMetricsF(font).minRightBearing());
+        if (line->width + fontLines.rightOverhang + kWidthSlack > rect.width())
+            return false;
     }
     qreal yoff = 0;
     if (flags & Qt::AlignBottom)

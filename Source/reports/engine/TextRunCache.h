@@ -24,16 +24,19 @@ public:
     TextRunCache &operator=(const TextRunCache &) = delete;
 
     // Draws text in rect with the painter's font and pen as drawText(rect, flags, text) does, when the
-    // text is one line that is not wrapped; false, and nothing drawn, for any other text (wrapped,
-    // several lines, tabs, right-to-left, decorated fonts, justified), which keeps the full path.
+    // text is one line: not wrapped, or wrapped but well within the width; false, and nothing drawn, for
+    // any other text (wrapped onto more lines or near the width, several lines, tabs, right-to-left,
+    // decorated fonts, justified), which keeps the full path.
     bool draw(QPainter &painter, const QRectF &rect, int flags, const QString &text);
 
-    // Whether draw() takes such a text at all.
+    // Whether draw() takes such a text at all (a wrapped one only if it fits, which draw() measures).
     static bool takes(const QFont &font, int flags, const QString &text);
 
 private:
     struct Line;
-    QHash<QString, QHash<QString, std::shared_ptr<Line>>> m_byFont;
+    struct FontLines;
+    QHash<QString, std::shared_ptr<FontLines>> m_byFont;
+    FontLines *m_lastFont = nullptr;
     int m_lines = 0;
 };
 
