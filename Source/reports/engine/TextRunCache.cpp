@@ -2,6 +2,8 @@
 #include "reports/engine/TextRunCache.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLine>
 #include <QTextOption>
@@ -23,6 +25,8 @@ struct TextRunCache::Line
     qreal width = 0;      // natural width (the bounds that decide the clipping)
     qreal advance = 0;    // advance (the alignment of the drawing)
     qreal height = 0;
+    QList<QGlyphRun> runs;  // the shaped glyphs, positioned as the line draws them; taken when first needed
+    bool hasRuns = false;
 
     Line(const QString &text, const QFont &font) : layout(text, font)
     {
@@ -53,6 +57,7 @@ struct TextRunCache::FontLines
 
 TextRunCache::TextRunCache() = default;
 TextRunCache::~TextRunCache() = default;
+
 
 bool TextRunCache::takes(const QFont &font, int flags, const QString &text)
 {
@@ -130,10 +135,51 @@ bool TextRunCache::draw(QPainter &painter, const QRectF &rect, int flags, const 
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    line->layout.lineAt(0).draw(&painter, QPointF(rect.x() + xoff, rect.y() + yoff));
+    const QPointF origin(rect.x() + xoff, rect.y() + yoff);
+    if (!clip && painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {
+        collect(painter, *line, origin);
+        return true;
+    }
+    flush(painter);
+    line->layout.lineAt(0).draw(&painter, origin);
     if (clip)
         painter.restore();
     return true;
+}
+
+void TextRunCache::collect(QPainter &painter, Line &line, const QPointF &origin)
+{
+    if (!line.hasRuns) {
+        line.runs = line.layout.lineAt(0).glyphRuns();
+        line.hasRuns = true;
+    }
+    for (const QGlyphRun &run : line.runs) {
+        if (!m_pending.glyphs.isEmpty() && (!(run.rawFont() == m_pending.font) || !(painter.pen() == m_pending.pen)))
+            flush(painter);
+        if (m_pending.glyphs.isEmpty()) {
+            m_pending.font = run.rawFont();
+            m_pending.pen = painter.pen();
+        }
+        m_pending.glyphs += run.glyphIndexes();
+        for (const QPointF &at : run.positions())
+            m_pending.positions.push_back(at + origin);
+    }
+}
+
+void TextRunCache::flush(QPainter &painter)
+{
+    if (m_pending.glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_pending.font);
+    run.setGlyphIndexes(m_pending.glyphs);
+    run.setPositions(m_pending.positions);
+    const QPen current = painter.pen();
+    painter.setPen(m_pending.pen);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.setPen(current);
+    m_pending.glyphs.clear();
+    m_pending.positions.clear();
 }
 
 } // namespace wzx::reports

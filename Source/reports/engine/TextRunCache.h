@@ -6,6 +6,9 @@
 // QPainter::drawText(rect, flags, text) puts it (the same alignment in the rectangle, the same clipping
 // of a text that does not fit), drawn by the same line painting.
 #include <QHash>
+#include <QList>
+#include <QPen>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QTextLayout>
@@ -29,12 +32,26 @@ public:
     // decorated fonts, justified), which keeps the full path.
     bool draw(QPainter &painter, const QRectF &rect, int flags, const QString &text);
 
+    // Into a PDF, the texts drawn are kept back and written together, one text item for all the texts of
+    // one font and pen in a row: each text item costs a PDF as much as a few glyphs do. The painter of
+    // such texts calls flush() before it paints anything else, and before the page ends.
+    void flush(QPainter &painter);
+
     // Whether draw() takes such a text at all (a wrapped one only if it fits, which draw() measures).
     static bool takes(const QFont &font, int flags, const QString &text);
 
 private:
     struct Line;
     struct FontLines;
+    struct Pending
+    {
+        QRawFont font;
+        QPen pen;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    void collect(QPainter &painter, Line &line, const QPointF &origin);
+    Pending m_pending;
     QHash<QString, std::shared_ptr<FontLines>> m_byFont;
     FontLines *m_lastFont = nullptr;
     int m_lines = 0;
