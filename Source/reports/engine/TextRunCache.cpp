@@ -12,7 +12,8 @@ namespace wzx::reports {
 
 namespace {
 // Laid-out lines kept at most; past it the cache starts again (a report's values repeat within pages).
-constexpr int kMostLines = 20000;
+// Each line with its glyphs takes about a kilobyte: the limit keeps the memory of a long print flat.
+constexpr int kMostLines = 4000;
 // Device pixels kept free at the end of a wrapped line: the layout measures in 1/64 pixel.
 constexpr qreal kWidthSlack = 1.0 / 16;
 } // namespace
