@@ -73,6 +73,16 @@ void writeTable(const QString &path, bool cached)
     cache.flush(painter);
 }
 
+// The texts in the order the PDF holds them.
+QByteArray textOf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
 QByteArray rasterised(const QString &pdf)
 {
     QProcess p;
@@ -210,6 +220,8 @@ private slots:
         const QByteArray expected = rasterised(plain);
         QVERIFY2(!expected.isEmpty(), "pdftoppm (poppler-utils) is needed");
         QCOMPARE(rasterised(cached), expected);
+        // A cell left to the full layout (the one too wide) comes after the cells before it.
+        QCOMPARE(textOf(cached), textOf(plain));
         // Written together, the texts take less room than one text item per cell.
         QVERIFY(QFileInfo(cached).size() < QFileInfo(plain).size());
     }

@@ -86,8 +86,12 @@ bool TextRunCache::takes(const QFont &font, int flags, const QString &text)
 bool TextRunCache::draw(QPainter &painter, const QRectF &rect, int flags, const QString &text)
 {
     const QFont &font = painter.font();
-    if (!takes(font, flags, text))
+    // A text left to the full layout is painted right after: what was kept back goes first, so the
+    // PDF holds the texts in the order they were drawn.
+    if (!takes(font, flags, text)) {
+        flush(painter);
         return false;
+    }
     if (m_lines >= kMostLines) {
         m_byFont.clear();
         m_lastFont = nullptr;
@@ -113,8 +117,10 @@ bool TextRunCache::draw(QPainter &painter, const QRectF &rect, int flags, const 
         // comes near the end (a glyph reaching past its advance included) is left to the full layout.
         if (fontLines.rightOverhang < 0)
             fontLines.rightOverhang = qMax<qreal>(0, -QFontMetricsF(font).minRightBearing());
-        if (line->width + fontLines.rightOverhang + kWidthSlack > rect.width())
+        if (line->width + fontLines.rightOverhang + kWidthSlack > rect.width()) {
+            flush(painter);
             return false;
+        }
     }
     qreal yoff = 0;
     if (flags & Qt::AlignBottom)

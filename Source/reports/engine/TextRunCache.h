@@ -34,7 +34,8 @@ public:
 
     // Into a PDF, the texts drawn are kept back and written together, one text item for all the texts of
     // one font and pen in a row: each text item costs a PDF as much as a few glyphs do. The painter of
-    // such texts calls flush() before it paints anything else, and before the page ends.
+    // such texts calls flush() before it paints anything else, and before the page ends; a text that
+    // draw() leaves to the full layout has them written first.
     void flush(QPainter &painter);
 
     // Whether draw() takes such a text at all (a wrapped one only if it fits, which draw() measures).
