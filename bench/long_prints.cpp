@@ -4,7 +4,8 @@
 // (TSAEGE_DM with the view's list text) and written to PDF. Each print runs in a child process of its
 // own, so its peak memory is that process's high-water mark (VmHWM). Reported: pages, the moment the
 // first page was finished (when the preview shows it), the time to the last prepared page, the time
-// to write the PDF, the whole, and the peak. Beside it, in the same run, the floor: the printout's
+// to write the PDF, the whole, the CPU time of the print (user and system), and the peak. Beside it,
+// in the same run, the floor: the printout's
 // datasets read through directly, every row and column, truckload by truckload, as the report reads
 // them, without any layout or painting.
 //
