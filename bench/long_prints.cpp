@@ -4,7 +4,8 @@
 // (TSAEGE_DM with the view's list text) and written to PDF. Each print runs in a child process of its
 // own, so its peak memory is that process's high-water mark (VmHWM). Reported: pages, the moment the
 // first page was finished (when the preview shows it), the time to the last prepared page, the time
-// to write the PDF, the whole, and the peak. Beside it, in the same run, the floor: the printout's
+// to write the PDF, the whole, the CPU time of the print (user and system), and the peak. Beside it,
+// in the same run, the floor: the printout's
 // datasets read through directly, every row and column, truckload by truckload, as the report reads
 // them, without any layout or painting.
 //
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace wzx;
 
@@ -41,6 +43,15 @@ long peakKib()
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+// CPU time of this process so far (user and system), ms: on a machine shared with other work the
+// wall time says little.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 // As the evaluation view lists the truckloads: all rows from 1 Jan 2000 to today.
@@ -70,7 +81,7 @@ long long readThrough(reports::ReportDataset &d, const QList<ReportQuery *> &all
 }
 
 // The child: prints (or, as floor, reads) Fuhrauswertung of the first `count` sawmill truckloads.
-// Prints "pages firstPageMs prepareMs pdfMs totalMs peakKib".
+// Prints "pages firstPageMs prepareMs pdfMs totalMs peakKib cpuMs".
 int child(const QString &database, int count, bool floor)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("print"));
@@ -92,6 +103,7 @@ int child(const QString &database, int count, bool floor)
     double firstPage = 0, prepared = 0, written = 0;
     QElapsedTimer timer;
     timer.start();
+    const double cpuAtStart = cpuMs();
     dm.PrintFuhrprotokoll(ids, [&](const PrintJob &job) {
         if (floor) {
             // The list of truckloads row by row with the datasets bound to it; the unbound ones once.
@@ -124,7 +136,8 @@ int child(const QString &database, int count, bool floor)
         }
         written = timer.nsecsElapsed() / 1e6 - prepared;
     });
-    std::printf("%d %.0f %.0f %.0f %.0f %ld\n", pages, firstPage, prepared, written, timer.nsecsElapsed() / 1e6, peakKib());
+    std::printf("%d %.0f %.0f %.0f %.0f %ld %.0f\n", pages, firstPage, prepared, written, timer.nsecsElapsed() / 1e6, peakKib(),
+                cpuMs() - cpuAtStart);
     return 0;
 }
 
@@ -135,7 +148,7 @@ QStringList runChild(const QString &database, int count, bool floor)
             {QStringLiteral("--child"), database, QString::number(count), floor ? QStringLiteral("floor") : QStringLiteral("print")});
     p.waitForFinished(-1);
     const QStringList parts = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-    if (parts.size() != 6)
+    if (parts.size() != 7)
         std::fprintf(stderr, "child failed: %s\n", p.readAllStandardError().constData());
     return parts;
 }
@@ -164,8 +177,8 @@ int main(int argc, char **argv)
     }
     const int runs = read->runs;
     return bench::measureSizes(*read,
-                               "| print | database | pages | first page s | prepared s | PDF s | total s | peak MiB | floor s |\n"
-                               "|---|---|---|---|---|---|---|---|---|\n",
+                               "| print | database | pages | first page s | prepared s | PDF s | total s | CPU s | peak MiB | floor s | floor CPU s |\n"
+                               "|---|---|---|---|---|---|---|---|---|---|---|\n",
                                [&](const QString &cache, int n) {
                                    const QString folder = bench::provideSawmillDatabase(cache, n, 100);
                                    if (folder.isEmpty())
@@ -186,11 +199,12 @@ int main(int argc, char **argv)
                                        long peak = 0;
                                        for (const QStringList &d : done)
                                            peak = std::max(peak, d.value(5).toLong());
-                                       std::printf("| Fuhrauswertung, %d truckloads | %d | %s | %.2f | %.2f | %.2f | %.2f | %.0f | %.2f |\n",
+                                       const QStringList &f = floors[floors.size() / 2];
+                                       std::printf("| Fuhrauswertung, %d truckloads | %d | %s | %.2f | %.2f | %.2f | %.2f | %.2f | %.0f | %.2f | %.2f |\n",
                                                    count, n, qUtf8Printable(m.value(0)), m.value(1).toDouble() / 1000,
                                                    m.value(2).toDouble() / 1000, m.value(3).toDouble() / 1000,
-                                                   m.value(4).toDouble() / 1000, peak / 1024.0,
-                                                   floors[floors.size() / 2].value(4).toDouble() / 1000);
+                                                   m.value(4).toDouble() / 1000, m.value(6).toDouble() / 1000, peak / 1024.0,
+                                                   f.value(4).toDouble() / 1000, f.value(6).toDouble() / 1000);
                                        std::fflush(stdout);
                                    }
                                    return 0;

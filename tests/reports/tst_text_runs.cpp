@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace wzx::reports;
@@ -37,6 +40,58 @@ void prepare(QPainter &painter, const QFont &font)
 
 const QRectF kRect(23.4, 17.7, 250.3, 60.2);
 
+// A table of cells as a long printout writes them to a PDF: rows of cells in two fonts and colours, a
+// filled cell among them, a cell too narrow for its text; each cell by drawText or by the cache.
+void writeTable(const QString &path, bool cached)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A6));
+    QPainter painter(&writer);
+    TextRunCache cache;
+    const QStringList values{QStringLiteral("12"), QStringLiteral("Fi"), QStringLiteral("B/C"), QStringLiteral("123.4"),
+                             QStringLiteral("Fichte Tanne"), QStringLiteral("0,375"), QStringLiteral("ADKS")};
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < values.size(); ++column) {
+            const QRectF cell(40 + column * 520, 60 + row * 190, 500, 180);
+            if (row == 3 && column == 2)
+                painter.fillRect(cell, QColor(0xe9, 0xee, 0xf2));
+            QFont font = testFont(column == 1);
+            font.setPixelSize(110);
+            painter.setFont(font);
+            painter.setPen(column == 3 ? QColor(0x55, 0x55, 0x55) : QColor(Qt::black));
+            const int flags = (column % 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::TextWordWrap;
+            const QString text = row == 5 && column == 4 ? QStringLiteral("Sägewerk Überlang Holzhandel") : values[column];
+            if (!cached || !cache.draw(painter, cell, flags, text))
+                painter.drawText(cell, flags, text);
+            if (row == 7 && column == 6) {
+                cache.flush(painter);
+                painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+            }
+        }
+    }
+    cache.flush(painter);
+}
+
+// The texts in the order the PDF holds them.
+QByteArray textOf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
+QByteArray rasterised(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"), pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
 } // namespace
 
 class TestTextRuns : public QObject
@@ -63,6 +118,10 @@ private slots:
         QTest::newRow("no clipping asked") << QStringLiteral("Sägewerk Überlang Holzhandel GmbH")
                                            << (left | Qt::TextDontClip) << false << kRect;
         QTest::newRow("kerning pairs") << QStringLiteral("AVATAR Wa Te") << left << false << kRect;
+        const int wrap = Qt::TextWordWrap;
+        QTest::newRow("wrapped, one line, right") << QStringLiteral("12.345,67") << (right | wrap) << false << kRect;
+        QTest::newRow("wrapped, one line of two words") << QStringLiteral("Fi Ta") << (left | wrap) << true << kRect;
+        QTest::newRow("wrapped, one line, centred") << QStringLiteral("Qualität Ö") << (centre | wrap) << false << kRect;
     }
     void sameAsDrawText()
     {
@@ -109,12 +168,72 @@ private slots:
         }
     }
 
+    // A wrapped text about as wide as its rectangle: whether the cache takes it or leaves it to the full
+    // layout (which breaks it), the picture is that of drawText.
+    void wrappedNearTheWidth_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::newRow("left") << int(Qt::AlignLeft | Qt::TextWordWrap);
+        QTest::newRow("right") << int(Qt::AlignRight | Qt::TextWordWrap);
+        QTest::newRow("centred") << int(Qt::AlignHCenter | Qt::TextWordWrap);
+    }
+    void wrappedNearTheWidth()
+    {
+        QFETCH(int, flags);
+        const QString text = QStringLiteral("Fichte Tanne");
+        const qreal natural = QFontMetricsF(testFont()).horizontalAdvance(text);
+        TextRunCache cache;
+        int taken = 0, left = 0;
+        // Up to well past the width, as far as a glyph of the font may reach beyond its advance.
+        for (qreal width = natural - 3; width <= natural + 60; width += 0.75) {
+            const QRectF rect(10.3, 5.1, width, 100.0);
+            QImage expected = blank();
+            QPainter a(&expected);
+            prepare(a, testFont());
+            a.drawText(rect, flags, text);
+            a.end();
+            QImage got = blank();
+            QPainter b(&got);
+            prepare(b, testFont());
+            if (cache.draw(b, rect, flags, text))
+                ++taken;
+            else {
+                ++left;
+                b.drawText(rect, flags, text);
+            }
+            b.end();
+            QVERIFY2(got == expected, qPrintable(QStringLiteral("width %1 of %2").arg(width).arg(natural)));
+        }
+        // Both sides of the width are met: too narrow is left, wide enough is taken.
+        QVERIFY(taken > 0);
+        QVERIFY(left > 0);
+    }
+
+    // Into a PDF the cells of a row are written together; the page looks as drawn cell by cell.
+    void pdfAsDrawnCellByCell()
+    {
+        QTemporaryDir dir;
+        const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+        const QString cached = dir.filePath(QStringLiteral("cached.pdf"));
+        writeTable(plain, false);
+        writeTable(cached, true);
+        const QByteArray expected = rasterised(plain);
+        QVERIFY2(!expected.isEmpty(), "pdftoppm (poppler-utils) is needed");
+        QCOMPARE(rasterised(cached), expected);
+        // A cell left to the full layout (the one too wide) comes after the cells before it.
+        QCOMPARE(textOf(cached), textOf(plain));
+        // Written together, the texts take less room than one text item per cell.
+        QVERIFY(QFileInfo(cached).size() < QFileInfo(plain).size());
+    }
+
     void leftToTheFullLayout_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("flags");
         QTest::addColumn<bool>("underline");
-        QTest::newRow("wrapped") << QStringLiteral("Fichte Tanne") << int(Qt::TextWordWrap) << false;
+        QTest::newRow("wrapped onto two lines") << QStringLiteral("Sägewerk Überlang Holzhandel GmbH") << int(Qt::TextWordWrap) << false;
+        QTest::newRow("wrapped, blank at the end") << QStringLiteral("Fichte ") << int(Qt::TextWordWrap | Qt::AlignRight) << false;
+        QTest::newRow("wrapped, blank at the start") << QStringLiteral(" Fichte") << int(Qt::TextWordWrap) << false;
         QTest::newRow("two lines") << QStringLiteral("Fichte\nTanne") << 0 << false;
         QTest::newRow("tab") << QStringLiteral("A\tB") << 0 << false;
         QTest::newRow("underlined") << QStringLiteral("Summe") << 0 << true;

@@ -28,6 +28,7 @@ void ReportDataset::takeOpenedState()
 {
     m_fieldNames = readFieldNames();
     m_fieldIndex.clear();
+    m_spelledIndex.clear();
     for (int i = 0; i < m_fieldNames.size(); ++i)
         m_fieldIndex.insert(m_fieldNames[i].toUpper(), i);
     m_row = countRows() > 0 ? 0 : -1;
@@ -65,7 +66,12 @@ void ReportDataset::setCurrentRow(int row)
 
 int ReportDataset::fieldIndex(const QString &name) const
 {
-    return m_fieldIndex.value(name.toUpper(), -1);
+    // A template names each field the same way on every row: its spelling is looked up once.
+    if (const auto spelled = m_spelledIndex.constFind(name); spelled != m_spelledIndex.cend())
+        return spelled.value();
+    const int index = m_fieldIndex.value(name.toUpper(), -1);
+    m_spelledIndex.insert(name, index);
+    return index;
 }
 
 QVariant ReportDataset::value(const QString &field) const

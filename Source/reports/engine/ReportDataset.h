@@ -81,7 +81,8 @@ private:
     quint64 m_moveStamp = 0;
     quint64 m_seenMasterStamp = 0;
     QStringList m_fieldNames;
-    QHash<QString, int> m_fieldIndex;
+    QHash<QString, int> m_fieldIndex;            // by upper-case name
+    mutable QHash<QString, int> m_spelledIndex;  // by the names asked for, as spelled
     bool m_adopted = false;
 };
 

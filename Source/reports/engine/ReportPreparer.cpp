@@ -101,9 +101,13 @@ public:
 private:
     ReportDataset *dataset(const QString &name) const
     {
+        // Asked for on every field of every row: each spelling is upper-cased once.
+        if (const auto spelled = m_datasetBySpelling.constFind(name); spelled != m_datasetBySpelling.cend())
+            return spelled.value();
         ReportDataset *ds = m_in.datasets.value(name.toUpper());
         if (!ds)
             throw ReportError(QStringLiteral("Datensatz %1 ist nicht verfügbar").arg(name));
+        m_datasetBySpelling.insert(name, ds);
         return ds;
     }
 
@@ -424,6 +428,7 @@ private:
     bool m_pageHasBody = false;
     std::vector<const Band *> m_repeats;
     std::vector<int> m_lines;
+    mutable QHash<QString, ReportDataset *> m_datasetBySpelling;
     QHash<const ExprNode *, Accumulator> m_accumulators;
     QHash<const void *, std::vector<const ExprNode *>> m_byTarget;
     QHash<const void *, std::vector<const ExprNode *>> m_byScope;

@@ -67,10 +67,15 @@ void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, Font
                bool withFrame = true)
 {
     const QRectF r = toDevice(item.rect, pxPerMm);
+    // Texts kept back for a PDF are written before anything else is painted over or beside them.
+    if (item.kind != ReportObject::Kind::Text)
+        texts.flush(painter);
     switch (item.kind) {
     case ReportObject::Kind::Text: {
-        if (item.fill.isValid())
+        if (item.fill.isValid()) {
+            texts.flush(painter);
             painter.fillRect(r, item.fill);
+        }
         if (!item.text.isEmpty()) {
             font.apply(painter, item.style, pxPerMm);
             painter.setPen(item.style.color);
@@ -80,8 +85,10 @@ void paintItem(QPainter &painter, const PreparedItem &item, double pxPerMm, Font
             if (!texts.draw(painter, inner, flags, item.text))
                 painter.drawText(inner, flags, item.text);
         }
-        if (withFrame)
+        if (withFrame && item.frame.any()) {
+            texts.flush(painter);
             paintFrame(painter, r, item.frame, pxPerMm);
+        }
         break;
     }
     case ReportObject::Kind::Line:
@@ -148,7 +155,7 @@ namespace {
 class RowLines
 {
 public:
-    RowLines(QPainter &painter, double pxPerMm) : m_painter(painter), m_pxPerMm(pxPerMm) {}
+    RowLines(QPainter &painter, double pxPerMm, TextRunCache &texts) : m_painter(painter), m_pxPerMm(pxPerMm), m_texts(texts) {}
     ~RowLines() { flush(); }
 
     static bool takes(const PreparedItem &item)
@@ -178,6 +185,7 @@ public:
         if (!m_active)
             return;
         m_active = false;
+        m_texts.flush(m_painter);
         m_painter.setPen(penFor(m_frame, m_pxPerMm));
         m_painter.drawLine(QPointF(m_left, m_y), QPointF(m_right, m_y));
     }
@@ -185,6 +193,7 @@ public:
 private:
     QPainter &m_painter;
     double m_pxPerMm;
+    TextRunCache &m_texts;
     bool m_active = false;
     Frame m_frame;
     double m_y = 0.0, m_left = 0.0, m_right = 0.0;
@@ -206,7 +215,7 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm, Text
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     {
         FontState font;
-        RowLines rowLines(painter, pxPerMm);
+        RowLines rowLines(painter, pxPerMm, texts);
         for (const PreparedItem &item : page.items) {
             if (RowLines::takes(item)) {
                 paintItem(painter, item, pxPerMm, font, texts, false);
@@ -216,6 +225,8 @@ void paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm, Text
             rowLines.flush();
             paintItem(painter, item, pxPerMm, font, texts);
         }
+        rowLines.flush();
+        texts.flush(painter);
     }
     painter.restore();
 }
