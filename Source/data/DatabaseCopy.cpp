@@ -55,9 +55,12 @@ bool copyEngineFile(sqlite3_file *from, const QString &target, QString *error)
                      .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    constexpr sqlite3_int64 kChunk = 4 << 20;
+    // A buffer that stays in the processor's cache: with 4 MiB the copy took five times the CPU time.
+    constexpr sqlite3_int64 kChunk = 256 << 10;
+    constexpr sqlite3_int64 kWriteOutEvery = 16 << 20;
     std::vector<char> buffer(kChunk);
     bool ok = true;
+    sqlite3_int64 writtenOut = 0;
     for (sqlite3_int64 offset = 0; ok && offset < size; offset += kChunk) {
         const int length = int(std::min(kChunk, size - offset));
         if (from->pMethods->xRead(from, buffer.data(), length, offset) != SQLITE_OK) {
@@ -78,8 +81,10 @@ bool copyEngineFile(sqlite3_file *from, const QString &target, QString *error)
             }
         }
 #ifdef SYNC_FILE_RANGE_WRITE
-        if (ok)
-            ::sync_file_range(out, offset, length, SYNC_FILE_RANGE_WRITE);
+        if (ok && (offset + length - writtenOut >= kWriteOutEvery || offset + length == size)) {
+            ::sync_file_range(out, writtenOut, offset + length - writtenOut, SYNC_FILE_RANGE_WRITE);
+            writtenOut = offset + length;
+        }
 #endif
     }
     if (::close(out) != 0 && ok) {
