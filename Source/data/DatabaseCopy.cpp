@@ -63,7 +63,10 @@ bool copyEngineFile(sqlite3_file *from, const QString &target, QString *error)
     sqlite3_int64 writtenOut = 0;
     for (sqlite3_int64 offset = 0; ok && offset < size; offset += kChunk) {
         const int length = int(std::min(kChunk, size - offset));
-        if (from->pMethods->xRead(from, buffer.data(), length, offset) != SQLITE_OK) {
+        // Another program's checkpoint may shorten the file meanwhile: the engine fills what lies past
+        // its end with zeros, pages past the database's size, which the page count checks afterwards.
+        const int read = from->pMethods->xRead(from, buffer.data(), length, offset);
+        if (read != SQLITE_OK && read != SQLITE_IOERR_SHORT_READ) {
             ok = false;
             *error = QStringLiteral("Die Datenbankdatei konnte nicht gelesen werden.");
             break;

@@ -306,6 +306,10 @@ private slots:
         QCOMPARE(counts(dm->database(), kImportTables), before);
         QVERIFY(QFileInfo(folder.databasePath() + "_").isDir());
         QVERIFY(!QFile::exists(folder.databasePath() + "_~"));
+        // The copy failed inside the delete's transaction: it is rolled back and foreign keys are on again.
+        QCOMPARE(scalar(dm->database(), QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+        execOrThrow(dm->database(), QStringLiteral("begin immediate"));
+        execOrThrow(dm->database(), QStringLiteral("rollback"));
     }
 
     // The backup before emptying is copied file by file under the write lock; whatever another connection
