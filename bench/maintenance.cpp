@@ -2,7 +2,8 @@
 // Emptying the database and deleting an import file on a receiver's database (bench/support/
 // BenchDatabase), each on a fresh copy of it. Beside each, in the same run, its floor:
 // - emptying (`EmptyDatabaseWithoutQuestion`: the backup copy, the delete, the compaction, the reopen)
-//   beside copying the database file once (what a backup cannot beat);
+//   beside copying the database file once, and copying it and flushing the copy to the disk (what a
+//   backup cannot beat: it must be on the disk before anything is deleted);
 // - deleting the first import file of 1,000 truckloads (`deleteImportFile`, in slices with progress)
 //   beside its statements as one would type them into the sqlite3 shell (one per table, children
 //   first, one transaction, secure delete off, foreign keys on), run directly through the sqlite3 API.
@@ -23,7 +24,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace wzx;
 using wzx::bench::median;
@@ -32,26 +36,67 @@ namespace {
 
 int g_runs = 3;
 
-// A program folder in work holding a copy of the database; returns the seconds the copy took.
-double copyInto(const QString &work, const QString &database)
+// Seconds of CPU (user and system) this process has used so far.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The wall and CPU seconds of one piece of work.
+struct Took
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+template<typename Work>
+Took measured(Work &&work)
+{
+    const double cpu = cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    work();
+    return {t.nsecsElapsed() / 1e9, cpuSeconds() - cpu};
+}
+
+void medianRow(const char *what, int n, const QList<Took> &program, const QList<Took> &floor)
+{
+    QList<double> pw, pc, fw, fc;
+    for (const Took &t : program)
+        pw << t.wall, pc << t.cpu;
+    for (const Took &t : floor)
+        fw << t.wall, fc << t.cpu;
+    std::printf("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", what, n, median(pw), median(pc), median(fw), median(fc),
+                median(pw) / median(fw), median(pc) / median(fc));
+}
+
+// A program folder in work holding a copy of the database; returns what the copy took (with `flush`,
+// the copy flushed to the disk as well).
+Took copyInto(const QString &work, const QString &database, bool flush = false)
 {
     QDir().mkpath(work + QStringLiteral("/Database"));
     QDir().mkpath(work + QStringLiteral("/Temp"));
     const QString target = work + QStringLiteral("/Database/WZXReader.mdb");
     QFile::remove(target);
     QFile::remove(target + QLatin1Char('_'));
-    QElapsedTimer t;
-    t.start();
-    if (!QFile::copy(database, target)) {
-        std::fprintf(stderr, "cannot copy %s\n", qUtf8Printable(database));
-        std::exit(1);
-    }
-    const double seconds = t.nsecsElapsed() / 1e9;
+    const Took took = measured([&] {
+        if (!QFile::copy(database, target)) {
+            std::fprintf(stderr, "cannot copy %s\n", qUtf8Printable(database));
+            std::exit(1);
+        }
+        if (flush) {
+            const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR);
+            ::fsync(fd);
+            ::close(fd);
+        }
+    });
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return seconds;
+    return took;
 }
 
-double emptying(const QString &work)
+Took emptying(const QString &work)
 {
     ProgramPaths::setProgramFolder(work + QLatin1Char('/'));
     TMainDataModule dm;
@@ -60,12 +105,13 @@ double emptying(const QString &work)
         std::fprintf(stderr, "%s\n", qUtf8Printable(message));
         std::exit(1);
     }
-    QElapsedTimer t;
-    t.start();
-    dm.EmptyDatabaseWithoutQuestion({}, {});
-    const double seconds = t.nsecsElapsed() / 1e9;
+    const Took took = measured([&] {
+        const MaintenanceResult result = dm.EmptyDatabaseWithoutQuestion({}, {});
+        if (!result.ok)
+            std::fprintf(stderr, "%s\n", qUtf8Printable(result.message));
+    });
     ProgramPaths::setProgramFolder(QString());
-    return seconds;
+    return took;
 }
 
 qint64 firstLargeFile(const QSqlDatabase &db)
@@ -75,7 +121,7 @@ qint64 firstLargeFile(const QSqlDatabase &db)
         .toLongLong();
 }
 
-double deletion(const QString &work)
+Took deletion(const QString &work)
 {
     ProgramPaths::setProgramFolder(work + QLatin1Char('/'));
     TMainDataModule dm;
@@ -84,15 +130,12 @@ double deletion(const QString &work)
         std::exit(1);
     const qint64 file = firstLargeFile(dm.database());
     int calls = 0;
-    QElapsedTimer t;
-    t.start();
-    deleteImportFile(dm.database(), file, [&](int, int) { ++calls; });
-    const double seconds = t.nsecsElapsed() / 1e9;
+    const Took took = measured([&] { deleteImportFile(dm.database(), file, [&](int, int) { ++calls; }); });
     ProgramPaths::setProgramFolder(QString());
-    return seconds;
+    return took;
 }
 
-double deletionFloor(const QString &work)
+Took deletionFloor(const QString &work)
 {
     const QByteArray path = QFile::encodeName(work + QStringLiteral("/Database/WZXReader.mdb"));
     sqlite3 *db = nullptr;
@@ -112,14 +155,15 @@ double deletionFloor(const QString &work)
                               "delete from PRUEFBEFUND where PB_FF_ID in " + f + ";"
                               "delete from PRUEFFUHRE where PF_FF_ID in " + f + ";"
                               "delete from FUHRKOPF where FK_FF_ID in " + f + ";"
+                              "delete from PRUEFSUMME where PS_FF_ID in " + f + ";"
+                              "delete from DATEIFUHREN where DF_FF_ID=" + file + ";"
                               "delete from WZXFILE where FF_FF_ID=" + file + "; commit;";
-    QElapsedTimer t;
-    t.start();
-    if (sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-    const double seconds = t.nsecsElapsed() / 1e9;
+    const Took took = measured([&] {
+        if (sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    });
     sqlite3_close(db);
-    return seconds;
+    return took;
 }
 
 } // namespace
@@ -133,26 +177,27 @@ int main(int argc, char **argv)
         return 2;
     g_runs = read->runs;
     return bench::measureSizes(*read,
-                               "| step | truckloads | program s | floor s | ratio |\n|---|---|---|---|---|\n",
+                               "| step | truckloads | program s | program CPU s | floor s | floor CPU s | ratio | CPU ratio |\n"
+                               "|---|---|---|---|---|---|---|---|\n",
                                [](const QString &cache, int n) {
                                    const QString folder = bench::provideSawmillDatabase(cache, n, 100);
                                    if (folder.isEmpty())
                                        return 1;
                                    const QString database = folder + QStringLiteral("Database/WZXReader.mdb");
                                    QTemporaryDir work(QDir(cache).absoluteFilePath(QStringLiteral("work-XXXXXX")));
-                                   QList<double> copies, empties, deletes, floors;
+                                   QList<Took> copies, flushedCopies, empties, deletes, floors;
                                    for (int i = 0; i < g_runs; ++i) {
                                        copies << copyInto(work.path(), database);
+                                       flushedCopies << copyInto(work.path(), database, true);
                                        empties << emptying(work.path());
                                        copyInto(work.path(), database);
                                        deletes << deletion(work.path());
                                        copyInto(work.path(), database);
                                        floors << deletionFloor(work.path());
                                    }
-                                   std::printf("| empty --yes (backup, delete, compact) beside a file copy | %d | %.2f | %.2f | %.2f |\n", n,
-                                               median(empties), median(copies), median(empties) / median(copies));
-                                   std::printf("| delete an import file of 1,000 truckloads beside its statements | %d | %.2f | %.2f | %.2f |\n", n,
-                                               median(deletes), median(floors), median(deletes) / median(floors));
+                                   medianRow("empty --yes (backup, delete, compact) beside a file copy", n, empties, copies);
+                                   medianRow("empty --yes beside a file copy flushed to the disk", n, empties, flushedCopies);
+                                   medianRow("delete an import file of 1,000 truckloads beside its statements", n, deletes, floors);
                                    std::fflush(stdout);
                                    return 0;
                                });

@@ -86,25 +86,32 @@ void refuseOutsideReferences(const QSqlDatabase &db)
     }
 }
 
-// Deletes the import data in one transaction, children first, with foreign keys and secure delete off
-// for it (the engine then drops whole tables instead of visiting each row through the cascades). Checks
-// that no row points at a deleted one before it commits; any failure leaves everything as it was.
-void deleteImportData(const QSqlDatabase &db)
+// Writes the backup copy, then deletes the import data, in one transaction that holds the write lock
+// from the copy to the commit: the copy is exactly the state the delete starts from, and no other
+// program's import can come between them. The copy is complete and flushed before the first row goes;
+// without it nothing is deleted (false, error says why). The delete goes children first, with foreign
+// keys and secure delete off for it (the engine then drops whole tables instead of visiting each row
+// through the cascades), and checks that no row points at a deleted one before it commits; any failure
+// leaves everything as it was.
+bool backUpAndDeleteImportData(const Database &db, const QString &backup, QString *error)
 {
-    refuseOutsideReferences(db);
+    refuseOutsideReferences(db.connection());
     PragmaGuard foreignKeys(db, "foreign_keys", QStringLiteral("OFF"));
     PragmaGuard secureDelete(db, "secure_delete", QStringLiteral("OFF"));
     TransactionGuard transaction(db);
+    if (!writeBackupCopy(db.sqliteHandle(), backup, QStringLiteral("~"), error))
+        return false;
     for (const char *table : kImportTablesChildrenFirst)
-        execOrThrow(db, QStringLiteral("delete from ") + QString::fromLatin1(table));
-    SqlRows orphans = execOrThrow(db, QStringLiteral("PRAGMA foreign_key_check"));
+        execOrThrow(db.connection(), QStringLiteral("delete from ") + QString::fromLatin1(table));
+    SqlRows orphans = execOrThrow(db.connection(), QStringLiteral("PRAGMA foreign_key_check"));
     if (orphans.next())
         throw SqlError(QStringLiteral("Nach dem Löschen verweist die Tabelle %1 auf gelöschte Zeilen; die Datenbank "
                                       "wurde nicht entleert.")
                            .arg(orphans.value(0).toString()));
     orphans.finish();
-    announceToOtherPrograms(db, {SharedChange::Kind::DatabaseEmptied, 0});
+    announceToOtherPrograms(db.connection(), {SharedChange::Kind::DatabaseEmptied, 0});
     transaction.commit();
+    return true;
 }
 
 bool onServer(const TMainDataModule &dm) { return dm.handle().engine() == DatabaseEngine::PostgreSql; }
@@ -183,17 +190,14 @@ MaintenanceResult TMainDataModule::EmptyDatabaseWithoutQuestion(const std::funct
         // Lists still being read would hold statements that keep the copy and the delete from running.
         TQuery::suspendCursors(handle());
         // The backup copy first, so that the user can go back to the state before emptying. Without it
-        // nothing is deleted. The online backup reads through the write-ahead log: the copy is the
-        // database as this connection sees it.
+        // nothing is deleted. Files, truckloads, their head values, nodes, values and measurement rows
+        // go; master data, texts, code lists and settings stay.
         const QString path = DatabasePath();
         QString error;
-        if (!writeBackupCopy(sqliteHandle(), path + QLatin1Char('_'), QStringLiteral("~"), &error)) {
+        if (!backUpAndDeleteImportData(handle(), path + QLatin1Char('_'), &error)) {
             result = {false, QStringLiteral("Die Sicherungskopie konnte nicht angelegt werden.\n\n[") + path
                                  + QStringLiteral("_]\n") + error + QStringLiteral("\n\nDie Datenbank wurde nicht entleert.")};
         } else {
-            // Files, truckloads, their head values, nodes, values and measurement rows go; master data,
-            // texts, code lists and settings stay.
-            deleteImportData(database());
             close();
             const MaintenanceResult compacted = CompactDatabaseFile();
             if (!compacted.ok)

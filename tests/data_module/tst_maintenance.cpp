@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Emptying and compacting the database, their failures, and the cascading deletes of the import data.
 #include "data/BusyWait.h"
+#include "data/DatabaseCopy.h"
+#include "data/Database.h"
 #include "data/MainDataModule.h"
 #include "data/SqlRun.h"
 #include "data_module/ImportRows.h"
@@ -304,6 +306,79 @@ private slots:
         QCOMPARE(counts(dm->database(), kImportTables), before);
         QVERIFY(QFileInfo(folder.databasePath() + "_").isDir());
         QVERIFY(!QFile::exists(folder.databasePath() + "_~"));
+        // The copy failed inside the delete's transaction: it is rolled back and foreign keys are on again.
+        QCOMPARE(scalar(dm->database(), QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+        execOrThrow(dm->database(), QStringLiteral("begin immediate"));
+        execOrThrow(dm->database(), QStringLiteral("rollback"));
+    }
+
+    // The backup before emptying is copied file by file under the write lock; whatever another connection
+    // committed last, in the file or still in the log, and whether an older reader keeps the log from
+    // being taken into the file: the copy is one file in the rollback journal holding every row.
+    void backupUnderTheWriteLock_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QString>("before");   // what happens after the last rows were written
+        QTest::newRow("log taken into the file") << "wal" << "checkpoint";
+        QTest::newRow("rows still in the log") << "wal" << "";
+        QTest::newRow("rows in the log behind an older reader") << "wal" << "reader";
+        QTest::newRow("rollback journal") << "delete" << "";
+    }
+    void backupUnderTheWriteLock()
+    {
+        QFETCH(QString, journal);
+        QFETCH(QString, before);
+        TestProgramFolder folder;
+        const QString backup = folder.databasePath() + "_";
+        {
+            QSqlDatabase writer = QSqlDatabase::addDatabase("QSQLITE", "lockWriter");
+            writer.setDatabaseName(folder.databasePath());
+            QVERIFY(writer.open());
+            execOrThrow(writer, "PRAGMA journal_mode=" + journal);
+            execOrThrow(writer, "PRAGMA wal_autocheckpoint=0");
+            fillImportData(writer);
+            QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "lockReader");
+            reader.setDatabaseName(folder.databasePath());
+            QVERIFY(reader.open());
+            std::optional<SqlRows> held;
+            if (before == "lockReader") {
+                held = execOrThrow(reader, "select FF_ID from WZXFILE");   // an unfinished read keeps its snapshot
+                QVERIFY(held->next());
+                const qlonglong run = addRun(writer);
+                const qlonglong truckload = addTruckloadRow(writer, run, addFileRow(writer, run));
+                for (int l = 0; l < 5; ++l)
+                    addLog(writer, truckload, "FI", "A", 30 + l, 0.5);
+            }
+            if (before == "checkpoint")
+                execOrThrow(writer, "PRAGMA wal_checkpoint(TRUNCATE)");
+            if (journal == "wal")
+                QCOMPARE(QFileInfo(folder.databasePath() + "-wal").size() > 0, before != "checkpoint");
+            const auto expected = counts(writer, kImportTables);
+            const auto kept = counts(writer, kKeptTables);
+            execOrThrow(writer, "begin immediate");
+            QString error;
+            QVERIFY2(writeBackupCopy(Database(writer).sqliteHandle(), backup, "~", &error), qPrintable(error));
+            execOrThrow(writer, "rollback");
+            held.reset();
+            reader.close();
+            QVERIFY(!QFile::exists(backup + "~"));
+            QVERIFY(!QFile::exists(backup + "-wal") && !QFile::exists(backup + "-shm"));
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(int(file.read(20).at(18)), 1);
+
+            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "lockCopy");
+            copy.setDatabaseName(backup);
+            QVERIFY(copy.open());
+            QCOMPARE(scalar(copy, "PRAGMA integrity_check").toString(), QString("ok"));
+            QCOMPARE(counts(copy, kImportTables), expected);
+            QCOMPARE(counts(copy, kKeptTables), kept);
+            QVERIFY(expected.value("NODEDATA") > 0);
+            copy.close();
+            writer.close();
+        }
+        for (const char *name : {"lockWriter", "lockReader", "lockCopy"})
+            QSqlDatabase::removeDatabase(name);
     }
 
     // The fast delete empties the six import tables children first, without the cascades; a table of

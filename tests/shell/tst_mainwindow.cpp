@@ -248,6 +248,35 @@ private slots:
         QVERIFY(!action(form, "Vor_Action")->isEnabled());
     }
 
+    // Going to a list, as --navigate does or as a click in the tree does, enters it once: the tree that
+    // follows must not navigate a second time (which reads the list again).
+    void navigationEntersThePathOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("byTree");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("truckload list, --navigate") << kProtSaege << false
+                                                    << QStringList{"saege SetCheckMode 0 0", "saege SetImportMode 0"};
+        QTest::newRow("truckload list, tree") << kProtSaege << true
+                                              << QStringList{"saege SetCheckMode 0 0", "saege SetImportMode 0"};
+        QTest::newRow("other family, --navigate")
+            << kProtInd << false << QStringList{"saege freed", "ind created", "ind SetCheckMode 0 0", "ind SetImportMode 0"};
+    }
+    void navigationEntersThePathOnce()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, byTree);
+        QFETCH(QStringList, calls);
+        TMain_Form form;
+        g_calls.clear();
+        if (byTree)
+            select(form, path);
+        else
+            form.NavigateTo(path, -1);
+        QCOMPARE(withoutClosing(g_calls), calls);
+        QCOMPARE(currentPath(form), path);
+    }
+
     void sameNodeTwiceAddsOneEntry()
     {
         TMain_Form form;
