@@ -17,8 +17,8 @@ namespace {
 // cascade finds anything left to do. The file's rows are taken in slices of their ids so that the
 // caller can be told how far the deletion has come; the work is the same as in one statement per table.
 const char *const kSliceChildrenFirst[] = {
-    "delete from NODEDATA where ND_N_ID in (select N_ID from NODE where N_FF_ID in "
-    "(select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI))",
+    ("delete from NODEDATA where ND_N_ID in (select N_ID from NODE where N_FF_ID in "
+     "(select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI))"),
     "delete from NODE where N_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
     "delete from XMLVERMESSSAGE where XVS_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",
     "delete from XMLVERMESSIND where XVI_FF_ID in (select FF_ID from WZXFILE where FF_FF_ID=:F and FF_ID between :LO and :HI)",

@@ -87,8 +87,8 @@ bool isInboxCandidate(const QString &name)
 class InboxWatcher::PassFeedback : public ImportFeedback
 {
 public:
-    PassFeedback(InboxWatcher &watcher, const std::function<bool()> &stop)
-        : m_watcher(watcher), m_stop(stop)
+    explicit PassFeedback(InboxWatcher &watcher)
+        : m_watcher(watcher)
     {}
     bool answersAtOnce() const override { return true; }
     bool askImportFolder(const QString &) override { return false; }
@@ -113,7 +113,6 @@ public:
 
 private:
     InboxWatcher &m_watcher;
-    const std::function<bool()> &m_stop;
     bool m_reading = false;
 };
 
@@ -283,7 +282,7 @@ InboxPassResult InboxWatcher::pass(const std::function<bool()> &stop)
     if (toImport.isEmpty())
         return result;
 
-    PassFeedback feedback(*this, stop);
+    PassFeedback feedback(*this);
     ImportRun run(m_db, m_lists, feedback);
     run.setArchiveFolder(m_options.archiveFolder);
     QStringList read;

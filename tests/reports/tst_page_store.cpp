@@ -10,7 +10,7 @@ using namespace wzx::reports;
 
 namespace {
 
-const QString kMark(QChar(PageStore::kTotalPagesMark));
+const QString kMark{QChar(PageStore::kTotalPagesMark)};
 
 // Page n: a title with the page count's mark, a cell row with a bottom frame, a filled box, a picture.
 PreparedPage makePage(int n, const QImage &picture)

@@ -104,7 +104,7 @@ void registerFakes()
         {QStringLiteral("klassen"), {QStringLiteral("Konfiguration.Stärkeklassen")}},
     };
     for (const auto &[name, paths] : views) {
-        registerView({name, paths, [name](QWidget *parent) { return new FakeView(name, parent); },
+        registerView({name, paths, [name = name](QWidget *parent) { return new FakeView(name, parent); },
                       name == QLatin1String("check")});
     }
 }
